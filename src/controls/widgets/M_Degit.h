@@ -1,0 +1,56 @@
+#pragma once
+// Segment digit cell: dark "8"s with the lit value drawn over them.
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+class M_Degit : public QWidget {
+    Q_OBJECT
+public:
+    explicit M_Degit(QWidget* parent = nullptr);
+    ~M_Degit() override;
+
+    // Colours are 0x00BBGGRR.
+    quint32 BaseForeColor() const;
+    void SetBaseForeColor(quint32 c);
+    quint32 DegitForeColor() const;
+    void SetDegitForeColor(quint32 c);
+    quint32 BackColor() const;
+    void SetBackColor(quint32 c);
+    qint16 Keta() const;
+    void SetKeta(qint16 v);
+    qint16 FillZero() const;
+    void SetFillZero(qint16 v);
+    qint16 ZeroMode() const;
+    void SetZeroMode(qint16 v);
+    qint16 Shift() const;
+    void SetShift(qint16 v);
+    qint16 DegitSize() const;
+    void SetDegitSize(qint16 v);
+    qint16 DegitStyle() const;
+    void SetDegitStyle(qint16 v);
+    QVariant Value() const; // an int or a QString, as stored
+    void SetValue(const QVariant& v);
+    bool UserSet() const;
+    void SetUserSet(bool v);
+
+    void ResetDegit(bool lit);
+    qint32 ShowSetDlg();
+
+    // Saved layout: the persisted properties that differ from their defaults,
+    // by property name; loading stores them unchecked, without redraw or resize.
+    QVariantMap SaveLayout() const;
+    void LoadLayout(const QVariantMap& layout);
+
+signals:
+    void DblClick();
+    void PropertyChanged(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    struct Impl;
+    Impl* d;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Board cell preparation and the ticket-number header.
+#include <array>
+
+class M_Degit;
+class QLabel;
+
+namespace mdlN47_000 {
+
+// Cells 1..126 (index 0 is the hidden template, untouched).
+using Cells = std::array<M_Degit*, 127>;
+using Labels = std::array<QLabel*, 127>;
+
+// Every board cell gets typeface style 1 and is blanked.
+void InitDegitCells(const Cells& degit);
+
+// Writes the ticket numbers into labels 1..126 for labelling scheme 0..11,
+// with a leading zero on one-digit numbers when zeroPrefix is not 0.
+void SeirikenNumSet(const Labels& labels, short scheme, short zeroPrefix);
+
+} // namespace mdlN47_000

@@ -1,0 +1,57 @@
+#pragma once
+// The loaded route: the fare table of 301 rows and its state variables.
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+struct FareRecord {
+    QString StopName;
+    qint16 TicketNo = 0;
+    std::array<qint16, 151> Values{}; // Values[1..150]; index 0 unused
+};
+
+enum class FareReadError {
+    None,
+    NotFound,      // "指定した系統のデータがありません..."
+    CountZero,     // "指定した系統はデータの数が0(未登録)の可能性があります..."
+    SectionTooBig, // "指定した区間はデータの数よりも多いです..." CRLF "  解決法：正しい区間を入力して下さい."
+    Generic,       // the description is the whole message
+};
+
+struct FareReadResult {
+    FareReadError error = FareReadError::None;
+    QString message;                 // the text to show on failure
+    std::vector<FareRecord> records; // on success, N records
+    bool Ok() const { return error == FareReadError::None; }
+};
+
+class DataIo {
+public:
+    static constexpr int kRows = 301;
+
+    DataIo();
+
+    // Rows 1..301; row 0 unused.
+    const FareRecord& Row(int row) const { return FareTable[static_cast<size_t>(row)]; }
+
+    void ClearFareTable();
+    // Column 1 StopName, 2 TicketNo, 3..152 Values[c-2]. False for an index failure.
+    bool SetFareTableItem(int row, int column, const QString& value);
+    bool SetFareTableItem(int row, int column, int value);
+
+    // Reads and checks one fare file; changes nothing here.
+    static FareReadResult ReadFareFile(const QString& folder, int routeNumber, int section);
+    // The path ReadFareFile opens: folder (separator appended), then the exact
+    // name, else a name matching without regard to case.
+    static QString FarePath(const QString& folder, int routeNumber);
+
+    // Adopts a successful read: clear, fill item by item, then the variables.
+    void Adopt(const FareReadResult& result, int section, const QString& routeText);
+
+    std::array<FareRecord, kRows + 1> FareTable{};
+    qint16 RecordCount = 0;
+    qint16 CurrentIndex = 0;
+    qint16 StartSection = 0;
+    QString RouteText;
+};

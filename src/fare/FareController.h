@@ -1,0 +1,59 @@
+#pragma once
+// Route setting, keypad entry, display clear, stepping and the board
+// composition, driven by the operation panel's handlers.
+#include "fare/DataIo.h"
+#include "fare/Ports.h"
+
+#include <QObject>
+
+class SettingsStore;
+
+struct FarePorts {
+    IBoardCells* board = nullptr;
+    IStopNameScroller* scroller = nullptr;
+    ISoundPlayer* sound = nullptr;
+    IAnnouncements* tape = nullptr;
+    ITicketPreview* preview = nullptr;
+    IMessages* messages = nullptr;
+    IUiPump* pump = nullptr;
+    IClock* clock = nullptr;
+    IPanelView* panel = nullptr;
+};
+
+class FareController : public QObject {
+    Q_OBJECT
+public:
+    FareController(SettingsStore& settings, const FarePorts& ports, QObject* parent = nullptr);
+
+    // Handlers of the operation panel.
+    void CommandButton1Click(int i);  // keypad key 0..9, 10 "系統", 11 "区間"
+    void List2Click(int i);           // a route digit list
+    void List3Click(int i);           // a section digit list
+    void Command1Click(int r);        // reset: 1 keypad frame, 0 digit-list frame
+    void Command2Click(int i);        // step: 0 back, 1 forward
+    void Check1Click(bool pressed);   // display clear pressed / released
+
+    // Composes the board for stop number n (1..RecordCount).
+    void DispData(int n);
+
+    // Keypad state.
+    qint16 KeypadTarget() const { return keypadTarget_; }
+    QString RouteDisplay() const { return routeDisplay_; }
+    QString SectionDisplay() const { return sectionDisplay_; }
+    QString TicketDate() const { return ticketDate_; }
+
+    const DataIo& Data() const { return data_; }
+
+signals:
+    // The route or section display changed.
+    void KeypadChanged();
+
+private:
+    SettingsStore& settings_;
+    FarePorts ports_;
+    DataIo data_;
+    qint16 keypadTarget_ = 0;
+    QString routeDisplay_;
+    QString sectionDisplay_;
+    QString ticketDate_;
+};

@@ -1,0 +1,176 @@
+// Resource library: dialogs and helpers behind a C interface.
+#include "platform/VOR4Ivi.h"
+
+#include "platform/Cp932.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+QWidget* Owner(Vor4Hwnd h)
+{
+    return reinterpret_cast<QWidget*>(h);
+}
+
+QString FromCp(const char* s)
+{
+    return s ? Cp932::Decode(s, static_cast<qsizetype>(std::strlen(s))) : QString();
+}
+
+// Returned texts live here until the next call on this thread.
+const char* Keep(const QByteArray& bytes)
+{
+    thread_local std::string buffer;
+    buffer.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return buffer.c_str();
+}
+
+QColor FromBgr(int32_t c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int32_t ToBgr(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t Call_dlg110(Vor4Hwnd owner, int32_t /*kind*/, const char* text)
+{
+    if (!qApp)
+        return 0;
+    QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), FromCp(text),
+                    QMessageBox::Ok, Owner(owner));
+    box.exec();
+    return 1;
+}
+
+int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date)
+{
+    if (!qApp || !date)
+        return 0;
+    QDialog dlg(Owner(owner));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* calendar = new QCalendarWidget(&dlg);
+    const QDate initial(date->year, date->month, date->day);
+    if (initial.isValid())
+        calendar->setSelectedDate(initial);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dlg, &QDialog::accept);
+    if (dlg.exec() != QDialog::Accepted)
+        return 0;
+    const QDate d = calendar->selectedDate();
+    *date = Vor4Date{static_cast<int16_t>(d.year()), static_cast<int16_t>(d.month()),
+                     static_cast<int16_t>(d.dayOfWeek() % 7), static_cast<int16_t>(d.day()), 0, 0, 0, 0};
+    return 1;
+}
+
+const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, const char* initial,
+                       const char* title)
+{
+    if (!qApp)
+        return Keep({});
+    // Description/pattern pairs, each NUL-terminated, a second NUL at the end.
+    QStringList filters;
+    if (filter) {
+        const char* p = filter;
+        while (*p) {
+            const QString desc = FromCp(p);
+            p += std::strlen(p) + 1;
+            if (!*p)
+                break;
+            const QString pattern = FromCp(p).replace(QLatin1Char(';'), QLatin1Char(' '));
+            p += std::strlen(p) + 1;
+            filters << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
+        }
+    }
+    const QString path = QFileDialog::getOpenFileName(Owner(owner), FromCp(title), FromCp(initial),
+                                                      filters.join(QStringLiteral(";;")));
+    return Keep(Cp932::Encode(path));
+}
+
+const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt)
+{
+    if (!qApp)
+        return Keep({});
+    return Keep(Cp932::Encode(QFileDialog::getExistingDirectory(Owner(owner), FromCp(prompt))));
+}
+
+int32_t Lm3ChooseColor(Vor4Hwnd owner, int32_t* color, int32_t* custColors)
+{
+    if (!qApp || !color)
+        return 0;
+    if (custColors)
+        for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+            QColorDialog::setCustomColor(i, FromBgr(custColors[i]));
+    const QColor chosen = QColorDialog::getColor(FromBgr(*color), Owner(owner));
+    if (custColors)
+        for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
+            custColors[i] = ToBgr(QColorDialog::customColor(i));
+    if (!chosen.isValid())
+        return 0;
+    *color = ToBgr(chosen);
+    return 1;
+}
+
+const char* GetOsInfo(void)
+{
+    return Keep(Cp932::Encode(QSysInfo::prettyProductName()));
+}
+
+int32_t LenB_ASCII(const char* text)
+{
+    return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+}
+
+const char* MidB_ASCII(const char* text, int32_t start, int32_t count)
+{
+    if (!text)
+        return Keep({});
+    const QByteArray bytes(text);
+    return Keep(Cp932::MidBBytes(bytes, start, count));
+}
+
+// No ticket plug-in format is read yet: every file is reported as not a plug-in.
+int32_t LM4_GetPlgInfo(const char* /*path*/, Vor4PlgInfo* /*info*/)
+{
+    return 0;
+}
+
+int32_t LM4_SetPlgComment(const char* /*path*/, Vor4Hwnd /*textBox*/)
+{
+    return 0;
+}
+
+int32_t LM4_SetCorpAddList(const char* /*path*/, Vor4Hwnd /*comboBox*/)
+{
+    return 0;
+}
+
+int32_t LM4_DrawSeiriken(const char* /*path*/, intptr_t /*surface*/, const char* /*stopName*/,
+                         const char* /*date*/, const char* /*time*/, const char* /*route*/,
+                         int16_t /*ticketNo*/, int16_t /*stopSeq*/, int16_t /*corpIndex*/)
+{
+    return 0;
+}
+
+} // extern "C"
