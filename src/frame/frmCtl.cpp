@@ -25,6 +25,9 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QFont MsFont(const QString& family, double points, bool bold = false)
@@ -118,6 +121,21 @@ void InputFrameBox::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
         emit EmptyAreaDoubleClicked();
     QFrame::mouseDoubleClickEvent(event);
+}
+
+HScrollBar::HScrollBar(int leftEnd, int rightEnd, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), leftEnd_(leftEnd), rightEnd_(rightEnd)
+{
+    setRange(std::min(leftEnd, rightEnd), std::max(leftEnd, rightEnd));
+    connect(this, &QScrollBar::valueChanged, this, &HScrollBar::Change);
+}
+
+int HScrollBar::Value() const { return leftEnd_ > rightEnd_ ? leftEnd_ + rightEnd_ - value() : value(); }
+
+void HScrollBar::SetValue(int v)
+{
+    v = std::clamp(v, minimum(), maximum());
+    setValue(leftEnd_ > rightEnd_ ? leftEnd_ + rightEnd_ - v : v);
 }
 
 PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -379,23 +397,20 @@ void frmCtl::BuildRightSide()
     Label3[1] = MakeLabel(Frame6, QStringLiteral("Label3(1)"), QStringLiteral("ｽｸﾛｰﾙ間隔"), 0xFFFFFF);
     Place(Label3[1], 60, 645, 945, 240);
     for (int i = 0; i < 2; ++i) {
-        auto* bar = new QScrollBar(Qt::Horizontal, Frame6);
+        auto* bar = i == 0 ? new HScrollBar(2000, 1, Frame6) : new HScrollBar(3000, 0, Frame6);
         bar->setObjectName(QStringLiteral("HScroll1(%1)").arg(i));
         UseDefaultLook(bar);
-        // The left end carries the largest value.
-        bar->setInvertedAppearance(true);
-        bar->setRange(i == 0 ? 1 : 0, i == 0 ? 2000 : 3000);
         bar->setSingleStep(1);
         bar->setPageStep(100);
-        bar->setValue(bar->minimum());
+        bar->SetValue(i == 0 ? 1 : 0);
         if (i == 0)
             Place(bar, 120, 405, 1440, 180);
         else
             Place(bar, 135, 900, 1410, 180);
-        connect(bar, &QScrollBar::valueChanged, this, [this, i] { HScroll1Change(i); });
+        connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
         HScroll1[static_cast<size_t>(i)] = bar;
 
-        auto* value = MakeLabel(Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->value()),
+        auto* value = MakeLabel(Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->Value()),
                                 0x0080C0FF);
         Place(value, 1050, i == 0 ? 135 : 615, 570, 240);
         value->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -439,32 +454,35 @@ void frmCtl::BuildRightSide()
 
 void frmCtl::BuildShortcuts()
 {
-    // Acts like a click, and only while the button can be clicked on screen.
-    auto bind = [this](QPushButton* button, const QKeySequence& key) {
+    // A key clicks the first of its buttons that can be clicked on screen:
+    // visible (its frame in front) and enabled. One shortcut per key, so
+    // Qt never sees two for the same key.
+    auto bind = [this](const QKeySequence& key, std::vector<QPushButton*> buttons) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
+        connect(shortcut, &QShortcut::activated, this, [buttons] {
+            for (QPushButton* b : buttons)
+                if (b->isVisible() && b->isEnabled()) {
+                    b->click();
+                    return;
+                }
         });
     };
     for (int d = 0; d <= 9; ++d) {
         QPushButton* key = CommandButton1[static_cast<size_t>(d)];
-        bind(key, QKeySequence(Qt::Key_0 + d));
-        bind(key, QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + d)));
+        bind(QKeySequence(Qt::Key_0 + d), {key});
+        bind(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + d)), {key});
     }
-    bind(CommandButton1[10], QKeySequence(Qt::Key_R));
-    bind(CommandButton1[11], QKeySequence(Qt::Key_S));
+    bind(QKeySequence(Qt::Key_R), {CommandButton1[10]});
+    bind(QKeySequence(Qt::Key_S), {CommandButton1[11]});
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        bind(Command1[1], QKeySequence(key));
-        bind(Command1[0], QKeySequence(key));
-        bind(Command1[1], QKeySequence(Qt::KeypadModifier | key));
-        bind(Command1[0], QKeySequence(Qt::KeypadModifier | key));
+        bind(QKeySequence(key), {Command1[1], Command1[0]});
+        bind(QKeySequence(Qt::KeypadModifier | key), {Command1[1], Command1[0]});
     }
     for (auto key : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Space})
-        bind(Command2[1], QKeySequence(key));
+        bind(QKeySequence(key), {Command2[1]});
     for (auto key : {Qt::Key_Left, Qt::Key_PageUp})
-        bind(Command2[0], QKeySequence(key));
+        bind(QKeySequence(key), {Command2[0]});
 }
 
 void frmCtl::SetController(FareController* controller)
@@ -566,10 +584,10 @@ int frmCtl::FrontFrame() const { return Frame1[1]->isHidden() ? 0 : 1; }
 
 void frmCtl::HScroll1Change(int i)
 {
-    Label1[static_cast<size_t>(i)]->setText(QString::number(HScroll1[static_cast<size_t>(i)]->value()));
+    Label1[static_cast<size_t>(i)]->setText(QString::number(HScroll1[static_cast<size_t>(i)]->Value()));
     // Both values go to the scroller whichever bar moved.
-    board_.ChimeiCtl->SetSpeed(static_cast<qint16>(HScroll1[0]->value()));
-    board_.ChimeiCtl->SetScrollStartWait(HScroll1[1]->value());
+    board_.ChimeiCtl->SetSpeed(static_cast<qint16>(HScroll1[0]->Value()));
+    board_.ChimeiCtl->SetScrollStartWait(HScroll1[1]->Value());
 }
 
 void frmCtl::Check4Click()
@@ -622,8 +640,8 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
     CtrlDataInfo info;
     info.PanelLeft = Twips::FromPx(pos().x());
     info.PanelTop = Twips::FromPx(pos().y());
-    info.ScrollSpeed = HScroll1[0]->value();
-    info.ScrollWait = HScroll1[1]->value();
+    info.ScrollSpeed = HScroll1[0]->Value();
+    info.ScrollWait = HScroll1[1]->Value();
     info.InputFrame = inputFrame_;
     info.PreviewOpen = Check4->isChecked() ? 1 : 0;
     info.LateNight = Check2->isChecked() ? 1 : 0;
@@ -633,8 +651,8 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
     move(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
-    HScroll1[0]->setValue(info.ScrollSpeed);
-    HScroll1[1]->setValue(info.ScrollWait);
+    HScroll1[0]->SetValue(info.ScrollSpeed);
+    HScroll1[1]->SetValue(info.ScrollWait);
     // Only two frames exist; anything else from a damaged file means the keypad.
     inputFrame_ = info.InputFrame == 1 ? 1 : 0;
     Check4->setChecked(info.PreviewOpen != 0);

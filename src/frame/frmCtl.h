@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFrame>
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -23,7 +24,6 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QScrollBar;
 
 // Input frame: double-click on its empty area asks for the frame switch.
 class InputFrameBox : public QFrame {
@@ -35,6 +35,21 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// Horizontal bar whose value runs from `leftEnd` at the left to `rightEnd`
+// at the right, either way round.
+class HScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    HScrollBar(int leftEnd, int rightEnd, QWidget* parent = nullptr);
+    int Value() const;
+    void SetValue(int v); // clamped to the ends
+signals:
+    void Change();
+
+private:
+    int leftEnd_, rightEnd_;
 };
 
 // White picture box that keeps its drawing between repaints.
@@ -133,7 +148,7 @@ public:
     std::array<QPushButton*, 3> Option4{};
     QFrame* Frame6 = nullptr;
     std::array<QLabel*, 2> Label3{};
-    std::array<QScrollBar*, 2> HScroll1{};
+    std::array<HScrollBar*, 2> HScroll1{};
     std::array<QLabel*, 2> Label1{};
     QCheckBox* Check2 = nullptr;
     QPushButton* Command4 = nullptr;
