@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QtEndian>
+
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -55,6 +58,42 @@ QString OpenFailureText(const QFile& file)
     return QStringLiteral("を開けません。(%1)").arg(file.errorString());
 }
 
+struct NameSpan {
+    qsizetype pos;
+    qsizetype len;
+};
+
+// Decodes the stop names with one conversion for all of them: joined by NUL
+// bytes, which code page 932 never uses inside a double-byte character, so a
+// bad byte at the end of one name cannot reach into the next. A name that
+// holds a NUL of its own breaks the split; then each is decoded alone.
+void DecodeNames(const char* data, const std::vector<NameSpan>& names, std::vector<FareRecord>& out)
+{
+    qsizetype total = 0;
+    for (const NameSpan& n : names)
+        total += n.len + 1;
+    QByteArray joined;
+    joined.reserve(total);
+    bool nulInside = false;
+    for (const NameSpan& n : names) {
+        const char* p = data + n.pos;
+        nulInside = nulInside || std::memchr(p, 0, static_cast<size_t>(n.len)) != nullptr;
+        joined.append(p, n.len);
+        joined.append('\0');
+    }
+    if (!nulInside) {
+        const QString all = Cp932::Decode(joined);
+        const QList<QStringView> parts = QStringView(all).split(QChar(u'\0'));
+        if (static_cast<size_t>(parts.size()) == names.size() + 1) {
+            for (size_t i = 0; i < names.size(); ++i)
+                out[i].StopName = parts[static_cast<qsizetype>(i)].toString();
+            return;
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        out[i].StopName = Cp932::Decode(data + names[i].pos, names[i].len);
+}
+
 } // namespace
 
 DataIo::DataIo() = default;
@@ -96,24 +135,6 @@ bool DataIo::SetFareTableItem(int row, int column, const QString& value)
     if (!ok)
         return false; // not a number, or too large for an int
     return SetFareTableItem(row, column, n);
-}
-
-bool DataIo::SetFareTableItem(int row, int column, int value)
-{
-    if (row < 1 || row > kRows || column < 1 || column > kValues + 2)
-        return false;
-    FareRecord& r = FareTable[static_cast<size_t>(row)];
-    if (column == 1) {
-        r.StopName = QString::number(value);
-        return true;
-    }
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        return false;
-    if (column == 2)
-        r.TicketNo = static_cast<qint16>(value);
-    else
-        r.Values[static_cast<size_t>(column - 2)] = static_cast<qint16>(value);
-    return true;
 }
 
 QString DataIo::WithSeparator(const QString& folder)
@@ -224,6 +245,8 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
 
     const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
+    std::vector<NameSpan> names;
+    names.reserve(static_cast<size_t>(count));
     qsizetype pos = 2;
     int r = 0;
     for (; r < count; ++r) {
@@ -239,24 +262,20 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
         pos += 2;
         if (size - pos < len) {
             // Cut inside the name: keep the bytes that are there.
-            rec.StopName = Cp932::Decode(data + pos, size - pos);
-            if (rec.StopName.contains(QChar::ReplacementCharacter))
-                ++inf.namesWithBadBytes;
+            names.push_back({pos, size - pos});
             inf.cutInRecord = true;
             pos = size;
             break;
         }
-        rec.StopName = Cp932::Decode(data + pos, len);
-        if (rec.StopName.contains(QChar::ReplacementCharacter))
-            ++inf.namesWithBadBytes;
+        names.push_back({pos, len});
         pos += len;
 
         // Ticket number and values, each only when both of its bytes are there.
         const qsizetype whole = std::min<qsizetype>((size - pos) / 2, 1 + kValues);
         if (whole >= 1)
             rec.TicketNo = I16(data + pos);
-        for (qsizetype v = 1; v < whole; ++v)
-            rec.Values[static_cast<size_t>(v)] = I16(data + pos + 2 * v);
+        if (whole > 1)
+            qFromLittleEndian<qint16>(data + pos + 2, whole - 1, &rec.Values[1]);
         if (whole < 1 + kValues) {
             inf.cutInRecord = true;
             pos = size;
@@ -266,6 +285,11 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
         ++inf.completeRecords;
     }
     inf.trailingBytes = r == count ? size - pos : 0;
+
+    DecodeNames(data, names, result.records);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (result.records[i].StopName.contains(QChar::ReplacementCharacter))
+            ++inf.namesWithBadBytes;
     return result;
 }
 

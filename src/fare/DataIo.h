@@ -47,7 +47,7 @@ public:
     void ClearFareTable();
     // Column 1 StopName, 2 TicketNo, 3..152 Values[c-2]. False for an index failure.
     bool SetFareTableItem(int row, int column, const QString& value);
-    bool SetFareTableItem(int row, int column, int value);
+    inline bool SetFareTableItem(int row, int column, int value);
 
     // Reads and checks one fare file; changes nothing here.
     static FareReadResult ReadFareFile(const QString& folder, int routeNumber, int section);
@@ -81,3 +81,22 @@ public:
     qint16 StartSection = 0;
     QString RouteText;
 };
+
+// Inline: adopting a full table makes some 45,000 of these calls.
+inline bool DataIo::SetFareTableItem(int row, int column, int value)
+{
+    if (row < 1 || row > kRows || column < 1 || column > 152)
+        return false;
+    FareRecord& r = FareTable[static_cast<size_t>(row)];
+    if (column == 1) {
+        r.StopName = QString::number(value);
+        return true;
+    }
+    if (value < -32768 || value > 32767)
+        return false;
+    if (column == 2)
+        r.TicketNo = static_cast<qint16>(value);
+    else
+        r.Values[static_cast<size_t>(column - 2)] = static_cast<qint16>(value);
+    return true;
+}

@@ -76,6 +76,7 @@ private slots:
     void shortFiles_data();
     void shortFiles();
     void namesDecodeFromCodePage932();
+    void namesDecodeOneByOne();
     void fileLookup_data();
     void fileLookup();
     void emptyFolderMeansCurrentDirectory();
@@ -250,6 +251,27 @@ void TestDataIo::namesDecodeFromCodePage932()
     QCOMPARE(info.completeRecords, 2);
     QCOMPARE(info.namesWithBadBytes, 1);
     QVERIFY(!info.cutInRecord);
+}
+
+void TestDataIo::namesDecodeOneByOne()
+{
+    // Every name reads as if decoded alone, whatever bytes its neighbours end or start with.
+    const QList<QByteArray> names{QByteArray("A\x81", 2), QByteArray("\x40" "B", 2), QByteArray(),
+                                  QByteArray("\xB1\xB2", 2), QByteArray("\x82\xA0\x82", 3),
+                                  QByteArray("\x9F", 1), QByteArray("\xEA\xA4", 2), QByteArray("\xFC", 1),
+                                  QByteArray("\x87\x40", 2)};
+    for (bool withNul : {false, true}) {
+        QList<QByteArray> set = names;
+        if (withNul)
+            set << QByteArray("x\0y", 3); // a NUL inside a name
+        QByteArray bytes = Count(static_cast<qint16>(set.size()));
+        for (const QByteArray& n : set)
+            bytes += FareFileWriter::RecordBytes(n, FareRecord{});
+        const FareReadResult r = DataIo::ParseFareBytes(bytes, 1, QStringLiteral("x"));
+        QVERIFY(r.Ok());
+        for (qsizetype i = 0; i < set.size(); ++i)
+            QCOMPARE(r.records[static_cast<size_t>(i)].StopName, Cp932::Decode(set.at(i)));
+    }
 }
 
 void TestDataIo::fileLookup_data()
