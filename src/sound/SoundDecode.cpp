@@ -241,8 +241,10 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
                         tempos[tick] = quint32(u[i]) << 16 | quint32(u[i + 1]) << 8 | u[i + 2];
                     i += qint64(n);
                     running = 0;
-                    if (type == 0x2F)
+                    if (type == 0x2F) {
+                        lastTick = std::max(lastTick, tick); // the end counts as part of the track
                         break;
+                    }
                 } else if (status == 0xF0 || status == 0xF7) {
                     quint64 n;
                     if (!vlq(n) || n > quint64(end - i))

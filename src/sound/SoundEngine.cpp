@@ -25,12 +25,16 @@ namespace {
 constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
 // After the last MIDI event, notes are released and rendered until silent.
 constexpr double kMidiTailSeconds = 2.0;
-constexpr float kSilence = 1e-4f;
+// The player keeps its own, longer watch on releasing voices; ours starts
+// when the file's last event is due.
+constexpr double kMidiEndSlackSeconds = 0.05;
+constexpr float kSilence = 1e-3f; // -60 dB
 // A synchronous play gives up this long after the sound should have ended,
 // so that a stuck device cannot hang the program.
 constexpr int kWaitMarginMs = 1500;
 
 void NoLog(int, const char*, void*) {}
+void NoSdlLog(void*, int, SDL_LogPriority, const char*) {}
 
 } // namespace
 
@@ -44,6 +48,7 @@ struct SoundEngine::Impl {
         QByteArray midi;
         bool playerUsed = false;
         bool tail = false;
+        qint64 renderedFrames = 0;
         qint64 tailFrames = 0;
         double seconds = 0;
         bool playing = false;
@@ -95,6 +100,7 @@ struct SoundEngine::Impl {
         deviceTried = true;
         // SDL must not take over Ctrl+C and termination from the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_LogSetOutputFunction(NoSdlLog, nullptr); // sounds fail silently
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         sdlInitialised = true;
@@ -169,8 +175,10 @@ struct SoundEngine::Impl {
             }
             done += n;
         }
+        v.renderedFrames += frames;
         if (!v.tail) {
-            if (fluid_player_get_status(v.player) == FLUID_PLAYER_DONE) {
+            if (v.renderedFrames >= qint64((v.seconds + kMidiEndSlackSeconds) * rate)
+                || fluid_player_get_status(v.player) == FLUID_PLAYER_DONE) {
                 v.tail = true;
                 fluid_synth_all_notes_off(v.synth, -1);
             }
@@ -257,6 +265,7 @@ struct SoundEngine::Impl {
         fluid_player_add_mem(v.player, v.midi.constData(), size_t(v.midi.size()));
         v.playerUsed = false;
         v.tail = false;
+        v.renderedFrames = 0;
         v.tailFrames = 0;
         return true;
     }
