@@ -174,8 +174,9 @@ def step_repaint(folder, steps):
                             "click", "--repeat", str(repeat), "--delay", "120", "1"], check=True)
 
         xclick(at(1030, 2040, 10, 10), 2)  # keypad frame in front
-        for box in ((840, 1755, 450, 390), (1320, 1335, 450, 390), (840, 1335, 450, 390),
-                    (1320, 1755, 450, 390), (1320, 1335, 450, 390)):  # 系統 1 2 区間 1
+        key_1, key_2 = (360, 1335, 450, 390), (840, 1335, 450, 390)
+        route_key, section_key = (840, 1755, 450, 390), (1320, 1755, 450, 390)
+        for box in (route_key, key_1, key_2, section_key, key_1):
             xclick(at(*box))
         xclick(at(360, 2190, 1380, 315))  # リセット
         want = "1" * 10 + "0" * 116

@@ -61,7 +61,7 @@ def label_rect(k):
 def grab(x, y, w=BOARD_W, h=BOARD_H):
     """A box of the root window as (width, height, RGB bytes)."""
     ppm = subprocess.run(
-        ["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "ppm:-"],
+        ["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "ppm:-"],
         check=True, capture_output=True, timeout=20).stdout
     # P6 header: magic, width, height, maxval, each followed by white space.
     fields, at = [], 0
@@ -73,6 +73,8 @@ def grab(x, y, w=BOARD_W, h=BOARD_H):
             at += 1
         fields.append(ppm[start:at])
     at += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit("unexpected screenshot format")
     w, h = int(fields[1]), int(fields[2])
     return w, h, ppm[at:]
 
