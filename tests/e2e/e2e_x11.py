@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Helpers of the end-to-end run: the route fixture, board screenshots read
+cell by cell, and a polite close request to a window (no window manager).
+
+  e2e_x11.py hy3 FILE                 write the five-stop route fixture
+  e2e_x11.py cells X Y                lit map of the 126 cells of a board at X,Y
+  e2e_x11.py labels X Y R G B         pixels of colour R,G,B inside the labels
+  e2e_x11.py count X Y W H R G B TOL  pixels near colour R,G,B in a screen box
+  e2e_x11.py close WINDOW             send WM_DELETE_WINDOW to WINDOW
+"""
+import ctypes
+import struct
+import subprocess
+import sys
+
+STOPS = ["駅前", "市役所前", "中央病院", "北高校", "終点車庫"]
+CELLS_PER_STOP = 10  # at stop s, tickets 1 … 10·s owe a fare, the others 0
+
+
+def fare(stop, ticket):
+    return 100 * stop + ticket if ticket <= CELLS_PER_STOP * stop else 0
+
+
+def write_hy3(path):
+    out = bytearray(struct.pack("<h", len(STOPS)))
+    for s, name in enumerate(STOPS, start=1):
+        raw = name.encode("cp932")
+        out += struct.pack("<H", len(raw)) + raw + struct.pack("<h", s)
+        out += struct.pack("<150h", *[fare(s, k) if k <= 126 else 0 for k in range(1, 151)])
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+# Board geometry in twips (15 to a pixel), as the board window lays it out.
+CELL_TOPS = [570, 1140, 1695, 2250, 2820, 3360, 3930]
+LABEL_TOPS = [345, 900, 1470, 2010, 2580, 3135, 3690]
+LEFTS_ROW0 = [285, 1125, 1917, 2745, 3549, 4365, 5181, 6000, 6813, 7629, 8445, 9261,
+              10077, 10893, 11709, 12525, 13341, 14160]
+LEFTS = [285, 1125, 1920, 2745, 3555, 4365, 5175, 6000, 6810, 7635, 8445, 9255,
+         10080, 10890, 11715, 12525, 13335, 14160]
+BOARD_W, BOARD_H = 1018, 305
+LIT = (248, 210, 114)
+
+
+def px(twips):
+    return int(twips / 15 + 0.5)
+
+
+def cell_rect(k):
+    r, c = divmod(k - 1, 18)
+    left = (LEFTS_ROW0 if r == 0 else LEFTS)[c]
+    return px(left), px(CELL_TOPS[r]), 52, 20
+
+
+def label_rect(k):
+    r, c = divmod(k - 1, 18)
+    left = 315 if c == 0 else (LEFTS_ROW0 if r == 0 else LEFTS)[c]
+    return px(left), px(LABEL_TOPS[r]), 52, 16
+
+
+def grab(x, y, w=BOARD_W, h=BOARD_H):
+    """A box of the root window as (width, height, RGB bytes)."""
+    ppm = subprocess.run(
+        ["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "ppm:-"],
+        check=True, capture_output=True, timeout=20).stdout
+    # P6 header: magic, width, height, maxval, each followed by white space.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while ppm[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not ppm[at:at + 1].isspace():
+            at += 1
+        fields.append(ppm[start:at])
+    at += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit("unexpected screenshot format")
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, ppm[at:]
+
+
+def count_colour(image, rect, rgb, tol):
+    w, h, data = image
+    x0, y0, rw, rh = rect
+    n = 0
+    for y in range(max(0, y0), min(h, y0 + rh)):
+        row = data[(y * w + max(0, x0)) * 3:(y * w + min(w, x0 + rw)) * 3]
+        for i in range(0, len(row), 3):
+            if (abs(row[i] - rgb[0]) <= tol and abs(row[i + 1] - rgb[1]) <= tol
+                    and abs(row[i + 2] - rgb[2]) <= tol):
+                n += 1
+    return n
+
+
+def cells(x, y):
+    image = grab(x, y)
+    # A lit figure paints dozens of pixels; a few stray ones do not count.
+    return "".join("1" if count_colour(image, cell_rect(k), LIT, 8) >= 12 else "0"
+                   for k in range(1, 127))
+
+
+def labels(x, y, rgb):
+    image = grab(x, y)
+    return sum(count_colour(image, label_rect(k), rgb, 0) for k in range(1, 127))
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def close_window(window):
+    """What a window manager does when the user clicks a close box."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(None)
+    if not dpy:
+        sys.exit("cannot open display")
+    ev = XEvent()
+    ev.xclient.type = 33  # ClientMessage
+    ev.xclient.window = window
+    ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    ev.xclient.data[1] = 0  # CurrentTime
+    if not x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev)):
+        sys.exit("XSendEvent failed")
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+def main(argv):
+    cmd = argv[1] if len(argv) > 1 else ""
+    if cmd == "hy3" and len(argv) == 3:
+        write_hy3(argv[2])
+    elif cmd == "cells" and len(argv) == 4:
+        print(cells(int(argv[2]), int(argv[3])))
+    elif cmd == "labels" and len(argv) == 7:
+        print(labels(int(argv[2]), int(argv[3]), tuple(int(v) for v in argv[4:7])))
+    elif cmd == "count" and len(argv) == 10:
+        x, y, w, h, r, g, b, tol = (int(v) for v in argv[2:10])
+        print(count_colour(grab(x, y, w, h), (0, 0, w, h), (r, g, b), tol))
+    elif cmd == "close" and len(argv) == 3:
+        close_window(int(argv[2], 0))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
