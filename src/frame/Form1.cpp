@@ -2,6 +2,7 @@
 
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
+#include "controls/widgets/SavedLayoutApply.h"
 #include "frame/Region.h"
 #include "frame/Twips.h"
 
@@ -93,6 +94,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
             label->setText(FullWidthNumber((k - 1) % 18 + 1));
             connect(cell, &M_Degit::DblClick, this, [this, k] { DegitDblClick(k); });
         }
+        SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell);
         Degit[k] = cell;
         lblSeiriNum[k] = label;
     }
@@ -103,7 +105,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
         auto* cell = new M_Degit(this);
         cell->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
         cell->setGeometry(Twips::Rect(clockLeft[i], 30, 390, 300));
-        cell->SetKeta(2);
+        SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell); // Keta 2
         cell->hide();
         TimeDegit[i] = cell;
     }
@@ -112,7 +114,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     ChimeiCtl = new ChimeiCtl_B(this);
     ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
     ChimeiCtl->setGeometry(Twips::Rect(30, -2685, 525, 2880));
-    ChimeiCtl->SetForeColor(0x0080C0FF);
+    SavedLayout::Apply(QStringLiteral("Form1"), ChimeiCtl->objectName(), ChimeiCtl);
     ChimeiCtl->hide();
 
     Timer1.setInterval(1000);

@@ -132,7 +132,7 @@ void TestForm1::pictureDrawnUnscaledOnGrey()
     board.SetBoardPicture(small);
     QImage shot = board.grab().toImage();
     QCOMPARE(QColor(shot.pixel(5, 5)), QColor(Qt::red));
-    QCOMPARE(QColor(shot.pixel(99, 49)), QColor(Qt::red));
+    QCOMPARE(QColor(shot.pixel(99, 12)), QColor(Qt::red)); // above the first row of cells
     const QColor margin(shot.pixel(1010, 300));
     QVERIFY(margin != QColor(Qt::red));
     QCOMPARE(margin.red(), margin.green()); // grey
