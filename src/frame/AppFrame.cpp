@@ -6,7 +6,6 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
-#include "platform/UiWait.h"
 #include "settings/SettingsStore.h"
 #include "sound/mdlSndAPI.h"
 
@@ -14,9 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-
-void UiPump::ProcessPendingEvents() { UiWait::ProcessPendingEvents(); }
-void UiPump::WaitWithoutInput(int ms) { UiWait::WaitWithoutInput(ms); }
 
 AppFrame::AppFrame()
     : settings_(std::make_unique<SettingsStore>()), board_(std::make_unique<Form1>()),
