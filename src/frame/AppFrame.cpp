@@ -58,6 +58,8 @@ void AppFrame::StartUp()
     // 4. The panel's load, then the panel shown.
     panel_->Load(tape_);
     panel_->show();
+    // Let a window manager report the frame, so the corner placement counts it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // 5. Panel to the top.
     panel_->raise();
     // 6. Board to the top left corner.

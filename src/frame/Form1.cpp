@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTime>
@@ -240,6 +241,12 @@ void Form1::paintEvent(QPaintEvent*)
     p.fillRect(rect(), kBoardGrey);
     if (!picture_.isNull())
         p.drawPixmap(0, 0, picture_); // unscaled: larger pictures are cut off
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // The board never closes on its own; the program ends from the panel.
+    event->ignore();
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)

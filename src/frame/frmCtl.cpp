@@ -181,6 +181,8 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     Frame1[1]->hide();
     Frame1[0]->show();
     Frame1[0]->raise();
+    for (QShortcut* shortcut : keypadShortcuts_)
+        shortcut->setEnabled(false);
 
     versionBox = [](Vor4Hwnd owner, const QByteArray& text) {
         Call_dlg110(owner, 1, text.constData());
@@ -459,6 +461,8 @@ void frmCtl::BuildShortcuts()
     // Qt never sees two for the same key.
     auto bind = [this](const QKeySequence& key, std::vector<QPushButton*> buttons) {
         auto* shortcut = new QShortcut(key, this);
+        if (buttons.size() == 1 && buttons.front()->parentWidget() == Frame1[1])
+            keypadShortcuts_.push_back(shortcut);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [buttons] {
             for (QPushButton* b : buttons)
@@ -578,6 +582,9 @@ void frmCtl::Frame1DblClick(int i)
     back->hide();
     front->show();
     front->raise();
+    // With the lists in front, digits typed go to a focused list instead.
+    for (QShortcut* shortcut : keypadShortcuts_)
+        shortcut->setEnabled(i == 0);
 }
 
 int frmCtl::FrontFrame() const { return Frame1[1]->isHidden() ? 0 : 1; }

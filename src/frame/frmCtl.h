@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 class FareController;
 class Form1;
@@ -24,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QShortcut;
 
 // Input frame: double-click on its empty area asks for the frame switch.
 class InputFrameBox : public QFrame {
@@ -173,6 +175,7 @@ private:
     Form1& board_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
+    std::vector<QShortcut*> keypadShortcuts_; // digits, R, S: keypad in front only
     qint16 inputFrame_ = 0;
     bool shuttingDown_ = false;
 };

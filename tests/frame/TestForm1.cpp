@@ -14,6 +14,7 @@ class TestForm1 : public QObject {
     Q_OBJECT
 private slots:
     void windowShape();
+    void closeRequestIgnored();
     void cellAndLabelPlaces_data();
     void cellAndLabelPlaces();
     void hiddenParts();
@@ -40,6 +41,14 @@ void TestForm1::windowShape()
     QVERIFY(mask.contains(QPoint(1, 0)));
     QVERIFY(mask.contains(QPoint(500, 150)));
     QVERIFY(mask.contains(QPoint(1017, 150)));
+}
+
+void TestForm1::closeRequestIgnored()
+{
+    Form1 board;
+    board.show();
+    QVERIFY(!board.close());
+    QVERIFY(board.isVisible());
 }
 
 void TestForm1::cellAndLabelPlaces_data()
