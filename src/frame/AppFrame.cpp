@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 AppFrame::AppFrame()
     : settings_(std::make_unique<SettingsStore>()), board_(std::make_unique<Form1>()),
@@ -58,24 +59,33 @@ void AppFrame::StartUp()
     // 4. The panel's load, then the panel shown.
     panel_->Load(tape_);
     panel_->show();
-    // Let a window manager report the frame, so the corner placement counts it.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // 5. Panel to the top.
     panel_->raise();
     // 6. Board to the top left corner.
     board_->move(0, 0);
-    // 7. Panel to the bottom right corner of the whole screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const QSize outer = panel_->frameGeometry().size();
-        panel_->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
-    }
+    // 7. Panel to the bottom right corner of the whole screen. A window
+    //    manager reports the panel's frame only after mapping; once it has,
+    //    the corner is taken again unless the panel was moved meanwhile.
+    PlacePanelAtCorner();
+    QTimer::singleShot(300, panel_.get(), [this] {
+        if (panel_->pos() == placedAt_)
+            PlacePanelAtCorner();
+    });
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
     // 9. The settings file is read here once its reader lands; it restores the
     //    panel (SetCtrlDataInfo) and the board (SetFormInfo) and applies the options.
     board_->show();
-    board_->ApplyRegion();
+}
+
+void AppFrame::PlacePanelAtCorner()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        const QSize outer = panel_->frameGeometry().size();
+        panel_->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
+    }
+    placedAt_ = panel_->pos();
 }
 
 void AppFrame::ShutDown()

@@ -5,6 +5,7 @@
 #include "fare/StandardPorts.h"
 #include "frame/MessageBox.h"
 
+#include <QPoint>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,9 @@ public:
     FareController& Controller() { return *controller_; }
 
 private:
+    void PlacePanelAtCorner();
+
+    QPoint placedAt_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;

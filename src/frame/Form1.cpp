@@ -7,6 +7,7 @@
 #include "frame/Twips.h"
 
 #include <QFont>
+#include <QImageReader>
 #include <QLabel>
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -64,6 +65,10 @@ QPoint Form1::LabelPosTwips(int k)
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     InitBuiltInResources();
+    // The picture decodes on its own thread while the controls are built.
+    builtInDecode_ = std::async(std::launch::async, [] {
+        return QImageReader(QStringLiteral(":/n47/panel.gif")).read();
+    });
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -128,8 +133,9 @@ Form1::~Form1() = default;
 
 QPixmap Form1::BuiltInPanel()
 {
-    InitBuiltInResources();
-    return QPixmap(QStringLiteral(":/n47/panel.gif"));
+    if (builtInDecode_.valid())
+        builtIn_ = QPixmap::fromImage(builtInDecode_.get());
+    return builtIn_;
 }
 
 void Form1::SetBoardPicture(const QPixmap& picture)
@@ -173,7 +179,7 @@ void Form1::SetFormInfo(const FormInfo& info)
 void Form1::ApplyRegion()
 {
     setMask(RoundRectRegion(0, 0, width(), height(), 2, 2));
-    repaint();
+    update();
 }
 
 void Form1::DegitDblClick(int k)

@@ -105,6 +105,7 @@ QListWidget* MakeDigitList(QWidget* parent, const QString& name)
         list->addItem(QString::number(d));
     list->setFont(MsFont(kGothic, 12.75));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
     // Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
