@@ -429,7 +429,7 @@ void frmCtl::BuildRightSide()
     Command4 = MakeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."));
     Place(Command4, 3450, 2250, 840, 300);
     UseDefaultLook(Command4);
-    Command4->setEnabled(false); // the options dialog is not part of this build yet
+    Command4->setEnabled(false); // until an options dialog is installed
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4Click);
 
     Command8 = MakeButton(this, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
@@ -622,6 +622,12 @@ void frmCtl::Command4Click()
         const int row = data.CurrentIndex + 1;
         board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
     }
+}
+
+void frmCtl::SetOptionsDialog(std::function<void()> show)
+{
+    showOptions = std::move(show);
+    Command4->setEnabled(static_cast<bool>(showOptions));
 }
 
 QString frmCtl::VersionText(int year)

@@ -112,6 +112,8 @@ public:
     // Replaceable for tests: the version box and the options dialog.
     std::function<void(Vor4Hwnd owner, const QByteArray& text)> versionBox;
     std::function<void()> showOptions;
+    // Installs the options dialog behind "設定..." and enables the button.
+    void SetOptionsDialog(std::function<void()> show);
     // Runs the shut-down steps after a confirmed close.
     std::function<void()> onShutDown;
 

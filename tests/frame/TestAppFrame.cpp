@@ -4,6 +4,7 @@
 #include "fare/FareController.h"
 #include "fare/FareFileWriter.h"
 #include "frame/AppFrame.h"
+#include "frame/Application.h"
 #include "frame/Form1.h"
 #include "frame/MessageBox.h"
 #include "frame/frmCtl.h"
@@ -25,6 +26,9 @@ private slots:
     void closeAnsweredYes();
     void keypadDisplays();
     void routeSettingAndStepping();
+    void optionsDialogRestartsScroller();
+    void waylandPrefersXcb_data();
+    void waylandPrefersXcb();
 };
 
 void TestAppFrame::startUp()
@@ -164,6 +168,53 @@ void TestAppFrame::routeSettingAndStepping()
     QVERIFY(!panel.grpM_Tape->isEnabled()); // no speech engine
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
     QCOMPARE(quits, 0);
+}
+
+void TestAppFrame::optionsDialogRestartsScroller()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    QVERIFY(!panel.Command4->isEnabled());
+    bool windowsDisabledInside = false;
+    panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
+    QVERIFY(panel.Command4->isEnabled());
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QVERIFY(windowsDisabledInside);
+    QVERIFY(app.Board().isEnabled());
+    QVERIFY(panel.isEnabled());
+}
+
+void TestAppFrame::waylandPrefersXcb_data()
+{
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("Wayland, nothing chosen") << QByteArray("wayland-0") << QByteArray() << QByteArray("xcb");
+    QTest::newRow("Wayland, platform chosen") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("wayland");
+    QTest::newRow("X11 session") << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestAppFrame::waylandPrefersXcb()
+{
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, expected);
+    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+    auto set = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("WAYLAND_DISPLAY", wayland);
+    set("QT_QPA_PLATFORM", platform);
+    PreferXcbOnWayland();
+    const QByteArray got = qgetenv("QT_QPA_PLATFORM");
+    set("WAYLAND_DISPLAY", savedWayland.isEmpty() ? QByteArray() : savedWayland);
+    set("QT_QPA_PLATFORM", savedPlatform.isEmpty() ? QByteArray() : savedPlatform);
+    QCOMPARE(got, expected);
 }
 
 QTEST_MAIN(TestAppFrame)
