@@ -194,8 +194,11 @@ FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileIn
         return Failure(FareReadError::Generic, Generic(path, QStringLiteral("は通常のファイルではないため読み込めません。")));
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path)) // removed since the look-up
+            return Failure(FareReadError::NotFound, NotFoundMessage());
         return Failure(FareReadError::Generic, Generic(path, OpenFailureText(file)));
+    }
 
     // One read of the whole file (never more than a valid file can use).
     const qint64 want = std::min<qint64>(file.size(), kMaxUsefulBytes);
