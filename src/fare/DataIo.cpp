@@ -224,8 +224,9 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
 
     if (bytes.size() < 2)
         return Failure(FareReadError::Generic,
-                       Generic(path, bytes.isEmpty() ? QStringLiteral("は空です。データの数を読み取れません。")
-                                                     : QStringLiteral("は短すぎて、データの数を読み取れません。")));
+                       Generic(path, bytes.isEmpty()
+                                         ? QStringLiteral("は空です。データの数を読み取れるだけの長さがありません。")
+                                         : QStringLiteral("は 1 バイトしかなく、データの数を読み取れるだけの長さがありません。")));
 
     const qint16 count = I16(bytes.constData());
     inf.count = count;
