@@ -28,8 +28,8 @@ private slots:
 void TestChimeiCtl_B::paintsTheDots()
 {
     ChimeiCtl_B w;
-    w.LoadLayout({{QStringLiteral("BackColor"), 0x000000}, {QStringLiteral("ForeColor"), 0x00FF00},
-                  {QStringLiteral("Appearance"), 0}});
+    w.LoadLayout({ { QStringLiteral("BackColor"), 0x000000 }, { QStringLiteral("ForeColor"), 0x00FF00 },
+        { QStringLiteral("Appearance"), 0 } });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SetChimei(U(u"中"));
@@ -79,7 +79,7 @@ void TestChimeiCtl_B::hiddenControlStillAdvances()
     w->SetChimei(kLong);
     QTest::qWait(30);
     QVERIFY(w->Engine().StripTop() == 192.0); // nothing ticks while hidden...
-    QVERIFY(w->StripTop() < 192.0);           // ...but the position follows the clock
+    QVERIFY(w->StripTop() < 192.0); // ...but the position follows the clock
     w->show();
     const double top = w->Engine().StripTop();
     QTRY_VERIFY_WITH_TIMEOUT(w->Engine().StripTop() != top, 2000);

@@ -40,10 +40,10 @@ QRect Dots(const QImage& strip, int top = 0, int bottom = -1)
 
 struct Engine {
     TestClock clock;
-    ChimeiEngine e{clock.Fn()};
+    ChimeiEngine e { clock.Fn() };
     Engine()
     {
-        e.LoadLayout({{QStringLiteral("BackColor"), kBack}, {QStringLiteral("ForeColor"), kFore}});
+        e.LoadLayout({ { QStringLiteral("BackColor"), kBack }, { QStringLiteral("ForeColor"), kFore } });
     }
     QImage Draw(const QString& name)
     {
@@ -120,14 +120,14 @@ void TestChimeiEngine::cellsOnTheStrip_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<int>>("tops");
-    QTest::newRow("1") << U(u"中") << 2 << QList<int>{80};
-    QTest::newRow("2 mode 2") << U(u"中中") << 2 << QList<int>{48, 112};
-    QTest::newRow("2 mode 0") << U(u"中中") << 0 << QList<int>{32, 128};
-    QTest::newRow("3") << U(u"中中中") << 2 << QList<int>{16, 80, 144};
-    QTest::newRow("4") << U(u"中中中中") << 2 << QList<int>{8, 56, 104, 152};
-    QTest::newRow("route selection") << U(u"系統選別中") << 2 << QList<int>{4, 42, 80, 118, 156};
-    QTest::newRow("6") << U(u"中中中中中中") << 2 << QList<int>{0, 32, 64, 96, 128, 160};
-    QTest::newRow("7") << U(u"中中中中中中中") << 2 << QList<int>{0, 32, 64, 96, 128, 160, 192};
+    QTest::newRow("1") << U(u"中") << 2 << QList<int> { 80 };
+    QTest::newRow("2 mode 2") << U(u"中中") << 2 << QList<int> { 48, 112 };
+    QTest::newRow("2 mode 0") << U(u"中中") << 0 << QList<int> { 32, 128 };
+    QTest::newRow("3") << U(u"中中中") << 2 << QList<int> { 16, 80, 144 };
+    QTest::newRow("4") << U(u"中中中中") << 2 << QList<int> { 8, 56, 104, 152 };
+    QTest::newRow("route selection") << U(u"系統選別中") << 2 << QList<int> { 4, 42, 80, 118, 156 };
+    QTest::newRow("6") << U(u"中中中中中中") << 2 << QList<int> { 0, 32, 64, 96, 128, 160 };
+    QTest::newRow("7") << U(u"中中中中中中中") << 2 << QList<int> { 0, 32, 64, 96, 128, 160, 192 };
 }
 
 void TestChimeiEngine::cellsOnTheStrip()
@@ -182,7 +182,8 @@ void TestChimeiEngine::substitutionsAndVerticalForms()
     t.e.DrawDot16(2, 80, text);
     QCOMPARE(text, U(u"丨"));
     const QRect bar = Dots(t.Draw(U(u"ー")));
-    QVERIFY2(bar.height() > 3 * bar.width(), qPrintable(QStringLiteral("%1x%2").arg(bar.width()).arg(bar.height())));
+    QVERIFY2(bar.height() > 3 * bar.width(),
+        qPrintable(QStringLiteral("%1x%2").arg(bar.width()).arg(bar.height())));
     QCOMPARE(t.Draw(U(u"ー")), t.Draw(U(u"丨")));
 
     // A tall bracket lies on its side, a wide arrow stands up.
@@ -198,7 +199,7 @@ void TestChimeiEngine::substitutionsAndVerticalForms()
 void TestChimeiEngine::smallPunctuationUpperRight()
 {
     Engine t;
-    for (const QString& mark : {U(u"。"), U(u"、")}) {
+    for (const QString& mark : { U(u"。"), U(u"、") }) {
         const QRect box = Dots(t.Draw(mark)); // the lone cell starts at row 80
         QVERIFY2(!box.isEmpty(), qPrintable(mark));
         QVERIFY2(box.left() >= 2 + 2 * 8 && box.bottom() <= 80 + 2 * 8, qPrintable(mark));
@@ -207,7 +208,7 @@ void TestChimeiEngine::smallPunctuationUpperRight()
 
 void TestChimeiEngine::shiftOfShinAndYama()
 {
-    for (const QString& ch : {U(u"申"), U(u"山")}) {
+    for (const QString& ch : { U(u"申"), U(u"山") }) {
         Engine shifted, plain;
         shifted.e.SetFontMode(0);
         plain.e.SetFontMode(-1); // Gothic as well, without the shift
@@ -224,7 +225,8 @@ void TestChimeiEngine::faceRule_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("fontMode");
     QTest::addColumn<bool>("mincho");
-    const QString kana = U(u"あ"), kanji = U(u"漢"), wideA = U(u"Ａ"), wide0 = U(u"０"), z = U(u"ｚ"), a = QStringLiteral("A");
+    const QString kana = U(u"あ"), kanji = U(u"漢"), wideA = U(u"Ａ"), wide0 = U(u"０"), z = U(u"ｚ"),
+                  a = QStringLiteral("A");
     QTest::newRow("0 kana") << kana << 0 << false;
     QTest::newRow("-1 kanji") << kanji << -1 << false;
     QTest::newRow("9 kana") << kana << 9 << false;
@@ -327,7 +329,7 @@ void TestChimeiEngine::speedZeroBecomesOneAndDamagedValues()
     t.e.SetScrollStartWait(0);
     t.e.SetChimei(U(u"一二三四五六七"));
     QCOMPARE(int(t.e.Speed()), 1);
-    QCOMPARE(changed, QStringList{QStringLiteral("Speed")});
+    QCOMPARE(changed, QStringList { QStringLiteral("Speed") });
 
     // A negative speed moves as 1; a huge pause is held to 3000 ms, a negative one to 0.
     t.e.SetSpeed(-40);
@@ -399,17 +401,20 @@ void TestChimeiEngine::layoutAndSetters()
 {
     ChimeiEngine fresh;
     // A newly placed control keeps its design colours until they are set.
-    QCOMPARE(fresh.SaveLayout(), (QVariantMap{{QStringLiteral("BackColor"), 4210752u}, {QStringLiteral("ForeColor"), 8438015u}}));
+    QCOMPARE(fresh.SaveLayout(),
+        (QVariantMap {
+            { QStringLiteral("BackColor"), 4210752u }, { QStringLiteral("ForeColor"), 8438015u } }));
     QCOMPARE(fresh.Viewport(), QSize(36, 192));
 
     ChimeiEngine e;
-    e.LoadLayout({{QStringLiteral("ForeColor"), 8438015}, {QStringLiteral("Appearance"), 0}});
+    e.LoadLayout({ { QStringLiteral("ForeColor"), 8438015 }, { QStringLiteral("Appearance"), 0 } });
     QCOMPARE(e.BackColor(), 8421504u);
     QCOMPARE(int(e.Appearance()), 0);
     QCOMPARE(e.Viewport(), QSize(36, 192)); // loading does not resize
     QCOMPARE(int(e.Speed()), 5);
     QCOMPARE(e.ScrollStartWait(), 1500);
-    QCOMPARE(e.SaveLayout(), (QVariantMap{{QStringLiteral("ForeColor"), 8438015u}, {QStringLiteral("Appearance"), 0}}));
+    QCOMPARE(e.SaveLayout(),
+        (QVariantMap { { QStringLiteral("ForeColor"), 8438015u }, { QStringLiteral("Appearance"), 0 } }));
 
     e.SetAppearance(0);
     QCOMPARE(e.Viewport(), QSize(35, 185));

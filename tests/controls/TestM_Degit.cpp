@@ -98,7 +98,7 @@ void TestM_Degit::paintsDarkEightsLitTextAndBackground()
         QCOMPARE(c.Segment(pos, DegitPaint::B), Bgr(lit ? kLit : kBase));
         QCOMPARE(c.Segment(pos, DegitPaint::C), Bgr(lit ? kLit : kBase));
         QCOMPARE(c.Segment(pos, DegitPaint::A), Bgr(kBase)); // "1" leaves the top bar dark
-        QCOMPARE(c.At(QPoint(pos * 13, 19)), Bgr(kBack));   // bottom-left corner of the position
+        QCOMPARE(c.At(QPoint(pos * 13, 19)), Bgr(kBack)); // bottom-left corner of the position
     }
 }
 
@@ -120,7 +120,7 @@ void TestM_Degit::everyStyleAndSizeLightsOnTheEights()
     c.w.SetDegitSize(qint16(size));
     c.w.SetValue(QStringLiteral("-"));
     using S = DegitPaint::Segment;
-    for (S s : {S::A, S::B, S::C, S::D, S::E, S::F})
+    for (S s : { S::A, S::B, S::C, S::D, S::E, S::F })
         QCOMPARE(c.Segment(3, s), Bgr(kBase));
     QCOMPARE(c.Segment(3, S::G), Bgr(kLit));
     QCOMPARE(c.Segment(2, S::G), Bgr(kBase));
@@ -145,7 +145,8 @@ void TestM_Degit::nothingOutsideTheCell()
     cell->SetBackColor(kBack);
     cell->SetValue(QStringLiteral("8888"));
     // Damaged layout values: a huge Keta on a four-position window.
-    cell->LoadLayout({{QStringLiteral("Keta"), 3000}, {QStringLiteral("FillZero"), 3000}, {QStringLiteral("BackColor"), kBack}});
+    cell->LoadLayout({ { QStringLiteral("Keta"), 3000 }, { QStringLiteral("FillZero"), 3000 },
+        { QStringLiteral("BackColor"), kBack } });
     cell->SetValue(5);
     const QImage img = host.grab().toImage();
     const QRect inside(40, 20, 52, 20);
@@ -157,7 +158,7 @@ void TestM_Degit::nothingOutsideTheCell()
     QVERIFY(cell->Model().TextToShow().endsWith(QStringLiteral("0005")));
 
     // Keta 0 from a layout draws no "8" at all.
-    cell->LoadLayout({{QStringLiteral("Keta"), 0}, {QStringLiteral("BackColor"), kBack}});
+    cell->LoadLayout({ { QStringLiteral("Keta"), 0 }, { QStringLiteral("BackColor"), kBack } });
     cell->SetValue(5);
     const QImage blank = cell->Picture();
     for (int y = 0; y < blank.height(); ++y)
@@ -195,7 +196,7 @@ void TestM_Degit::resetDegit()
     QCOMPARE(changed.size(), 7);
     using S = DegitPaint::Segment;
     for (int pos = 0; pos < 4; ++pos)
-        for (S s : {S::A, S::B, S::C, S::D, S::E, S::F, S::G})
+        for (S s : { S::A, S::B, S::C, S::D, S::E, S::F, S::G })
             QCOMPARE(c.Segment(pos, s), Bgr(kLit));
 
     c.w.ResetDegit(false);
@@ -226,7 +227,7 @@ void TestM_Degit::layoutLoadsWithoutRedrawOrResize()
     w.SetValue(12);
     const QImage before = w.Picture();
     QSignalSpy changed(&w, &M_Degit::PropertyChanged);
-    w.LoadLayout({{QStringLiteral("Keta"), 2}, {QStringLiteral("Value"), 99}});
+    w.LoadLayout({ { QStringLiteral("Keta"), 2 }, { QStringLiteral("Value"), 99 } });
     QCOMPARE(w.size(), QSize(52, 20));
     QCOMPARE(w.Picture(), before);
     QCOMPARE(int(w.Keta()), 2);
@@ -253,7 +254,8 @@ void TestM_Degit::showSetDlgCancel()
 {
     M_Degit w;
     // Out-of-range values from a layout come back as they were on cancel.
-    w.LoadLayout({{QStringLiteral("Shift"), 9}, {QStringLiteral("FillZero"), -2}, {QStringLiteral("ZeroMode"), -1}});
+    w.LoadLayout({ { QStringLiteral("Shift"), 9 }, { QStringLiteral("FillZero"), -2 },
+        { QStringLiteral("ZeroMode"), -1 } });
     AnswerNextDialog(false, 1, 1, 1);
     QCOMPARE(w.ShowSetDlg(), 0);
     QCOMPARE(int(w.Shift()), 9);

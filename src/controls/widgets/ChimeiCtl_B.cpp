@@ -14,7 +14,9 @@ struct ChimeiCtl_B::Impl {
     QTimer timer;
 };
 
-ChimeiCtl_B::ChimeiCtl_B(QWidget* parent) : QWidget(parent), d(new Impl)
+ChimeiCtl_B::ChimeiCtl_B(QWidget* parent)
+    : QWidget(parent)
+    , d(new Impl)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(35, 192);
@@ -72,14 +74,38 @@ void ChimeiCtl_B::Tick()
     Schedule();
 }
 
-quint32 ChimeiCtl_B::BackColor() const { return d->engine.BackColor(); }
-quint32 ChimeiCtl_B::ForeColor() const { return d->engine.ForeColor(); }
-qint16 ChimeiCtl_B::Speed() const { return d->engine.Speed(); }
-qint32 ChimeiCtl_B::ScrollStartWait() const { return d->engine.ScrollStartWait(); }
-qint16 ChimeiCtl_B::Mode() const { return d->engine.Mode(); }
-qint16 ChimeiCtl_B::Appearance() const { return d->engine.Appearance(); }
-qint16 ChimeiCtl_B::FontMode() const { return d->engine.FontMode(); }
-bool ChimeiCtl_B::FontBold() const { return d->engine.FontBold(); }
+quint32 ChimeiCtl_B::BackColor() const
+{
+    return d->engine.BackColor();
+}
+quint32 ChimeiCtl_B::ForeColor() const
+{
+    return d->engine.ForeColor();
+}
+qint16 ChimeiCtl_B::Speed() const
+{
+    return d->engine.Speed();
+}
+qint32 ChimeiCtl_B::ScrollStartWait() const
+{
+    return d->engine.ScrollStartWait();
+}
+qint16 ChimeiCtl_B::Mode() const
+{
+    return d->engine.Mode();
+}
+qint16 ChimeiCtl_B::Appearance() const
+{
+    return d->engine.Appearance();
+}
+qint16 ChimeiCtl_B::FontMode() const
+{
+    return d->engine.FontMode();
+}
+bool ChimeiCtl_B::FontBold() const
+{
+    return d->engine.FontBold();
+}
 
 void ChimeiCtl_B::SetBackColor(quint32 c)
 {
