@@ -2,6 +2,7 @@
 #include "controls/core/DegitPaint.h"
 #include "controls/core/M_DegitModel.h"
 #include "controls/widgets/M_Degit.h"
+#include "platform/VOR4Ivi.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +71,7 @@ private slots:
     void layoutLoadsWithoutRedrawOrResize();
     void showSetDlgOk();
     void showSetDlgCancel();
+    void settingsDialogRanges();
     void doubleClick();
 };
 
@@ -225,11 +227,14 @@ void TestM_Degit::layoutLoadsWithoutRedrawOrResize()
 {
     M_Degit w;
     w.SetValue(12);
-    const QImage before = w.Picture();
     QSignalSpy changed(&w, &M_Degit::PropertyChanged);
-    w.LoadLayout({ { QStringLiteral("Keta"), 2 }, { QStringLiteral("Value"), 99 } });
+    w.LoadLayout({ { QStringLiteral("Keta"), 2 }, { QStringLiteral("Value"), 99 },
+        { QStringLiteral("BackColor"), kBack } });
     QCOMPARE(w.size(), QSize(52, 20));
-    QCOMPARE(w.Picture(), before);
+    // Only the background shows: no "8"s, no digits, until a redrawing setter.
+    QImage blank(w.size(), QImage::Format_RGB32);
+    blank.fill(DegitPaint::FromBgr(kBack));
+    QCOMPARE(w.Picture(), blank);
     QCOMPARE(int(w.Keta()), 2);
     QCOMPARE(w.Value(), QVariant(99));
     QCOMPARE(changed.size(), 0);
@@ -261,6 +266,38 @@ void TestM_Degit::showSetDlgCancel()
     QCOMPARE(int(w.Shift()), 9);
     QCOMPARE(int(w.FillZero()), -2);
     QCOMPARE(int(w.ZeroMode()), -1);
+}
+
+// The dialog offers zero mode 0..3, shift 0..Keta-1 and zero fill 0..Keta.
+void TestM_Degit::settingsDialogRanges()
+{
+    int16_t zm = 1, sh = 0, fz = 0;
+    QCOMPARE(Call_dlg100(0, 4, nullptr, &sh, &fz), 0);
+
+    QList<int> ranges;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (const char* name : { "zeroMode", "shift", "fillZero" }) {
+            auto* spin = dlg->findChild<QSpinBox*>(QLatin1String(name));
+            ranges << spin->minimum() << spin->maximum();
+        }
+        dlg->accept();
+    });
+    timer->start(5);
+    zm = 9; // out of range values come in from a damaged layout
+    sh = 12;
+    fz = -3;
+    QCOMPARE(Call_dlg100(0, 4, &zm, &sh, &fz), 1);
+    QCOMPARE(ranges, (QList<int> { 0, 3, 0, 3, 0, 4 }));
+    // Accepted unchanged, they come back within the offered ranges.
+    QCOMPARE(int(zm), 3);
+    QCOMPARE(int(sh), 3);
+    QCOMPARE(int(fz), 0);
 }
 
 void TestM_Degit::doubleClick()

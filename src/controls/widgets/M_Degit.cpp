@@ -177,7 +177,10 @@ QVariantMap M_Degit::SaveLayout() const
 void M_Degit::LoadLayout(const QVariantMap& layout)
 {
     d->model.LoadLayout(layout);
-    update(); // the window background follows BackColor; the picture stays
+    // The window takes the loaded background, which clears its picture; the
+    // digits appear with the first redrawing setter.
+    d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
+    update();
 }
 
 void M_Degit::paintEvent(QPaintEvent*)
