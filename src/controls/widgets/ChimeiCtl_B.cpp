@@ -1,6 +1,7 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 
 #include "controls/core/ChimeiEngine.h"
+#include "controls/core/ControlFonts.h"
 #include "controls/core/DegitPaint.h"
 
 #include <QPainter>
@@ -18,6 +19,7 @@ ChimeiCtl_B::ChimeiCtl_B(QWidget* parent)
     : QWidget(parent)
     , d(new Impl)
 {
+    ControlFonts::Install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(35, 192);
     d->timer.setSingleShot(true);
@@ -47,6 +49,12 @@ void ChimeiCtl_B::SetChimei(const QString& name)
     d->engine.SetChimei(name);
     update();
     Schedule();
+}
+
+void ChimeiCtl_B::DrawDot16(int x, int y, QString& text)
+{
+    d->engine.DrawDot16(x, y, text);
+    update();
 }
 
 void ChimeiCtl_B::Refresh()
