@@ -4,7 +4,6 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -53,10 +52,8 @@ void TestChimeiCtl_B::scrollsOnItsTimerWithoutBlocking()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SetSpeed(2000);
     w.SetScrollStartWait(0);
-    QElapsedTimer t;
-    t.start();
-    w.SetChimei(kLong);
-    QVERIFY(t.elapsed() < 500); // returns at once
+    w.SetChimei(kLong); // returns while its scroll runs
+    QVERIFY(w.Engine().Scrolling());
     QCOMPARE(w.Engine().StripTop(), 192.0);
     // The timer moves the strip without anyone asking.
     QTRY_VERIFY_WITH_TIMEOUT(w.Engine().StripTop() < 150.0, 2000);

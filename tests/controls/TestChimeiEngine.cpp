@@ -2,7 +2,6 @@
 #include "controls/core/ChimeiEngine.h"
 #include "controls/core/DegitPaint.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -385,16 +384,10 @@ void TestChimeiEngine::longIdleCatchesUpAtOnce()
     t.e.SetScrollStartWait(0);
     t.e.SetChimei(U(u"一二三四五六七"));
     t.clock.now += 10.0 * 3600 * 1000; // ten hours unobserved
-    QElapsedTimer timer;
-    timer.start();
     t.e.Advance();
-    QVERIFY(timer.elapsed() < 1000);
-    QVERIFY(t.e.StripTop() <= 192.0 && t.e.StripTop() > -192.0 - 224);
-    // One pass is 60.8 ms here: the phase inside the pass follows the clock.
-    t.clock.now += 60.8;
-    const double before = t.e.StripTop();
-    t.e.Advance();
-    QVERIFY(qAbs(t.e.StripTop() - before) < 1e-3 || t.e.StripTop() == 192.0);
+    // One pass is 608 px at 10 px/ms = 60.8 ms; ten hours end 16 ms into a pass.
+    QVERIFY2(qAbs(t.e.StripTop() - 32.0) < 1e-3, qPrintable(QString::number(t.e.StripTop())));
+    QVERIFY(!t.e.Pausing());
 }
 
 void TestChimeiEngine::layoutAndSetters()
