@@ -211,6 +211,8 @@ struct SoundEngine::Impl {
             fluid_settings_setnum(fluidSettings, "synth.sample-rate", rate);
             fluid_settings_setint(fluidSettings, "synth.lock-memory", 0);
             fluid_settings_setint(fluidSettings, "synth.cpu-cores", 1);
+            // Louder than FluidSynth's cautious default, to sit with WAV effects.
+            fluid_settings_setnum(fluidSettings, "synth.gain", 0.4);
             fluid_settings_setstr(fluidSettings, "player.timing-source", "sample");
         }
         fluid_synth_t* synth = new_fluid_synth(fluidSettings);

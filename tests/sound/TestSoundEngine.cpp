@@ -67,6 +67,9 @@ private slots:
     void SoundFontLoadsWithFirstMidi();
     void MissingSoundFontSilencesMidiOnly();
     void CloseAllStopsEverySlot();
+    void PlayingAgainStartsFromTheBeginning_data();
+    void PlayingAgainStartsFromTheBeginning();
+    void RapidChangesKeepTheMixerWhole();
     void NoDeviceReturnsAtOnce();
 
 private:
@@ -367,6 +370,62 @@ void TestSoundEngine::CloseAllStopsEverySlot()
     QVERIFY(lastSound > 0);
     QVERIFY2(double(mix.Frames() - size_t(lastSound)) / kRate > 0.05,
              qPrintable(QString::number(mix.Frames() - size_t(lastSound))));
+}
+
+void TestSoundEngine::PlayingAgainStartsFromTheBeginning_data()
+{
+    QTest::addColumn<bool>("midi");
+    QTest::newRow("wav") << false;
+    QTest::newRow("mid") << true;
+}
+
+void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
+{
+    QFETCH(bool, midi);
+    const QString path = dir_->filePath(midi ? QStringLiteral("m.mid") : QStringLiteral("a.wav"));
+    if (midi)
+        QVERIFY(Fixtures::WriteBytes(path, Fixtures::Midi({{0, 960}}))); // held 1 s
+    else
+        QVERIFY(Fixtures::WriteWav(path, 1.0, 0.25f));
+    Start();
+    const QString alias = QStringLiteral("N47S1");
+    QVERIFY(engine_->Open(path, midi ? SoundDeviceType::Sequencer : SoundDeviceType::WaveAudio, alias));
+    engine_->PlayFromStart(alias, false);
+    QTest::qWait(400);
+    engine_->Stop(alias);
+    // The whole second again, not the rest of it.
+    QElapsedTimer clock;
+    clock.start();
+    engine_->PlayFromStart(alias, true);
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!engine_->IsPlaying(alias));
+    const Mix mix = Finish();
+    if (!midi)
+        QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 1.4) < 0.03, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+}
+
+void TestSoundEngine::RapidChangesKeepTheMixerWhole()
+{
+    // Opening, cutting and closing while the audio thread mixes: nothing
+    // may crash, hang or stay open.
+    const QString a = Wav("a.wav", 0.3, 0.25f);
+    const QString m = dir_->filePath(QStringLiteral("m.mid"));
+    const QString bad = dir_->filePath(QStringLiteral("bad.mid"));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 240}, {0, 240}})));
+    QVERIFY(Fixtures::WriteBytes(bad, QByteArray("MThd")));
+    Start();
+    const QString files[] = {a, m, bad, dir_->filePath(QStringLiteral("gone.wav")), m, a};
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 120; ++i) {
+        api_->SndPlay(files[i % 6], i % 3 ? QStringLiteral("S1") : QStringLiteral("S2"), false);
+        if (i % 10 == 0)
+            QTest::qWait(3);
+    }
+    api_->SndCloseAll();
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    for (const char* s : {"S1", "S2"})
+        QVERIFY(!engine_->IsOpen(api_->Alias(QLatin1String(s))));
 }
 
 void TestSoundEngine::NoDeviceReturnsAtOnce()
