@@ -131,7 +131,12 @@ void TestSoundDecode::InspectsMidi_data()
     const QByteArray two = Fixtures::Midi({{0, 480}, {240, 480}}); // 2.5 quarter notes at 120 a minute
     QTest::newRow("two notes") << two << true << 1.25 << 2;
     QTest::newRow("slow tempo") << Fixtures::Midi({{0, 480}}, 1000000) << true << 1.0 << 1;
-    QTest::newRow("no notes") << Fixtures::Midi({}, 500000, 960) << true << 1.0 << 0;
+    QTest::newRow("silence after the notes") << Fixtures::Midi({{0, 480}}, 500000, 9600) << true << 0.5 << 1;
+    QTest::newRow("no notes") << Fixtures::Midi({}, 500000, 960) << true << 0.0 << 0;
+    // A note-on without its note-off sounds until the track ends.
+    QTest::newRow("note left on")
+        << QByteArray("MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x09\0\x90\x3C\x40\x8F\x00\xFF\x2F\0", 31)
+        << true << 2.0 << 1;
     QTest::newRow("cut off") << two.left(two.size() - 4) << false << 0.0 << 0;
     QTest::newRow("header only") << two.left(14) << false << 0.0 << 0;
     QTest::newRow("no tracks") << QByteArray("MThd\0\0\0\x06\0\0\0\0\x01\xE0", 14) << false << 0.0 << 0;
@@ -139,7 +144,7 @@ void TestSoundDecode::InspectsMidi_data()
 
     // Running status, a tempo change halfway and a second track that ends later.
     QByteArray t1("\0\xFF\x51\x03\x07\xA1\x20" "\0\x90\x3C\x40" "\x83\x60\x3C\x00" // note, 480 ticks
-                  "\0\xFF\x51\x03\x0F\x42\x40" "\x83\x60\x80\x3C\x00" "\0\xFF\x2F\x00", 32);
+                  "\0\xFF\x51\x03\x0F\x42\x40" "\x83\x60\x80\x3C\x00" "\0\xFF\x2F\x00", 31);
     QByteArray t2("\x87\x40\x91\x40\x40" "\0\xFF\x2F\x00", 9); // note-on at tick 960
     auto chunk = [](const QByteArray& body) {
         QByteArray c("MTrk\0\0\0", 7);

@@ -287,7 +287,7 @@ void TestSoundEngine::BadFilesAreSilent_data()
     QTest::newRow("zero-length mp3") << QStringLiteral("z.mp3") << QByteArray() << false;
     QTest::newRow("zero-length mid") << QStringLiteral("z.mid") << QByteArray() << false;
     QTest::newRow("wav without samples") << QStringLiteral("n.wav") << ef.readAll() << false;
-    QTest::newRow("midi without notes") << QStringLiteral("n.mid") << Fixtures::Midi({}) << true;
+    QTest::newRow("midi without notes") << QStringLiteral("n.mid") << Fixtures::Midi({}, 500000, 480 * 60) << true; // 30 s of nothing
     QTest::newRow("wav data as mid") << QStringLiteral("w.mid") << wav << false;
 }
 
