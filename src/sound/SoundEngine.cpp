@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -23,7 +24,8 @@ namespace {
 
 // MIDI files larger than this are not sound effects and are refused.
 constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
-// After the last MIDI event, notes are released and rendered until silent.
+// After the last channel message, notes are released and rendered until
+// silent, for at most this long.
 constexpr double kMidiTailSeconds = 2.0;
 // The player keeps its own, longer watch on releasing voices; ours starts
 // when the file's last event is due.
@@ -390,7 +392,7 @@ void SoundEngine::PlayFromStart(const QString& alias, bool wait)
         return;
 
     // Ends when the sound has ended, or the alias was closed or played anew.
-    const auto done = [this, &alias, serial] {
+    const auto done = [this, alias, serial] {
         std::lock_guard guard(d->lock);
         auto it = d->voices.find(alias);
         return it == d->voices.end() || it->second.serial != serial || !it->second.playing;

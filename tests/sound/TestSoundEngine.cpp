@@ -45,6 +45,18 @@ struct Mix {
     }
 };
 
+// Counts the key presses that reach it.
+class KeyCounter : public QObject {
+public:
+    int keys = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            ++keys;
+        return QObject::event(e);
+    }
+};
+
 } // namespace
 
 class TestSoundEngine : public QObject {
@@ -133,7 +145,11 @@ void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
 
     int ticks = 0; // the event loop keeps running meanwhile
     QTimer timer;
-    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    KeyCounter panel; // but a key pressed meanwhile is dropped
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (++ticks == 3)
+            QCoreApplication::postEvent(&panel, new QEvent(QEvent::KeyPress));
+    });
     timer.start(20);
     QElapsedTimer clock;
     clock.start();
@@ -142,6 +158,12 @@ void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
     QVERIFY(engine_->DeviceReady());
     QVERIFY2(ms >= 450 && ms < 2500, qPrintable(QString::number(ms)));
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    timer.stop();
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.keys, 0);
+    QCoreApplication::postEvent(&panel, new QEvent(QEvent::KeyPress));
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.keys, 1);
     QVERIFY(!engine_->IsPlaying(QStringLiteral("N47S2")));
     QVERIFY(engine_->IsOpen(QStringLiteral("N47S2"))); // a played slot stays open
 
