@@ -353,6 +353,21 @@ bool SoundEngine::Open(const QString& path, SoundDeviceType type, const QString&
     return true;
 }
 
+bool SoundEngine::OpenSamples(const QString& alias, std::vector<float> stereo, int rate)
+{
+    Close(alias);
+    if (stereo.size() < 2 || rate <= 0 || !d->EnsureDevice())
+        return false;
+    Impl::Voice v;
+    v.pcm = SoundDecode::ResampleStereo(stereo, rate, d->rate);
+    v.pcm.resize(v.pcm.size() & ~size_t(1));
+    v.pos = v.pcm.size() / 2;
+    v.seconds = double(v.pcm.size() / 2) / d->rate;
+    std::lock_guard guard(d->lock);
+    d->voices.emplace(alias, std::move(v));
+    return true;
+}
+
 void SoundEngine::Stop(const QString& alias)
 {
     std::lock_guard guard(d->lock);

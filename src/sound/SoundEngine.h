@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct SoundEngineOptions {
     int sampleRate = 44100;
@@ -27,6 +28,10 @@ public:
     bool Open(const QString& path, SoundDeviceType type, const QString& alias) override;
     void Stop(const QString& alias) override;
     void PlayFromStart(const QString& alias, bool wait) override;
+
+    // Samples the program made itself (speech, for one), interleaved stereo
+    // at `rate` Hz, opened on `alias` like a file and mixed with the rest.
+    bool OpenSamples(const QString& alias, std::vector<float> stereo, int rate);
 
     // The device is opened at the first Open, once; false when there is none.
     bool DeviceReady() const;

@@ -51,6 +51,11 @@ QString mdlSndAPI::Alias(const QString& slot) const
     return aliasBase_ + slot;
 }
 
+SoundEngine* mdlSndAPI::Engine() const
+{
+    return engine_.get();
+}
+
 void mdlSndAPI::SndPlay(const QString& path, const QString& slot, bool synchronous)
 {
     // A missing file sends nothing: the slot's previous sound goes on.

@@ -79,6 +79,7 @@ private slots:
     void SoundFontLoadsWithFirstMidi();
     void MissingSoundFontSilencesMidiOnly();
     void CloseAllStopsEverySlot();
+    void OwnSamplesMixWithFiles();
     void PlayingAgainStartsFromTheBeginning_data();
     void PlayingAgainStartsFromTheBeginning();
     void RapidChangesKeepTheMixerWhole();
@@ -392,6 +393,19 @@ void TestSoundEngine::CloseAllStopsEverySlot()
     QVERIFY(lastSound > 0);
     QVERIFY2(double(mix.Frames() - size_t(lastSound)) / kRate > 0.05,
              qPrintable(QString::number(mix.Frames() - size_t(lastSound))));
+}
+
+void TestSoundEngine::OwnSamplesMixWithFiles()
+{
+    const QString a = Wav("a.wav", 0.5, 0.25f);
+    Start();
+    QVERIFY(!engine_->OpenSamples(QStringLiteral("speech"), {}, 22050)); // nothing to play
+    QVERIFY(engine_->OpenSamples(QStringLiteral("speech"), Fixtures::Level(0.3, 22050, 2, 0.5f), 22050));
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    engine_->PlayFromStart(QStringLiteral("speech"), true);
+    QTest::qWait(400);
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.75f) - 0.3) < 0.02, qPrintable(QString::number(mix.SecondsAt(0.75f))));
 }
 
 void TestSoundEngine::PlayingAgainStartsFromTheBeginning_data()
