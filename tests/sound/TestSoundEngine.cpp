@@ -84,6 +84,7 @@ private slots:
     void PlayingAgainStartsFromTheBeginning();
     void RapidChangesKeepTheMixerWhole();
     void NoDeviceReturnsAtOnce();
+    void StuckDeviceDoesNotHangSynchronousPlay();
 
 private:
     void Start(const SoundEngineOptions& options = {});
@@ -107,6 +108,7 @@ void TestSoundEngine::cleanup()
     api_.reset();
     engine_.reset();
     dir_.reset();
+    qunsetenv("SDL_DISKAUDIODELAY");
 }
 
 void TestSoundEngine::Start(const SoundEngineOptions& options)
@@ -481,6 +483,19 @@ void TestSoundEngine::NoDeviceReturnsAtOnce()
     QVERIFY(!engine_->DeviceReady());
     QVERIFY(!engine_->IsOpen(QStringLiteral("N47S1")));
     QVERIFY(!engine_->SoundFontLoaded());
+}
+
+void TestSoundEngine::StuckDeviceDoesNotHangSynchronousPlay()
+{
+    // The disk driver then asks for a buffer only every 4 s.
+    qputenv("SDL_DISKAUDIODELAY", "4000");
+    const QString a = Wav("a.wav", 0.3, 0.25f);
+    Start();
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(a, QStringLiteral("S1"), true);
+    const qint64 ms = clock.elapsed();
+    QVERIFY2(ms >= 1000 && ms < 3500, qPrintable(QString::number(ms)));
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)
