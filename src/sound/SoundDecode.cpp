@@ -132,8 +132,8 @@ std::optional<std::vector<float>> DecodeFile(const QString& path, int rate)
     if (IsCutOffRiff(file))
         return std::nullopt;
 
-    SF_VIRTUAL_IO vio{VioLength, VioSeek, VioRead, VioWrite, VioTell};
-    SF_INFO info{};
+    SF_VIRTUAL_IO vio { VioLength, VioSeek, VioRead, VioWrite, VioTell };
+    SF_INFO info {};
     SNDFILE* sf = sf_open_virtual(&vio, SFM_READ, &info, &file);
     if (!sf)
         return std::nullopt;

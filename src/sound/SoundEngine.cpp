@@ -35,8 +35,8 @@ constexpr float kSilence = 1e-3f; // -60 dB
 // so that a stuck device cannot hang the program.
 constexpr int kWaitMarginMs = 1500;
 
-void NoLog(int, const char*, void*) {}
-void NoSdlLog(void*, int, SDL_LogPriority, const char*) {}
+void NoLog(int, const char*, void*) { }
+void NoSdlLog(void*, int, SDL_LogPriority, const char*) { }
 
 } // namespace
 
@@ -44,7 +44,7 @@ struct SoundEngine::Impl {
     struct Voice {
         SoundDeviceType type = SoundDeviceType::WaveAudio;
         std::vector<float> pcm; // interleaved stereo, WAV and MP3
-        size_t pos = 0;         // frame
+        size_t pos = 0; // frame
         fluid_synth_t* synth = nullptr;
         fluid_player_t* player = nullptr;
         QByteArray midi;
@@ -106,14 +106,14 @@ struct SoundEngine::Impl {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         sdlInitialised = true;
-        SDL_AudioSpec want{};
+        SDL_AudioSpec want {};
         want.freq = options.sampleRate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         want.samples = Uint16(std::clamp(options.bufferFrames, 64, 8192));
         want.callback = &Impl::Callback;
         want.userdata = this;
-        SDL_AudioSpec have{};
+        SDL_AudioSpec have {};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (!device) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -173,7 +173,7 @@ struct SoundEngine::Impl {
             for (int i = 0; i < n; ++i) {
                 out[2 * (done + i)] += scratchL[i];
                 out[2 * (done + i) + 1] += scratchR[i];
-                peak = std::max({peak, std::fabs(scratchL[i]), std::fabs(scratchR[i])});
+                peak = std::max({ peak, std::fabs(scratchL[i]), std::fabs(scratchR[i]) });
             }
             done += n;
         }
@@ -247,8 +247,8 @@ struct SoundEngine::Impl {
             const QFileInfo fi(entry);
             if (fi.isDir()) {
                 const QDir dir(entry);
-                for (const QString& name :
-                     dir.entryList({QStringLiteral("*.sf2"), QStringLiteral("*.SF2")}, QDir::Files, QDir::Name))
+                for (const QString& name : dir.entryList(
+                         { QStringLiteral("*.sf2"), QStringLiteral("*.SF2") }, QDir::Files, QDir::Name))
                     out << dir.filePath(name);
             } else if (fi.isFile()) {
                 out << entry;
@@ -289,9 +289,13 @@ struct SoundEngine::Impl {
     }
 };
 
-SoundEngine::SoundEngine() : SoundEngine(SoundEngineOptions{}) {}
+SoundEngine::SoundEngine()
+    : SoundEngine(SoundEngineOptions {})
+{
+}
 
-SoundEngine::SoundEngine(const SoundEngineOptions& options) : d(std::make_unique<Impl>())
+SoundEngine::SoundEngine(const SoundEngineOptions& options)
+    : d(std::make_unique<Impl>())
 {
     d->options = options;
 }

@@ -14,8 +14,8 @@ struct SoundEngineOptions {
     int sampleRate = 44100;
     int bufferFrames = 512;
     // SoundFonts for MIDI, tried in order; a folder stands for the *.sf2 in it.
-    QStringList soundFonts = {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
-                              QStringLiteral("/usr/share/sounds/sf2")};
+    QStringList soundFonts
+        = { QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"), QStringLiteral("/usr/share/sounds/sf2") };
 };
 
 class SoundEngine : public ISoundDevice {

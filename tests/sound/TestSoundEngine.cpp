@@ -253,7 +253,7 @@ void TestSoundEngine::FormatsAndPathsAreAudible_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("midi"); // empty: a 0.5 s tone written by libsndfile
-    const QByteArray chime = Fixtures::Midi({{0, 480}});
+    const QByteArray chime = Fixtures::Midi({ { 0, 480 } });
     QTest::newRow("lower-case mp3") << QStringLiteral("tone.mp3") << QByteArray();
     QTest::newRow("MID") << QStringLiteral("chime.MID") << chime;
     QTest::newRow("mid") << QStringLiteral("chime.mid") << chime;
@@ -300,7 +300,7 @@ void TestSoundEngine::BadFilesAreSilent_data()
     Fixtures::WriteWav(emptyPath, 0);
     QFile ef(emptyPath);
     ef.open(QIODevice::ReadOnly);
-    const QByteArray midi = Fixtures::Midi({{0, 480}, {0, 480}});
+    const QByteArray midi = Fixtures::Midi({ { 0, 480 }, { 0, 480 } });
     const QByteArray text("停留所名,番号\r\n1,2\r\n");
 
     QTest::newRow("text as wav") << QStringLiteral("t.wav") << text << false;
@@ -312,7 +312,8 @@ void TestSoundEngine::BadFilesAreSilent_data()
     QTest::newRow("zero-length mp3") << QStringLiteral("z.mp3") << QByteArray() << false;
     QTest::newRow("zero-length mid") << QStringLiteral("z.mid") << QByteArray() << false;
     QTest::newRow("wav without samples") << QStringLiteral("n.wav") << ef.readAll() << false;
-    QTest::newRow("midi without notes") << QStringLiteral("n.mid") << Fixtures::Midi({}, 500000, 480 * 60) << true; // 30 s of nothing
+    QTest::newRow("midi without notes")
+        << QStringLiteral("n.mid") << Fixtures::Midi({}, 500000, 480 * 60) << true; // 30 s of nothing
     QTest::newRow("wav data as mid") << QStringLiteral("w.mid") << wav << false;
 }
 
@@ -339,7 +340,7 @@ void TestSoundEngine::SoundFontLoadsWithFirstMidi()
 {
     const QString a = Wav("a.wav", 0.05, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 48}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 48 } })));
     Start();
     api_->SndPlay(a, QStringLiteral("S1"), true);
     QVERIFY(!engine_->SoundFontLoaded());
@@ -352,10 +353,11 @@ void TestSoundEngine::MissingSoundFontSilencesMidiOnly()
 {
     const QString a = Wav("a.wav", 0.2, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 960}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 960 } })));
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("fonts")));
     SoundEngineOptions options;
-    options.soundFonts = {dir_->filePath(QStringLiteral("none.sf2")), dir_->filePath(QStringLiteral("fonts"))};
+    options.soundFonts
+        = { dir_->filePath(QStringLiteral("none.sf2")), dir_->filePath(QStringLiteral("fonts")) };
     Start(options);
     QElapsedTimer clock;
     clock.start();
@@ -372,9 +374,10 @@ void TestSoundEngine::CloseAllStopsEverySlot()
 {
     const QString a = Wav("a.wav", 2.0, 0.1f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 4800}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 4800 } })));
     Start();
-    const QStringList names{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4")};
+    const QStringList names { QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"),
+        QStringLiteral("S4") };
     for (const QString& s : names)
         api_->SndPlay(s == QLatin1String("S3") ? m : a, s, false);
     QTest::qWait(100);
@@ -394,7 +397,7 @@ void TestSoundEngine::CloseAllStopsEverySlot()
     }();
     QVERIFY(lastSound > 0);
     QVERIFY2(double(mix.Frames() - size_t(lastSound)) / kRate > 0.05,
-             qPrintable(QString::number(mix.Frames() - size_t(lastSound))));
+        qPrintable(QString::number(mix.Frames() - size_t(lastSound))));
 }
 
 void TestSoundEngine::OwnSamplesMixWithFiles()
@@ -422,7 +425,7 @@ void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
     QFETCH(bool, midi);
     const QString path = dir_->filePath(midi ? QStringLiteral("m.mid") : QStringLiteral("a.wav"));
     if (midi)
-        QVERIFY(Fixtures::WriteBytes(path, Fixtures::Midi({{0, 960}}))); // held 1 s
+        QVERIFY(Fixtures::WriteBytes(path, Fixtures::Midi({ { 0, 960 } }))); // held 1 s
     else
         QVERIFY(Fixtures::WriteWav(path, 1.0, 0.25f));
     Start();
@@ -439,7 +442,8 @@ void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
     QVERIFY(!engine_->IsPlaying(alias));
     const Mix mix = Finish();
     if (!midi)
-        QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 1.4) < 0.03, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+        QVERIFY2(
+            std::fabs(mix.SecondsAt(0.25f) - 1.4) < 0.03, qPrintable(QString::number(mix.SecondsAt(0.25f))));
 }
 
 void TestSoundEngine::RapidChangesKeepTheMixerWhole()
@@ -449,10 +453,10 @@ void TestSoundEngine::RapidChangesKeepTheMixerWhole()
     const QString a = Wav("a.wav", 0.3, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
     const QString bad = dir_->filePath(QStringLiteral("bad.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 240}, {0, 240}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 240 }, { 0, 240 } })));
     QVERIFY(Fixtures::WriteBytes(bad, QByteArray("MThd")));
     Start();
-    const QString files[] = {a, m, bad, dir_->filePath(QStringLiteral("gone.wav")), m, a};
+    const QString files[] = { a, m, bad, dir_->filePath(QStringLiteral("gone.wav")), m, a };
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 120; ++i) {
@@ -462,7 +466,7 @@ void TestSoundEngine::RapidChangesKeepTheMixerWhole()
     }
     api_->SndCloseAll();
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    for (const char* s : {"S1", "S2"})
+    for (const char* s : { "S1", "S2" })
         QVERIFY(!engine_->IsOpen(api_->Alias(QLatin1String(s))));
 }
 
@@ -471,7 +475,7 @@ void TestSoundEngine::NoDeviceReturnsAtOnce()
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     const QString a = Wav("a.wav", 1.0, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 960}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 960 } })));
     Start();
     QElapsedTimer clock;
     clock.start();
