@@ -16,9 +16,10 @@
 #include <QTimer>
 
 AppFrame::AppFrame()
-    : settings_(std::make_unique<SettingsStore>()), board_(std::make_unique<Form1>()),
-      panel_(std::make_unique<frmCtl>(*settings_, *board_)),
-      sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    : settings_(std::make_unique<SettingsStore>())
+    , board_(std::make_unique<Form1>())
+    , panel_(std::make_unique<frmCtl>(*settings_, *board_))
+    , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
@@ -50,7 +51,7 @@ AppFrame::~AppFrame()
 void AppFrame::StartUp()
 {
     // 1. Cells prepared and blanked.
-    mdlN47_000::Cells cells{};
+    mdlN47_000::Cells cells {};
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
     mdlN47_000::InitDegitCells(cells);

@@ -18,7 +18,7 @@ class mdlSndAPI;
 // The announcement tape is not built yet: nothing loads and nothing speaks.
 class NoAnnouncements : public IAnnouncements {
 public:
-    void TapeLoad(const QString&, const QString&) override {}
+    void TapeLoad(const QString&, const QString&) override { }
     bool SpeechAvailable() const override { return false; }
 };
 

@@ -47,7 +47,7 @@ void TestAppFrame::startUp()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(panel.frameGeometry().bottomRight(), screen.bottomRight());
     QCOMPARE(board.windowTitle(),
-             QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+        QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
 
     // Defaults: the built-in panel for every state, label colours, labels shown.
     QCOMPARE(board.BoardPicture().size(), QSize(1017, 304));
@@ -107,11 +107,13 @@ void TestAppFrame::keypadDisplays()
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
-    auto press = [&panel](int key) { QTest::mouseClick(panel.CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13)); };
+    auto press = [&panel](int key) {
+        QTest::mouseClick(panel.CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13));
+    };
     press(4); // no target chosen yet: the section display
     QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
     press(10);
-    for (int d : {1, 2, 3, 4, 5, 6})
+    for (int d : { 1, 2, 3, 4, 5, 6 })
         press(d);
     QCOMPARE(panel.Label2[0]->text(), QStringLiteral("12345"));
     QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
@@ -131,8 +133,9 @@ void TestAppFrame::routeSettingAndStepping()
             records[s].Values[c] = static_cast<qint16>(100 * (s + 1) + c);
     }
     QString error;
-    QVERIFY2(FareFileWriter::Write(dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
-             qPrintable(error));
+    QVERIFY2(FareFileWriter::Write(
+                 dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
+        qPrintable(error));
 
     AppFrame app;
     int quits = 0;
@@ -141,7 +144,7 @@ void TestAppFrame::routeSettingAndStepping()
     app.Settings().SetText(QStringLiteral("Text2(0)"), dir.path());
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
-    for (int key : {10, 1, 2, 11, 1})
+    for (int key : { 10, 1, 2, 11, 1 })
         panel.CommandButton1[key]->click();
     panel.Command1[1]->click(); // includes the three-second lamp test
     QVERIFY(panel.Command2[1]->isEnabled());
@@ -191,7 +194,8 @@ void TestAppFrame::waylandPrefersXcb_data()
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("Wayland, nothing chosen") << QByteArray("wayland-0") << QByteArray() << QByteArray("xcb");
-    QTest::newRow("Wayland, platform chosen") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("wayland");
+    QTest::newRow("Wayland, platform chosen")
+        << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("wayland");
     QTest::newRow("X11 session") << QByteArray() << QByteArray() << QByteArray();
 }
 

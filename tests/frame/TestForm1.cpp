@@ -128,9 +128,9 @@ void TestForm1::formInfoRoundTrip()
     QFETCH(int, left);
     QFETCH(int, top);
     Form1 board;
-    board.SetFormInfo(FormInfo{left, top});
+    board.SetFormInfo(FormInfo { left, top });
     QCOMPARE(board.pos(), QPoint(left / 15, top / 15));
-    QCOMPARE(board.GetFormInfo(), (FormInfo{left, top}));
+    QCOMPARE(board.GetFormInfo(), (FormInfo { left, top }));
 }
 
 void TestForm1::pictureDrawnUnscaledOnGrey()
