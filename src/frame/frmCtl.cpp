@@ -473,7 +473,7 @@ void frmCtl::BuildShortcuts()
         auto* shortcut = new QShortcut(key, this);
         if (buttons.size() == 1 && buttons.front()->parentWidget() == Frame1[1])
             keypadShortcuts_.push_back(shortcut);
-        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setContext(Qt::ApplicationShortcut); // also while the board is the active window
         connect(shortcut, &QShortcut::activated, this, [buttons] {
             for (QPushButton* b : buttons)
                 if (b->isVisible() && b->isEnabled()) {

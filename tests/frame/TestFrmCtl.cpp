@@ -42,6 +42,7 @@ private slots:
     void listDigits();
     void keyboard_data();
     void keyboard();
+    void keyboardWhileBoardActive();
 };
 
 void TestFrmCtl::window()
@@ -358,6 +359,20 @@ void TestFrmCtl::keyboard()
     QSignalSpy spy(target, &QPushButton::clicked);
     QTest::keyClick(&f.panel, Qt::Key(key), keypadModifier ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(spy.count(), clicks);
+}
+
+void TestFrmCtl::keyboardWhileBoardActive()
+{
+    // The board is only a display: keys typed while it is active drive the panel.
+    PanelFixture f;
+    f.panel.SetStepButtonsEnabled(true);
+    f.panel.show();
+    f.board.show();
+    QApplication::setActiveWindow(&f.board);
+    QVERIFY(QTest::qWaitForWindowActive(&f.board));
+    QSignalSpy spy(f.panel.Command2[1], &QPushButton::clicked);
+    QTest::keyClick(&f.board, Qt::Key_Right);
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_MAIN(TestFrmCtl)
