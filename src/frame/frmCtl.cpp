@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -614,7 +615,23 @@ void frmCtl::Check4Click()
 {
     const bool open = Check4->isChecked();
     const int widthTwips = open ? kOpenWidthTwips : kFoldedWidthTwips;
+    // A panel at the screen's right edge keeps that edge, and a wider panel
+    // is not pushed past it, so the preview never opens off the screen.
+    const QRect before = frameGeometry();
+    const int frameExtra = before.width() - width();
+    const QRect screenRect = screen() ? screen()->geometry() : QRect();
     setFixedSize(Twips::ToPx(widthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
+    if (isVisible() && screenRect.isValid()) {
+        const int outer = width() + frameExtra;
+        int left = before.x();
+        if (before.right() >= screenRect.right())
+            left = screenRect.right() + 1 - outer;
+        else if (left + outer > screenRect.right() + 1)
+            left = screenRect.right() + 1 - outer;
+        left = std::max(left, screenRect.left());
+        if (left != before.x())
+            move(left, before.y());
+    }
     Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
     Check4->setToolTip(
         open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));

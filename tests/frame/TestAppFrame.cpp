@@ -27,6 +27,7 @@ private slots:
     void keypadDisplays();
     void routeSettingAndStepping();
     void optionsDialogRestartsScroller();
+    void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
 };
@@ -186,6 +187,27 @@ void TestAppFrame::optionsDialogRestartsScroller()
     QVERIFY(windowsDisabledInside);
     QVERIFY(app.Board().isEnabled());
     QVERIFY(panel.isEnabled());
+}
+
+void TestAppFrame::previewOpensOnScreen()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // At the corner: opening and folding keep the right edge on the screen's.
+    panel.Check4->click();
+    QCOMPARE(panel.width(), 594);
+    QCOMPARE(panel.frameGeometry().right(), screen.right());
+    panel.Check4->click();
+    QCOMPARE(panel.width(), 353);
+    QCOMPARE(panel.frameGeometry().bottomRight(), screen.bottomRight());
+    // Away from the edge the left stays where it is.
+    panel.move(10, 20);
+    panel.Check4->click();
+    QCOMPARE(panel.pos(), QPoint(10, 20));
+    panel.Check4->click();
+    QCOMPARE(panel.pos(), QPoint(10, 20));
 }
 
 void TestAppFrame::waylandPrefersXcb_data()
