@@ -74,8 +74,9 @@ void AppFrame::StartUp()
     });
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
-    // 9. The settings file is read here once its reader lands; it restores the
-    //    panel (SetCtrlDataInfo) and the board (SetFormInfo) and applies the options.
+    // 9. The settings file, when there is one, restores the windows and the options.
+    if (readSettingsFile)
+        readSettingsFile();
     board_->show();
 }
 
@@ -95,7 +96,8 @@ void AppFrame::ShutDown()
     board_->DeleteRgn();
     sound_->SndCloseAll();
     // The announcement tape is released here once it exists.
-    // The settings file is written here (GetCtrlDataInfo, GetFormInfo) once its writer lands.
+    if (writeSettingsFile)
+        writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
     if (quit)
         quit();
 }

@@ -32,6 +32,11 @@ public:
     // The steps after a confirmed close; `quit` then ends the program.
     void ShutDown();
     std::function<void()> quit;
+    // The settings file: read as the last start-up step (it restores the
+    // windows with SetCtrlDataInfo and SetFormInfo), written during shut-down.
+    // Empty until the file's reader and writer are installed.
+    std::function<void()> readSettingsFile;
+    std::function<void()> writeSettingsFile;
 
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }

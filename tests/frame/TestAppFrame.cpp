@@ -24,6 +24,7 @@ private slots:
     void startUp();
     void closeAnsweredNo();
     void closeAnsweredYes();
+    void settingsFileRestoresAndSaves();
     void keypadDisplays();
     void routeSettingAndStepping();
     void optionsDialogRestartsScroller();
@@ -100,6 +101,42 @@ void TestAppFrame::closeAnsweredYes()
     app.Panel().show();
     QVERIFY(app.Panel().close());
     QCOMPARE(MessageBox::Count(), 1);
+}
+
+void TestAppFrame::settingsFileRestoresAndSaves()
+{
+    AppFrame app;
+    QStringList order;
+    CtrlDataInfo saved;
+    saved.InputFrame = 1;
+    saved.ScrollSpeed = 40;
+    saved.PanelLeft = 1500;
+    saved.PanelTop = 3000;
+    app.readSettingsFile = [&] {
+        app.Panel().SetCtrlDataInfo(saved);
+        app.Board().SetFormInfo(FormInfo { -300, 1200 });
+    };
+    CtrlDataInfo written;
+    FormInfo board;
+    app.writeSettingsFile = [&] {
+        order << QStringLiteral("write");
+        written = app.Panel().GetCtrlDataInfo();
+        board = app.Board().GetFormInfo();
+    };
+    app.quit = [&] { order << QStringLiteral("quit"); };
+    app.StartUp();
+    // The saved places replace the corners.
+    QCOMPARE(app.Panel().pos(), QPoint(100, 200));
+    QCOMPARE(app.Board().pos(), QPoint(-20, 80));
+    QCOMPARE(app.Panel().FrontFrame(), 0);
+    QTest::qWait(400); // the later corner check leaves a restored panel alone
+    QCOMPARE(app.Panel().pos(), QPoint(100, 200));
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Panel().close());
+    QCOMPARE(order, (QStringList { QStringLiteral("write"), QStringLiteral("quit") }));
+    QCOMPARE(written, saved);
+    QCOMPARE(board, (FormInfo { -300, 1200 }));
 }
 
 void TestAppFrame::keypadDisplays()
