@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, "@N47_E2E_DIR@")
 import e2e_x11  # noqa: E402
 
@@ -170,7 +171,7 @@ def step_repaint(folder, steps):
             return px + twips(left + w // 2), py + twips(top + h // 2)
 
         def xclick(pos, repeat=1):
-            subprocess.run(["xdotool", "mousemove", "--sync", str(pos[0]), str(pos[1]),
+            subprocess.run(["xdotool", "mousemove", str(pos[0]), str(pos[1]),
                             "click", "--repeat", str(repeat), "--delay", "120", "1"], check=True)
 
         xclick(at(1030, 2040, 10, 10), 2)  # keypad frame in front

@@ -30,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-step() { echo "-- $*"; }
+step() { echo "-- [${SECONDS}s] $*"; }
 fail() {
     echo "FAIL: $*"
     if [ -n "${DISPLAY:-}" ]; then
@@ -88,7 +88,7 @@ click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: click the box's centre, in twips
     local x y
     x=$(twips_px $(($1 + $3 / 2)))
     y=$(twips_px $(($2 + $4 / 2)))
-    xdotool mousemove --sync $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 ||
+    xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 ||
         fail "click at $x,$y"
 }
 # Keypad keys lie in the keypad frame, which sits at 30, -60.
@@ -149,16 +149,28 @@ expect_cells "$all" 2 "lamp test"
 expect_cells "$(lit_first 10)" 8 "stop 1 after the lamp test"
 
 step "stepping"
+masks() { "${probe[@]}" masks "$bx" "$by"; }
+# Fingerprints of the figures at each stop: cell k shows 100·stop + k.
+declare -a seen
+seen[1]=$(masks)
 press_back
 expect_still "$(lit_first 10)" "データ戻し at the first stop"
 for s in 2 3 4 5; do
     press_forward
     expect_cells "$(lit_first $((10 * s)))" 5 "データ送り to stop $s"
+    seen[s]=$(masks)
 done
 press_forward
 expect_still "$(lit_first 50)" "データ送り at the last stop"
+read -ra one <<<"${seen[1]}"
+read -ra two <<<"${seen[2]}"
+for k in $(seq 0 9); do
+    [ "${one[k]}" != "${two[k]}" ] || fail "cell $((k + 1)) shows the same figures at stops 1 and 2"
+done
+[ "${one[0]}" != "${one[1]}" ] || fail "cells 1 and 2 show the same figures at stop 1"
 press_back
 expect_cells "$(lit_first 40)" 5 "データ戻し to stop 4"
+[ "$(masks)" = "${seen[4]}" ] || fail "stop 4 looks different after coming back"
 
 step "display clear"
 press_clear
