@@ -1,10 +1,313 @@
-// Placeholder until the real fare table lands.
 #include "fare/DataIo.h"
 
+#include "platform/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kValues = 150;
+constexpr qsizetype kFixedRecordBytes = 2 + 2 + 2 * kValues; // length, ticket, values
+// The largest file that can still be read in full: 301 records with names of
+// the longest length the 16-bit length field can give.
+constexpr qint64 kMaxUsefulBytes = 2 + DataIo::kRows * (kFixedRecordBytes + 0xFFFF);
+
+const QString kExtension = QStringLiteral(".hy3");
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString Generic(const QString& path, const QString& what)
+{
+    return QStringLiteral("運賃データのファイル「%1」%2").arg(Shown(path), what);
+}
+
+FareReadResult Failure(FareReadError error, const QString& message)
+{
+    FareReadResult r;
+    r.error = error;
+    r.message = message;
+    return r;
+}
+
+qint16 I16(const char* p)
+{
+    const auto lo = static_cast<quint16>(static_cast<unsigned char>(p[0]));
+    const auto hi = static_cast<quint16>(static_cast<unsigned char>(p[1]));
+    return static_cast<qint16>(static_cast<quint16>(lo | (hi << 8)));
+}
+
+quint16 U16(const char* p)
+{
+    return static_cast<quint16>(I16(p));
+}
+
+QString OpenFailureText(const QFile& file)
+{
+    if (file.error() == QFileDevice::PermissionsError)
+        return QStringLiteral("を開けません。読み取りの権限がありません。");
+    return QStringLiteral("を開けません。(%1)").arg(file.errorString());
+}
+
+struct NameSpan {
+    qsizetype pos;
+    qsizetype len;
+};
+
+// Decodes the stop names with one conversion for all of them: joined by NUL
+// bytes, which code page 932 never uses inside a double-byte character, so a
+// bad byte at the end of one name cannot reach into the next. A name that
+// holds a NUL of its own breaks the split; then each is decoded alone.
+void DecodeNames(const char* data, const std::vector<NameSpan>& names, std::vector<FareRecord>& out)
+{
+    qsizetype total = 0;
+    for (const NameSpan& n : names)
+        total += n.len + 1;
+    QByteArray joined;
+    joined.reserve(total);
+    bool nulInside = false;
+    for (const NameSpan& n : names) {
+        const char* p = data + n.pos;
+        nulInside = nulInside || std::memchr(p, 0, static_cast<size_t>(n.len)) != nullptr;
+        joined.append(p, n.len);
+        joined.append('\0');
+    }
+    if (!nulInside) {
+        const QString all = Cp932::Decode(joined);
+        const QList<QStringView> parts = QStringView(all).split(QChar(u'\0'));
+        if (static_cast<size_t>(parts.size()) == names.size() + 1) {
+            for (size_t i = 0; i < names.size(); ++i)
+                out[i].StopName = parts[static_cast<qsizetype>(i)].toString();
+            return;
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        out[i].StopName = Cp932::Decode(data + names[i].pos, names[i].len);
+}
+
+} // namespace
+
 DataIo::DataIo() = default;
-void DataIo::ClearFareTable() { FareTable = {}; }
-bool DataIo::SetFareTableItem(int, int, const QString&) { return false; }
-bool DataIo::SetFareTableItem(int, int, int) { return false; }
-FareReadResult DataIo::ReadFareFile(const QString&, int, int) { return {FareReadError::Generic, QStringLiteral("not built"), {}}; }
-QString DataIo::FarePath(const QString&, int) { return {}; }
-void DataIo::Adopt(const FareReadResult&, int, const QString&) {}
+
+QString DataIo::NotFoundMessage()
+{
+    return QStringLiteral("指定した系統のデータがありません...");
+}
+
+QString DataIo::CountZeroMessage()
+{
+    return QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+}
+
+QString DataIo::SectionTooBigMessage()
+{
+    return QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+}
+
+void DataIo::ClearFareTable()
+{
+    for (FareRecord& r : FareTable) {
+        r.StopName.clear();
+        r.TicketNo = 0;
+        r.Values.fill(0);
+    }
+}
+
+bool DataIo::SetFareTableItem(int row, int column, const QString& value)
+{
+    if (row < 1 || row > kRows || column < 1 || column > kValues + 2)
+        return false;
+    if (column == 1) {
+        FareTable[static_cast<size_t>(row)].StopName = value;
+        return true;
+    }
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok);
+    if (!ok)
+        return false; // not a number, or too large for an int
+    return SetFareTableItem(row, column, n);
+}
+
+QString DataIo::WithSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+int DataIo::NumberOf(const QString& digits)
+{
+    int n = 0;
+    for (QChar ch : digits) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            break;
+        if (n > (std::numeric_limits<int>::max() - 9) / 10)
+            break; // more digits than any entry can hold
+        n = n * 10 + (ch.unicode() - u'0');
+    }
+    return n;
+}
+
+QString DataIo::FarePath(const QString& folder, int routeNumber)
+{
+    const QString dir = WithSeparator(folder);
+    const QString name = QString::number(routeNumber) + kExtension;
+    const QString exact = dir + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+
+    // The same name in another case (12.HY3), the first in name order.
+    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries =
+        d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + e;
+    }
+    return exact;
+}
+
+FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int section)
+{
+    return ReadFarePath(FarePath(folder, routeNumber), section);
+}
+
+FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileInfo* info)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return Failure(FareReadError::NotFound, NotFoundMessage());
+    if (fi.isDir())
+        return Failure(FareReadError::Generic,
+                       QStringLiteral("「%1」はフォルダーです。運賃データのファイルではありません。").arg(Shown(path)));
+    // A pipe or a device could block the program or never end.
+    if (!fi.isFile())
+        return Failure(FareReadError::Generic, Generic(path, QStringLiteral("は通常のファイルではないため読み込めません。")));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(FareReadError::Generic, Generic(path, OpenFailureText(file)));
+
+    // One read of the whole file (never more than a valid file can use).
+    const qint64 want = std::min<qint64>(file.size(), kMaxUsefulBytes);
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(want));
+    const qint64 got = want > 0 ? file.read(bytes.data(), want) : 0;
+    const bool readFailed = got < 0 || file.error() != QFileDevice::NoError;
+    const QString readError = file.errorString();
+    file.close();
+    if (readFailed)
+        return Failure(FareReadError::Generic,
+                       Generic(path, QStringLiteral("の読み込み中にエラーが発生しました。(%1)").arg(readError)));
+    bytes.resize(static_cast<qsizetype>(got));
+    return ParseFareBytes(bytes, section, path, info);
+}
+
+FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, const QString& path,
+                                      FareFileInfo* info)
+{
+    FareFileInfo local;
+    FareFileInfo& inf = info ? *info : local;
+    inf = {};
+
+    if (bytes.size() < 2)
+        return Failure(FareReadError::Generic,
+                       Generic(path, bytes.isEmpty() ? QStringLiteral("は空です。データの数を読み取れません。")
+                                                     : QStringLiteral("は短すぎて、データの数を読み取れません。")));
+
+    const qint16 count = I16(bytes.constData());
+    inf.count = count;
+    if (count == 0)
+        return Failure(FareReadError::CountZero, CountZeroMessage());
+    if (count == std::numeric_limits<qint16>::min())
+        return Failure(FareReadError::Generic,
+                       Generic(path, QStringLiteral("のデータの数が -32768 です。"
+                                                    "この数は区間と照らし合わせることができない不正な値です。")));
+    if (count - 1 < section)
+        return Failure(FareReadError::SectionTooBig, SectionTooBigMessage());
+    if (count > kRows)
+        return Failure(FareReadError::Generic,
+                       Generic(path, QStringLiteral("のデータの数は %1 です。読み込めるのは %2 件までです。")
+                                         .arg(count)
+                                         .arg(kRows)));
+
+    FareReadResult result;
+    result.records.resize(static_cast<size_t>(count));
+
+    const char* const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    std::vector<NameSpan> names;
+    names.reserve(static_cast<size_t>(count));
+    qsizetype pos = 2;
+    int r = 0;
+    for (; r < count; ++r) {
+        FareRecord& rec = result.records[static_cast<size_t>(r)];
+        if (pos == size)
+            break; // the rest of the records read as empty
+        if (size - pos < 2) {
+            inf.cutInRecord = true;
+            pos = size;
+            break;
+        }
+        const qsizetype len = U16(data + pos);
+        pos += 2;
+        if (size - pos < len) {
+            // Cut inside the name: keep the bytes that are there.
+            names.push_back({pos, size - pos});
+            inf.cutInRecord = true;
+            pos = size;
+            break;
+        }
+        names.push_back({pos, len});
+        pos += len;
+
+        // Ticket number and values, each only when both of its bytes are there.
+        const qsizetype whole = std::min<qsizetype>((size - pos) / 2, 1 + kValues);
+        if (whole >= 1)
+            rec.TicketNo = I16(data + pos);
+        if (whole > 1)
+            qFromLittleEndian<qint16>(data + pos + 2, whole - 1, &rec.Values[1]);
+        if (whole < 1 + kValues) {
+            inf.cutInRecord = true;
+            pos = size;
+            break;
+        }
+        pos += 2 * (1 + kValues);
+        ++inf.completeRecords;
+    }
+    inf.trailingBytes = r == count ? size - pos : 0;
+
+    DecodeNames(data, names, result.records);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (result.records[i].StopName.contains(QChar::ReplacementCharacter))
+            ++inf.namesWithBadBytes;
+    return result;
+}
+
+void DataIo::Adopt(const FareReadResult& result, int section, const QString& routeText)
+{
+    if (!result.Ok() || result.records.size() > static_cast<size_t>(kRows))
+        return;
+    ClearFareTable();
+    int row = 1;
+    for (const FareRecord& rec : result.records) {
+        SetFareTableItem(row, 1, rec.StopName);
+        SetFareTableItem(row, 2, static_cast<int>(rec.TicketNo));
+        for (int c = 3; c <= kValues + 2; ++c)
+            SetFareTableItem(row, c, static_cast<int>(rec.Values[static_cast<size_t>(c - 2)]));
+        ++row;
+    }
+    RecordCount = static_cast<qint16>(result.records.size());
+    StartSection = static_cast<qint16>(section);
+    RouteText = routeText;
+    CurrentIndex = static_cast<qint16>(section - 1);
+}

@@ -26,6 +26,15 @@ struct FareReadResult {
     bool Ok() const { return error == FareReadError::None; }
 };
 
+// What a parse found beyond its result, for checking tools.
+struct FareFileInfo {
+    qint16 count = 0;            // the count field (0 if the file is too short for it)
+    int completeRecords = 0;     // records held whole by the file
+    bool cutInRecord = false;    // the file ends inside a record
+    qsizetype trailingBytes = 0; // bytes after the last counted record
+    int namesWithBadBytes = 0;   // stop names with bytes that code page 932 cannot decode
+};
+
 class DataIo {
 public:
     static constexpr int kRows = 301;
@@ -38,7 +47,7 @@ public:
     void ClearFareTable();
     // Column 1 StopName, 2 TicketNo, 3..152 Values[c-2]. False for an index failure.
     bool SetFareTableItem(int row, int column, const QString& value);
-    bool SetFareTableItem(int row, int column, int value);
+    inline bool SetFareTableItem(int row, int column, int value);
 
     // Reads and checks one fare file; changes nothing here.
     static FareReadResult ReadFareFile(const QString& folder, int routeNumber, int section);
@@ -49,9 +58,45 @@ public:
     // Adopts a successful read: clear, fill item by item, then the variables.
     void Adopt(const FareReadResult& result, int section, const QString& routeText);
 
+    // The fixed messages of a refused file.
+    static QString NotFoundMessage();
+    static QString CountZeroMessage();
+    static QString SectionTooBigMessage();
+
+    // Folder text with "/" appended when it is not empty and lacks one.
+    static QString WithSeparator(const QString& folder);
+    // Decimal value of the leading digits (leading zeros dropped); empty gives 0.
+    static int NumberOf(const QString& digits);
+
+    // The checks and the read of ReadFareFile on a path already chosen.
+    static FareReadResult ReadFarePath(const QString& path, int section, FareFileInfo* info = nullptr);
+    // The checks and the parse on the whole file's bytes; `path` only names the
+    // file in messages.
+    static FareReadResult ParseFareBytes(const QByteArray& bytes, int section, const QString& path,
+                                         FareFileInfo* info = nullptr);
+
     std::array<FareRecord, kRows + 1> FareTable{};
     qint16 RecordCount = 0;
     qint16 CurrentIndex = 0;
     qint16 StartSection = 0;
     QString RouteText;
 };
+
+// Inline: adopting a full table makes some 45,000 of these calls.
+inline bool DataIo::SetFareTableItem(int row, int column, int value)
+{
+    if (row < 1 || row > kRows || column < 1 || column > 152)
+        return false;
+    FareRecord& r = FareTable[static_cast<size_t>(row)];
+    if (column == 1) {
+        r.StopName = QString::number(value);
+        return true;
+    }
+    if (value < -32768 || value > 32767)
+        return false;
+    if (column == 2)
+        r.TicketNo = static_cast<qint16>(value);
+    else
+        r.Values[static_cast<size_t>(column - 2)] = static_cast<qint16>(value);
+    return true;
+}

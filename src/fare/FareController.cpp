@@ -1,12 +1,219 @@
-// Placeholder until the real controller lands.
 #include "fare/FareController.h"
 
+#include "settings/SettingsStore.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int kCells = 126;
+constexpr int kColumns = 150;
+constexpr int kRouteDigits = 5;
+constexpr int kSectionDigits = 3;
+
+const QString kSlotKeys = QStringLiteral("S1");
+const QString kSlotStep = QStringLiteral("S2");
+
+QString Sound(const SettingsStore& s, int entry)
+{
+    return s.Text(QStringLiteral("txtSelectSound(%1)").arg(entry));
+}
+
+bool Checked(const SettingsStore& s, const QString& name)
+{
+    return s.Int(name) == 1;
+}
+
+} // namespace
+
 FareController::FareController(SettingsStore& settings, const FarePorts& ports, QObject* parent)
-    : QObject(parent), settings_(settings), ports_(ports) {}
-void FareController::CommandButton1Click(int) {}
-void FareController::List2Click(int) {}
-void FareController::List3Click(int) {}
-void FareController::Command1Click(int) {}
-void FareController::Command2Click(int) {}
-void FareController::Check1Click(bool) {}
-void FareController::DispData(int) {}
+    : QObject(parent), settings_(settings), ports_(ports)
+{
+}
+
+void FareController::CommandButton1Click(int i)
+{
+    if (i < 0 || i > 11)
+        return;
+    ports_.sound->SndPlay(Sound(settings_, 1), kSlotKeys, false);
+    if (i <= 9) {
+        QString& target = keypadTarget_ == -1 ? routeDisplay_ : sectionDisplay_;
+        const int max = keypadTarget_ == -1 ? kRouteDigits : kSectionDigits;
+        if (target.size() >= max)
+            return;
+        target += QChar(static_cast<char16_t>(u'0' + i));
+    } else if (i == 10) {
+        keypadTarget_ = -1;
+        routeDisplay_.clear();
+    } else {
+        keypadTarget_ = 0;
+        sectionDisplay_.clear();
+    }
+    emit KeypadChanged();
+}
+
+void FareController::List2Click(int)
+{
+    ports_.sound->SndPlay(Sound(settings_, 1), kSlotKeys, false);
+}
+
+void FareController::List3Click(int)
+{
+    ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
+}
+
+void FareController::Command1Click(int r)
+{
+    if (r != 0 && r != 1)
+        return;
+
+    const QString fareFolder = DataIo::WithSeparator(settings_.Text(QStringLiteral("Text2(0)")));
+    const QString tapeFolder = DataIo::WithSeparator(settings_.Text(QStringLiteral("Text2(1)")));
+
+    ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
+
+    const QString routeText = r == 1 ? routeDisplay_ : ports_.panel->ListDigits(true);
+    const QString sectionText = r == 1 ? sectionDisplay_ : ports_.panel->ListDigits(false);
+
+    int section = DataIo::NumberOf(sectionText);
+    if (section == 0)
+        section = 1;
+    else if (section >= 301)
+        section = 300;
+    const int routeNumber = DataIo::NumberOf(routeText);
+
+    ports_.tape->TapeLoad(tapeFolder, routeText);
+
+    const FareReadResult read = DataIo::ReadFareFile(fareFolder, routeNumber, section);
+    if (!read.Ok()) {
+        ports_.messages->ShowFailure(read.message);
+        return;
+    }
+    data_.Adopt(read, section, routeText);
+
+    ports_.scroller->SetChimei(QStringLiteral("系統選別中"));
+
+    // Lamp test: every segment lit, painted, then held.
+    for (int k = 1; k <= kCells; ++k)
+        ports_.board->ResetCell(k, true);
+    ports_.pump->ProcessPendingEvents();
+    ports_.pump->WaitWithoutInput(3000);
+    for (int k = 1; k <= kCells; ++k)
+        ports_.board->SetCellValue(k, QVariant(0));
+
+    ports_.panel->SetStepButtonsEnabled(true);
+    ports_.panel->SetClearEnabled(true);
+
+    if (settings_.Selected(QStringLiteral("Option4(2)")))
+        ticketDate_ = settings_.Text(QStringLiteral("Label10"));
+    else
+        ticketDate_ = ports_.clock->Today().toString(QStringLiteral("MM-dd-yyyy"));
+
+    DispData(data_.CurrentIndex + 1);
+}
+
+void FareController::Command2Click(int i)
+{
+    if (i == 0) {
+        if (data_.CurrentIndex <= 0)
+            return;
+        --data_.CurrentIndex;
+    } else if (i == 1) {
+        if (data_.CurrentIndex + 1 >= data_.RecordCount)
+            return;
+        ++data_.CurrentIndex;
+    } else {
+        return;
+    }
+    const int n = data_.CurrentIndex + 1;
+
+    int entry = -1;
+    if (settings_.Selected(QStringLiteral("Option2(0)"))) {
+        entry = 7;
+    } else {
+        const int c = settings_.Int(QStringLiteral("Combo1")) + 1;
+        if (c >= 1 && c <= kColumns) {
+            const int v = data_.FareTable[static_cast<size_t>(n)].Values[static_cast<size_t>(c)];
+            if (v >= 1 && v <= 3)
+                entry = 7 + v;
+        }
+    }
+    if (entry >= 0)
+        ports_.sound->SndPlay(Sound(settings_, entry), kSlotStep,
+                              settings_.Selected(QStringLiteral("Option6(0)")));
+
+    DispData(n);
+}
+
+void FareController::Check1Click(bool pressed)
+{
+    IPanelView& panel = *ports_.panel;
+    if (pressed) {
+        ports_.scroller->SetChimei(QString());
+        for (int k = 1; k <= kCells; ++k)
+            ports_.board->ResetCell(k, false);
+        ports_.board->StopClock();
+        panel.SetInputFramesEnabled(false);
+        panel.SetStepButtonsEnabled(false);
+        panel.SetTapeGroupEnabled(false);
+        panel.SetFrame6Enabled(false);
+        return;
+    }
+    panel.SetInputFramesEnabled(true);
+    panel.SetStepButtonsEnabled(true);
+    panel.SetFrame6Enabled(true);
+    ports_.board->StartClockIfVisible();
+    panel.SetTapeGroupEnabled(ports_.tape->SpeechAvailable());
+    DispData(data_.CurrentIndex + 1);
+}
+
+void FareController::DispData(int n)
+{
+    // Only a row of the loaded route can be shown.
+    if (n < 1 || n > data_.RecordCount)
+        return;
+    const FareRecord& rec = data_.FareTable[static_cast<size_t>(n)];
+    IBoardCells& board = *ports_.board;
+
+    const bool lateNight = ports_.panel->LateNight();
+    for (int k = std::max<int>(data_.StartSection, 1); k <= kCells; ++k) {
+        int v = rec.Values[static_cast<size_t>(k)];
+        if (lateNight && v != -1) {
+            v *= 2;
+            if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()) {
+                ports_.messages->ShowFailure(
+                    QStringLiteral("停留所 %1 の整理券番号 %2 の運賃 %3 は、深夜料金の2倍にすると"
+                                   " -32768～32767 の範囲を超えるため表示できません。")
+                        .arg(n)
+                        .arg(k)
+                        .arg(rec.Values[static_cast<size_t>(k)]));
+                return;
+            }
+        }
+        board.SetCellValue(k, QVariant(v));
+    }
+
+    // Information digits, later ones winning a shared cell; never doubled.
+    auto cellOf = [this](const char* list) {
+        return settings_.Int(QString::fromLatin1(list)) + 1;
+    };
+    auto put = [&board](int cell, const QVariant& value) {
+        if (cell >= 1 && cell <= kCells)
+            board.SetCellValue(cell, value);
+    };
+    if (Checked(settings_, QStringLiteral("Check3(0)")))
+        put(cellOf("Combo4(0)"), QVariant(Checked(settings_, QStringLiteral("Check3(4)")) ? n - 1 : n));
+    if (Checked(settings_, QStringLiteral("Check3(1)")))
+        put(cellOf("Combo4(1)"), QVariant(static_cast<int>(rec.TicketNo)));
+    if (Checked(settings_, QStringLiteral("Check3(2)")))
+        put(cellOf("Combo4(2)"), QVariant(data_.RouteText));
+    if (Checked(settings_, QStringLiteral("Check3(3)"))) {
+        const int c = cellOf("Combo4(4)");
+        if (c >= 1 && c <= kColumns)
+            put(cellOf("Combo4(3)"), QVariant(static_cast<int>(rec.Values[static_cast<size_t>(c)])));
+    }
+
+    ports_.preview->DrawPreview(n, rec, data_.RouteText, ticketDate_);
+    ports_.pump->ProcessPendingEvents();
+    ports_.scroller->SetChimei(rec.StopName);
+}

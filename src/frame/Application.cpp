@@ -1,10 +1,27 @@
-// Placeholder until the windows land.
 #include "frame/Application.h"
 
+#include "frame/AppFrame.h"
+#include "frame/Fonts.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 
 int RunApplication(int argc, char** argv)
 {
+    // A Wayland client cannot place its own windows: go through XWayland.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("N47"));
+    // The program ends only through the panel's close confirmation.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Control colours are set through palettes, which this style honours everywhere.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+    InstallFontSubstitutes();
+
+    AppFrame frame;
+    frame.StartUp();
+    return QApplication::exec();
 }

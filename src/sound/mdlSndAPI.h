@@ -4,18 +4,25 @@
 
 #include <memory>
 
-class SoundEngine;
+class ISoundDevice;
 
 class mdlSndAPI : public ISoundPlayer {
 public:
     // aliasBase: the executable's base name, prefixed to each slot's name.
+    // Plays through the sound card; the device is opened at the first sound.
     explicit mdlSndAPI(const QString& aliasBase);
+    // Sends the commands to `device`, which must outlive this object.
+    mdlSndAPI(const QString& aliasBase, ISoundDevice& device);
     ~mdlSndAPI() override;
 
     void SndPlay(const QString& path, const QString& slot, bool synchronous) override;
     void SndCloseAll() override;
 
+    // aliasBase + slot, the name the device knows the slot by.
+    QString Alias(const QString& slot) const;
+
 private:
-    std::unique_ptr<SoundEngine> engine_;
+    std::unique_ptr<ISoundDevice> engine_;
+    ISoundDevice* device_ = nullptr;
     QString aliasBase_;
 };

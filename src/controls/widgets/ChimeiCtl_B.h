@@ -3,6 +3,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class ChimeiEngine;
+
 class ChimeiCtl_B : public QWidget {
     Q_OBJECT
 public:
@@ -33,13 +35,22 @@ public:
     QVariantMap SaveLayout() const;
     void LoadLayout(const QVariantMap& layout);
 
+    // The engine behind the control, and the strip top brought up to now.
+    ChimeiEngine& Engine();
+    double StripTop();
+
 signals:
     void PropertyChanged(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void Schedule();
+    void Tick();
+
     struct Impl;
     Impl* d;
 };

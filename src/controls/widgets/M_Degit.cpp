@@ -1,40 +1,146 @@
-// Placeholder until the real cell lands.
 #include "controls/widgets/M_Degit.h"
 
+#include "controls/core/DegitPaint.h"
+#include "controls/core/M_DegitModel.h"
+#include "platform/VOR4Ivi.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
 struct M_Degit::Impl {
-    quint32 base = 9868950, lit = 7525112, back = 8421504;
-    qint16 keta = 4, fill = 0, zero = 0, shift = 0, size = 0, style = 0;
-    QVariant value = 0;
-    bool userSet = true;
+    M_DegitModel model;
+    QImage image; // persistent picture: what was drawn stays until redrawn
 };
 
-M_Degit::M_Degit(QWidget* parent) : QWidget(parent), d(new Impl) {}
-M_Degit::~M_Degit() { delete d; }
-quint32 M_Degit::BaseForeColor() const { return d->base; }
-void M_Degit::SetBaseForeColor(quint32 c) { d->base = c; update(); }
-quint32 M_Degit::DegitForeColor() const { return d->lit; }
-void M_Degit::SetDegitForeColor(quint32 c) { d->lit = c; update(); }
-quint32 M_Degit::BackColor() const { return d->back; }
-void M_Degit::SetBackColor(quint32 c) { d->back = c; update(); }
-qint16 M_Degit::Keta() const { return d->keta; }
-void M_Degit::SetKeta(qint16 v) { d->keta = v; update(); }
-qint16 M_Degit::FillZero() const { return d->fill; }
-void M_Degit::SetFillZero(qint16 v) { d->fill = v; }
-qint16 M_Degit::ZeroMode() const { return d->zero; }
-void M_Degit::SetZeroMode(qint16 v) { d->zero = v; }
-qint16 M_Degit::Shift() const { return d->shift; }
-void M_Degit::SetShift(qint16 v) { d->shift = v; }
-qint16 M_Degit::DegitSize() const { return d->size; }
-void M_Degit::SetDegitSize(qint16 v) { d->size = v; update(); }
-qint16 M_Degit::DegitStyle() const { return d->style; }
-void M_Degit::SetDegitStyle(qint16 v) { d->style = v; update(); }
-QVariant M_Degit::Value() const { return d->value; }
-void M_Degit::SetValue(const QVariant& v) { d->value = v; update(); }
-bool M_Degit::UserSet() const { return d->userSet; }
-void M_Degit::SetUserSet(bool v) { d->userSet = v; }
-void M_Degit::ResetDegit(bool lit) { d->value = lit ? QString(d->keta, QLatin1Char('8')) : QString(); update(); }
-qint32 M_Degit::ShowSetDlg() { return 0; }
-QVariantMap M_Degit::SaveLayout() const { return {}; }
-void M_Degit::LoadLayout(const QVariantMap&) {}
-void M_Degit::paintEvent(QPaintEvent*) {}
-void M_Degit::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+M_Degit::M_Degit(QWidget* parent) : QWidget(parent), d(new Impl)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Four positions of size class 0 (780 x 300 twips) until the host sizes it.
+    resize(52, 20);
+    d->image = QImage(size(), QImage::Format_RGB32);
+    d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
+}
+
+M_Degit::~M_Degit()
+{
+    delete d;
+}
+
+const M_DegitModel& M_Degit::Model() const
+{
+    return d->model;
+}
+
+const QImage& M_Degit::Picture() const
+{
+    return d->image;
+}
+
+void M_Degit::Apply(int effects, const QString& name)
+{
+    if (effects & M_DegitModel::Resize)
+        resize(d->model.ExtentPx());
+    if (effects & M_DegitModel::Redraw)
+        Redraw();
+    if (!name.isEmpty())
+        emit PropertyChanged(name);
+}
+
+void M_Degit::Redraw()
+{
+    if (d->image.size() != size())
+        d->image = QImage(size(), QImage::Format_RGB32);
+    DegitPaint::Draw(d->image, d->model, d->model.TextToShow());
+    update();
+}
+
+quint32 M_Degit::BaseForeColor() const { return d->model.BaseForeColor(); }
+quint32 M_Degit::DegitForeColor() const { return d->model.DegitForeColor(); }
+quint32 M_Degit::BackColor() const { return d->model.BackColor(); }
+qint16 M_Degit::Keta() const { return d->model.Keta(); }
+qint16 M_Degit::FillZero() const { return d->model.FillZero(); }
+qint16 M_Degit::ZeroMode() const { return d->model.ZeroMode(); }
+qint16 M_Degit::Shift() const { return d->model.Shift(); }
+qint16 M_Degit::DegitSize() const { return d->model.DegitSize(); }
+qint16 M_Degit::DegitStyle() const { return d->model.DegitStyle(); }
+QVariant M_Degit::Value() const { return d->model.Value(); }
+bool M_Degit::UserSet() const { return d->model.UserSet(); }
+
+void M_Degit::SetBaseForeColor(quint32 c) { Apply(d->model.SetBaseForeColor(c), QStringLiteral("BaseForeColor")); }
+void M_Degit::SetDegitForeColor(quint32 c) { Apply(d->model.SetDegitForeColor(c), QStringLiteral("DegitForeColor")); }
+void M_Degit::SetBackColor(quint32 c) { Apply(d->model.SetBackColor(c), QStringLiteral("BackColor")); }
+void M_Degit::SetKeta(qint16 v) { Apply(d->model.SetKeta(v), QStringLiteral("Keta")); }
+void M_Degit::SetFillZero(qint16 v) { Apply(d->model.SetFillZero(v), QStringLiteral("FillZero")); }
+void M_Degit::SetZeroMode(qint16 v) { Apply(d->model.SetZeroMode(v), QStringLiteral("ZeroMode")); }
+void M_Degit::SetShift(qint16 v) { Apply(d->model.SetShift(v), QStringLiteral("Shift")); }
+void M_Degit::SetDegitSize(qint16 v) { Apply(d->model.SetDegitSize(v), QStringLiteral("DegitSize")); }
+void M_Degit::SetDegitStyle(qint16 v) { Apply(d->model.SetDegitStyle(v), QStringLiteral("DegitStyle")); }
+void M_Degit::SetValue(const QVariant& v) { Apply(d->model.SetValue(v), QStringLiteral("Value")); }
+void M_Degit::SetUserSet(bool v) { Apply(d->model.SetUserSet(v), QStringLiteral("UserSet")); }
+
+void M_Degit::ResetDegit(bool lit)
+{
+    const qint16 shift = Shift(), zeroMode = ZeroMode(), fillZero = FillZero();
+    SetShift(0);
+    SetZeroMode(0);
+    SetFillZero(0);
+    SetValue(lit ? QString(std::max<int>(Keta(), 0), QLatin1Char('8')) : QString());
+    SetShift(shift);
+    SetZeroMode(zeroMode);
+    SetFillZero(fillZero);
+}
+
+qint32 M_Degit::ShowSetDlg()
+{
+    int16_t zeroMode = ZeroMode(), shift = Shift(), fillZero = FillZero();
+    const int32_t result =
+        Call_dlg100(reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(this)), Keta(), &zeroMode, &shift, &fillZero);
+    d->model.StoreDialogValues(zeroMode, shift, fillZero);
+    Redraw();
+    return result;
+}
+
+QVariantMap M_Degit::SaveLayout() const
+{
+    return d->model.SaveLayout();
+}
+
+void M_Degit::LoadLayout(const QVariantMap& layout)
+{
+    d->model.LoadLayout(layout);
+    update(); // the window background follows BackColor; the picture stays
+}
+
+void M_Degit::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    if (d->image.size() != r.size() || d->image.isNull())
+        p.fillRect(r, DegitPaint::FromBgr(d->model.BackColor()));
+    p.drawImage(0, 0, d->image);
+}
+
+void M_Degit::resizeEvent(QResizeEvent* event)
+{
+    // Keep the picture; a grown area shows the background until redrawn.
+    if (d->image.size() == event->size())
+        return;
+    QImage grown(event->size(), QImage::Format_RGB32);
+    if (grown.isNull()) {
+        d->image = QImage();
+        return;
+    }
+    grown.fill(DegitPaint::FromBgr(d->model.BackColor()));
+    if (!d->image.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, d->image);
+    }
+    d->image = grown;
+}
+
+void M_Degit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit DblClick();
+}

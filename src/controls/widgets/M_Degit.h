@@ -1,8 +1,11 @@
 #pragma once
 // Segment digit cell: dark "8"s with the lit value drawn over them.
+#include <QImage>
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
+
+class M_DegitModel;
 
 class M_Degit : public QWidget {
     Q_OBJECT
@@ -42,6 +45,10 @@ public:
     QVariantMap SaveLayout() const;
     void LoadLayout(const QVariantMap& layout);
 
+    // The model behind the cell and its persistent picture, for checks.
+    const M_DegitModel& Model() const;
+    const QImage& Picture() const;
+
 signals:
     void DblClick();
     void PropertyChanged(const QString& name);
@@ -49,8 +56,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Apply(int effects, const QString& name);
+    void Redraw();
+
     struct Impl;
     Impl* d;
 };

@@ -1,0 +1,109 @@
+// Figures: painting digit cells from their pictures, and the scroller's CPU share.
+#include "controls/widgets/ChimeiCtl_B.h"
+#include "controls/widgets/M_Degit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU share of one core while the event loop runs for `ms`.
+double CpuShare(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QElapsedTimer wall;
+    const double cpu0 = CpuSeconds();
+    wall.start();
+    loop.exec();
+    return (CpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+template <typename F>
+double MicrosPer(int runs, F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < runs; ++i)
+        f(i);
+    return double(t.nsecsElapsed()) / 1e3 / runs;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // The board's grid: 7 rows of 18 cells, 52 x 20 pixels each.
+    QWidget board;
+    board.resize(18 * 56, 7 * 40);
+    std::vector<M_Degit*> cells;
+    for (int k = 0; k < 126; ++k) {
+        auto* c = new M_Degit(&board);
+        c->move((k % 18) * 56, (k / 18) * 40);
+        c->SetDegitStyle(1);
+        c->SetValue(100 + k * 10);
+        cells.push_back(c);
+    }
+    QImage target(board.size(), QImage::Format_RGB32);
+    QImage one(cells[0]->size(), QImage::Format_RGB32);
+
+    for (int i = 0; i < 20; ++i) // warm up
+        board.render(&target);
+    const double oneCell = MicrosPer(5000, [&](int) { cells[0]->render(&one); });
+    const double allCells = MicrosPer(500, [&](int) { board.render(&target); });
+    // Baseline: the bare board with its children but nothing to paint in them.
+    QWidget empty;
+    empty.resize(board.size());
+    for (int k = 0; k < 126; ++k) {
+        auto* w = new QWidget(&empty);
+        w->setGeometry(cells[size_t(k)]->geometry());
+    }
+    const double emptyBoard = MicrosPer(500, [&](int) { empty.render(&target); });
+    // Rebuilding a picture (what a redrawing setter does), for comparison.
+    const double rebuild = MicrosPer(126 * 40, [&](int i) { cells[size_t(i % 126)]->SetValue(i); });
+
+    std::printf("digit cell: paint one from its picture   %8.1f us\n", oneCell);
+    std::printf("digit cell: paint all 126 (board render) %8.1f us  (goal < 2000 us)\n", allCells);
+    std::printf("            baseline: board of 126 empty children %8.1f us  ratio %.2f\n", emptyBoard,
+                allCells / emptyBoard);
+    std::printf("digit cell: rebuild one picture (SetValue) %6.1f us; 126 rebuilds %.1f us\n", rebuild, rebuild * 126);
+
+    // Scroller: a long name scrolling in a shown control, against an idle loop.
+    const double idle = CpuShare(2000);
+    ChimeiCtl_B scroller;
+    scroller.show();
+    scroller.SetScrollStartWait(0);
+    const QString name = QString::fromUtf16(u"市立総合医療センター前経由駅前行き");
+    for (int speed : {5, 200, 2000}) {
+        scroller.SetSpeed(qint16(speed));
+        scroller.SetChimei(name);
+        const double share = CpuShare(5000);
+        std::printf("scroller: speed %4d, 5 s shown: %.2f %% of one core (idle loop %.2f %%)  (goal < 2 %%)\n", speed,
+                    share * 100, idle * 100);
+    }
+    scroller.hide();
+    scroller.SetSpeed(5);
+    scroller.SetChimei(name);
+    std::printf("scroller: hidden, 5 s: %.2f %% of one core\n", CpuShare(5000) * 100);
+    return 0;
+}

@@ -1,0 +1,233 @@
+#include "controls/core/DegitPaint.h"
+
+#include "controls/core/M_DegitModel.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace DegitPaint {
+
+namespace {
+
+// Frame of the digit inside one position, in pixels (before the one-pixel lift).
+struct Frame {
+    double left, right, top, bottom, mid, thick, slant;
+};
+
+Frame FrameFor(int style, QSize pos)
+{
+    const double w = pos.width();
+    const double h = pos.height();
+    switch (style) {
+    case 0: // slanted, thin
+        return {w * 0.24, w * 0.72, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.085), 0.14};
+    case 2: // rounded, bold
+        return {w * 0.18, w * 0.80, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.14), 0.0};
+    default: // classic
+        return {w * 0.20, w * 0.78, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.11), 0.0};
+    }
+}
+
+int StyleIndex(qint16 degitStyle)
+{
+    return degitStyle == 1 ? 1 : degitStyle == 2 ? 2 : 0;
+}
+
+// Ends of a segment's axis.
+void Axis(const Frame& f, int bit, QPointF& p1, QPointF& p2)
+{
+    switch (bit) {
+    case 0: p1 = {f.left, f.top}; p2 = {f.right, f.top}; break;
+    case 1: p1 = {f.right, f.top}; p2 = {f.right, f.mid}; break;
+    case 2: p1 = {f.right, f.mid}; p2 = {f.right, f.bottom}; break;
+    case 3: p1 = {f.left, f.bottom}; p2 = {f.right, f.bottom}; break;
+    case 4: p1 = {f.left, f.mid}; p2 = {f.left, f.bottom}; break;
+    case 5: p1 = {f.left, f.top}; p2 = {f.left, f.mid}; break;
+    default: p1 = {f.left, f.mid}; p2 = {f.right, f.mid}; break;
+    }
+}
+
+QPointF Slanted(const Frame& f, QPointF p)
+{
+    return {p.x() + (f.mid - p.y()) * f.slant, p.y()};
+}
+
+QPainterPath SegmentPath(int style, const Frame& f, int bit)
+{
+    QPainterPath path;
+    const double h = f.thick / 2;
+    if (bit == 7) { // the point, right of the bottom bar
+        const double x = f.right + h + 0.5;
+        path.addRect(QRectF(x, f.bottom - h, f.thick, f.thick));
+        return path;
+    }
+    QPointF p1, p2;
+    Axis(f, bit, p1, p2);
+    const bool horizontal = p1.y() == p2.y();
+    const double gap = 0.6;
+    if (style == 2) {
+        const double cut = h * 0.5 + gap;
+        QRectF r = horizontal ? QRectF(p1.x() + cut, p1.y() - h, p2.x() - p1.x() - 2 * cut, f.thick)
+                              : QRectF(p1.x() - h, p1.y() + cut, f.thick, p2.y() - p1.y() - 2 * cut);
+        path.addRoundedRect(r, h, h);
+        return path;
+    }
+    QPolygonF poly;
+    if (horizontal) {
+        const double x1 = p1.x() + gap, x2 = p2.x() - gap, y = p1.y();
+        poly << QPointF(x1, y) << QPointF(x1 + h, y - h) << QPointF(x2 - h, y - h) << QPointF(x2, y)
+             << QPointF(x2 - h, y + h) << QPointF(x1 + h, y + h);
+    } else {
+        const double y1 = p1.y() + gap, y2 = p2.y() - gap, x = p1.x();
+        poly << QPointF(x, y1) << QPointF(x + h, y1 + h) << QPointF(x + h, y2 - h) << QPointF(x, y2)
+             << QPointF(x - h, y2 - h) << QPointF(x - h, y1 + h);
+    }
+    for (QPointF& p : poly)
+        p = Slanted(f, p);
+    path.addPolygon(poly);
+    path.closeSubpath();
+    return path;
+}
+
+// Paths of the eight segments for one style and size class, lifted by one pixel.
+const std::array<QPainterPath, 8>& Paths(int style, int sizeClass)
+{
+    static std::array<std::array<std::array<QPainterPath, 8>, 4>, 3> cache;
+    static std::array<std::array<bool, 4>, 3> built{};
+    if (!built[style][sizeClass]) {
+        const Frame f = FrameFor(style, M_DegitModel::PositionPx(static_cast<qint16>(sizeClass)));
+        for (int bit = 0; bit < 8; ++bit)
+            cache[style][sizeClass][bit] = SegmentPath(style, f, bit).translated(0, -1);
+        built[style][sizeClass] = true;
+    }
+    return cache[style][sizeClass];
+}
+
+void DrawGlyph(QPainter& p, const std::array<QPainterPath, 8>& paths, quint8 mask, double x)
+{
+    if (!mask)
+        return;
+    p.translate(x, 0);
+    for (int bit = 0; bit < 8; ++bit)
+        if (mask & (1u << bit))
+            p.drawPath(paths[bit]);
+    p.translate(-x, 0);
+}
+
+} // namespace
+
+quint8 Segments(QChar c)
+{
+    char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E) // full-width forms read as their ASCII
+        u = static_cast<char16_t>(u - 0xFEE0);
+    if (u == 0x3000 || u == ' ')
+        return 0;
+    static constexpr quint8 kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    if (u >= '0' && u <= '9')
+        return kDigits[u - '0'];
+    switch (u) {
+    case '-': case 0x2212: case 0x30FC: return G;
+    case '_': return D;
+    case '=': return D | G;
+    case '.': case ',': return Point;
+    case '\'': return F;
+    case '"': return B | F;
+    case '[': case '(': return A | D | E | F;
+    case ']': case ')': return A | B | C | D;
+    case 'A': case 'a': return 0x77;
+    case 'B': case 'b': return 0x7C;
+    case 'C': return 0x39;
+    case 'c': return 0x58;
+    case 'D': case 'd': return 0x5E;
+    case 'E': case 'e': return 0x79;
+    case 'F': case 'f': return 0x71;
+    case 'G': case 'g': return 0x3D;
+    case 'H': return 0x76;
+    case 'h': return 0x74;
+    case 'I': case 'i': return E | F;
+    case 'J': case 'j': return 0x1E;
+    case 'L': case 'l': return 0x38;
+    case 'N': case 'n': return 0x54;
+    case 'O': return 0x3F;
+    case 'o': return 0x5C;
+    case 'P': case 'p': return 0x73;
+    case 'Q': case 'q': return 0x67;
+    case 'R': case 'r': return 0x50;
+    case 'S': case 's': return 0x6D;
+    case 'T': case 't': return 0x78;
+    case 'U': return 0x3E;
+    case 'u': return 0x1C;
+    case 'Y': case 'y': return 0x6E;
+    case 'Z': case 'z': return 0x5B;
+    default:
+        return A | D | G; // anything else: three bars, never mistaken for a digit
+    }
+}
+
+QString FaceName(qint16 degitStyle)
+{
+    if (degitStyle == 1)
+        return QStringLiteral("M_DegitB");
+    if (degitStyle == 2)
+        return QStringLiteral("M_DegitC");
+    return QStringLiteral("M_DegitA");
+}
+
+QColor FromBgr(quint32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void Draw(QImage& image, const M_DegitModel& m, const QString& text)
+{
+    image.fill(FromBgr(m.BackColor()));
+    if (image.isNull())
+        return;
+    const int style = StyleIndex(m.DegitStyle());
+    const int sizeClass = M_DegitModel::SizeClass(m.DegitSize());
+    const int advance = M_DegitModel::PositionPx(m.DegitSize()).width();
+    const auto& paths = Paths(style, sizeClass);
+
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setClipRect(image.rect());
+
+    // Dark "8"s; positions past the right edge would be clipped anyway.
+    const int eights = std::min<int>(m.Keta(), image.width() / advance + 1);
+    p.setBrush(FromBgr(m.BaseForeColor()));
+    for (int i = 0; i < eights; ++i)
+        DrawGlyph(p, paths, 0x7F, double(i) * advance);
+
+    // Lit text, right-aligned; characters left of the edge are clipped.
+    const qsizetype n = text.size();
+    const qint64 x0 = qint64(image.width()) - qint64(n) * advance;
+    p.setBrush(FromBgr(m.DegitForeColor()));
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint64 x = x0 + qint64(i) * advance;
+        if (x + advance <= 0 || x >= image.width())
+            continue;
+        DrawGlyph(p, paths, Segments(text.at(i)), double(x));
+    }
+}
+
+QPoint SegmentCentre(qint16 degitStyle, qint16 degitSize, int pos, Segment segment)
+{
+    const int style = StyleIndex(degitStyle);
+    const QSize px = M_DegitModel::PositionPx(degitSize);
+    const Frame f = FrameFor(style, px);
+    int bit = 0;
+    while (bit < 7 && (1u << bit) != segment)
+        ++bit;
+    QPointF p1, p2;
+    Axis(f, bit, p1, p2);
+    const QPointF c = Slanted(f, (p1 + p2) / 2);
+    return {int(std::floor(c.x())) + pos * px.width(), int(std::floor(c.y() - 1))};
+}
+
+} // namespace DegitPaint

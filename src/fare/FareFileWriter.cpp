@@ -1,0 +1,87 @@
+#include "fare/FareFileWriter.h"
+
+#include "platform/Cp932.h"
+
+#include <QSaveFile>
+
+namespace {
+
+void PutI16(QByteArray& out, int v)
+{
+    const auto u = static_cast<quint16>(static_cast<qint16>(v));
+    out.append(static_cast<char>(u & 0xFF));
+    out.append(static_cast<char>(u >> 8));
+}
+
+} // namespace
+
+namespace FareFileWriter {
+
+QByteArray RecordBytes(const QByteArray& nameBytes, const FareRecord& record)
+{
+    const QByteArray name = nameBytes.left(0xFFFF);
+    QByteArray out;
+    out.reserve(304 + name.size());
+    PutI16(out, static_cast<int>(name.size()));
+    out.append(name);
+    PutI16(out, record.TicketNo);
+    for (size_t c = 1; c <= 150; ++c)
+        PutI16(out, record.Values[c]);
+    return out;
+}
+
+QByteArray FileBytes(qint16 count, const std::vector<FareRecord>& records)
+{
+    QByteArray out;
+    out.reserve(2 + static_cast<qsizetype>(records.size()) * 330);
+    PutI16(out, count);
+    for (const FareRecord& r : records)
+        out.append(RecordBytes(Cp932::Encode(r.StopName), r));
+    return out;
+}
+
+QByteArray FileBytes(const std::vector<FareRecord>& records)
+{
+    return FileBytes(static_cast<qint16>(records.size()), records);
+}
+
+QString Problem(const std::vector<FareRecord>& records)
+{
+    if (records.empty())
+        return QStringLiteral("there are no stops; a fare file needs at least two");
+    if (records.size() == 1)
+        return QStringLiteral("there is only one stop; a fare file needs at least two");
+    if (records.size() > static_cast<size_t>(DataIo::kRows))
+        return QStringLiteral("there are %1 stops; the program reads at most %2").arg(records.size()).arg(DataIo::kRows);
+    int row = 1;
+    for (const FareRecord& r : records) {
+        const QByteArray bytes = Cp932::Encode(r.StopName);
+        if (Cp932::Decode(bytes) != r.StopName)
+            return QStringLiteral("stop %1 \"%2\": the name has characters that code page 932 cannot hold")
+                .arg(row)
+                .arg(r.StopName);
+        if (bytes.size() > 0xFFFF)
+            return QStringLiteral("stop %1: the name is %2 bytes long; at most 65535 fit").arg(row).arg(bytes.size());
+        ++row;
+    }
+    return {};
+}
+
+bool Write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace FareFileWriter

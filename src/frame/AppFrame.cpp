@@ -1,0 +1,92 @@
+#include "frame/AppFrame.h"
+
+#include "controls/widgets/ChimeiCtl_B.h"
+#include "controls/widgets/mdlN47_000.h"
+#include "fare/FareController.h"
+#include "frame/ApplyDefaults.h"
+#include "frame/Form1.h"
+#include "frame/frmCtl.h"
+#include "platform/UiWait.h"
+#include "settings/SettingsStore.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+void UiPump::ProcessPendingEvents() { UiWait::ProcessPendingEvents(); }
+void UiPump::WaitWithoutInput(int ms) { UiWait::WaitWithoutInput(ms); }
+
+AppFrame::AppFrame()
+    : settings_(std::make_unique<SettingsStore>()), board_(std::make_unique<Form1>()),
+      panel_(std::make_unique<frmCtl>(*settings_, *board_)),
+      sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+{
+    messages_.SetOwner(panel_.get());
+    board_->SetPanelWindow(panel_.get());
+
+    FarePorts ports;
+    ports.board = board_.get();
+    ports.scroller = board_.get();
+    ports.sound = sound_.get();
+    ports.tape = &tape_;
+    ports.preview = panel_.get();
+    ports.messages = &messages_;
+    ports.pump = &pump_;
+    ports.clock = &clock_;
+    ports.panel = panel_.get();
+    controller_ = std::make_unique<FareController>(*settings_, ports);
+    panel_->SetController(controller_.get());
+    panel_->onShutDown = [this] { ShutDown(); };
+    quit = [] { QCoreApplication::exit(0); };
+}
+
+AppFrame::~AppFrame()
+{
+    // The panel refers to the controller; let it go first.
+    panel_->SetController(nullptr);
+    panel_.reset();
+    controller_.reset();
+}
+
+void AppFrame::StartUp()
+{
+    // 1. Cells prepared and blanked.
+    mdlN47_000::Cells cells{};
+    for (int k = 0; k <= Form1::kCells; ++k)
+        cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
+    mdlN47_000::InitDegitCells(cells);
+    // 2, 3. Start-up defaults; the options dialog will be created here once it exists.
+    mdlN47_000::ApplyDefaults(*settings_, *board_);
+    // 4. The panel's load, then the panel shown.
+    panel_->Load(tape_);
+    panel_->show();
+    // 5. Panel to the top.
+    panel_->raise();
+    // 6. Board to the top left corner.
+    board_->move(0, 0);
+    // 7. Panel to the bottom right corner of the whole screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        const QSize outer = panel_->frameGeometry().size();
+        panel_->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
+    }
+    // 8. Board shaped and repainted.
+    board_->ApplyRegion();
+    // 9. The settings file is read here once its reader lands; it restores the
+    //    panel (SetCtrlDataInfo) and the board (SetFormInfo) and applies the options.
+    board_->show();
+    board_->ApplyRegion();
+}
+
+void AppFrame::ShutDown()
+{
+    board_->SetChimei(QString());
+    board_->DeleteRgn();
+    sound_->SndCloseAll();
+    // The announcement tape is released here once it exists.
+    // The settings file is written here (GetCtrlDataInfo, GetFormInfo) once its writer lands.
+    if (quit)
+        quit();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The program's windows and the parts they drive, with the start-up and
+// shut-down sequences.
+#include "fare/Ports.h"
+#include "frame/MessageBox.h"
+
+#include <QDate>
+#include <functional>
+#include <memory>
+
+class FareController;
+class Form1;
+class SettingsStore;
+class frmCtl;
+class mdlSndAPI;
+
+// The announcement tape is not built yet: nothing loads and nothing speaks.
+class NoAnnouncements : public IAnnouncements {
+public:
+    void TapeLoad(const QString&, const QString&) override {}
+    bool SpeechAvailable() const override { return false; }
+};
+
+class UiPump : public IUiPump {
+public:
+    void ProcessPendingEvents() override;
+    void WaitWithoutInput(int ms) override;
+};
+
+class SystemClock : public IClock {
+public:
+    QDate Today() const override { return QDate::currentDate(); }
+};
+
+class AppFrame {
+public:
+    AppFrame();
+    ~AppFrame();
+
+    // Start-up: cells, defaults, panel, window places, region, settings file.
+    void StartUp();
+    // The steps after a confirmed close; `quit` then ends the program.
+    void ShutDown();
+    std::function<void()> quit;
+
+    SettingsStore& Settings() { return *settings_; }
+    Form1& Board() { return *board_; }
+    frmCtl& Panel() { return *panel_; }
+    FareController& Controller() { return *controller_; }
+
+private:
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Form1> board_;
+    std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<mdlSndAPI> sound_;
+    NoAnnouncements tape_;
+    UiPump pump_;
+    SystemClock clock_;
+    PanelMessages messages_;
+    std::unique_ptr<FareController> controller_;
+};

@@ -1,0 +1,28 @@
+#include "frame/ApplyDefaults.h"
+
+#include "controls/widgets/mdlN47_000.h"
+#include "frame/Form1.h"
+#include "settings/SettingsStore.h"
+
+namespace mdlN47_000 {
+
+void ApplyDefaults(SettingsStore& settings, Form1& board)
+{
+    settings.SetInt(QStringLiteral("Check1"), 1);
+    settings.SetInt(QStringLiteral("Command5(0)"), 0xFFFFFF);
+    settings.SetInt(QStringLiteral("Command5(1)"), 0xC0FFC0);
+    settings.SetInt(QStringLiteral("Command5(2)"), 0x80C0FF);
+
+    // One built-in panel serves every backlight state.
+    board.SetImgRes(0, Form1::BuiltInPanel());
+    board.SetBoardPicture(board.ImgRes(0));
+    board.SetImgRes(1, board.ImgRes(0));
+    board.SetImgRes(2, board.ImgRes(0));
+
+    Labels labels{};
+    for (int k = 0; k <= Form1::kCells; ++k)
+        labels[static_cast<size_t>(k)] = board.lblSeiriNum[static_cast<size_t>(k)];
+    SeirikenNumSet(labels, 0, 0);
+}
+
+} // namespace mdlN47_000

@@ -1,0 +1,273 @@
+#include "frame/Form1.h"
+
+#include "controls/widgets/ChimeiCtl_B.h"
+#include "controls/widgets/M_Degit.h"
+#include "frame/Region.h"
+#include "frame/Twips.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTime>
+#include <QWindow>
+
+// Resources of the OBJECT library sit in a static archive; pull them in.
+static void InitBuiltInResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(resources);
+        done = true;
+    }
+}
+
+namespace {
+
+// Row tops of cells and labels, twips.
+constexpr std::array<int, 7> kCellTop = {570, 1140, 1695, 2250, 2820, 3360, 3930};
+constexpr std::array<int, 7> kLabelTop = {345, 900, 1470, 2010, 2580, 3135, 3690};
+// Column lefts: the top row is spaced a little differently from the rest.
+constexpr std::array<int, 18> kLeftRow0 = {285,  1125, 1917, 2745,  3549,  4365,  5181,  6000,  6813,
+                                           7629, 8445, 9261, 10077, 10893, 11709, 12525, 13341, 14160};
+constexpr std::array<int, 18> kLeftRows = {285,  1125, 1920, 2745,  3555,  4365,  5175,  6000,  6810,
+                                           7635, 8445, 9255, 10080, 10890, 11715, 12525, 13335, 14160};
+constexpr int kCellW = 780, kCellH = 300;
+constexpr int kLabelW = 780, kLabelH = 240;
+const QColor kBoardGrey(192, 192, 192);
+
+QString FullWidthNumber(int n)
+{
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
+} // namespace
+
+QPoint Form1::CellPosTwips(int k)
+{
+    const int row = (k - 1) / 18, col = (k - 1) % 18;
+    return QPoint(row == 0 ? kLeftRow0[col] : kLeftRows[col], kCellTop[row]);
+}
+
+QPoint Form1::LabelPosTwips(int k)
+{
+    const int row = (k - 1) / 18, col = (k - 1) % 18;
+    const int left = col == 0 ? 315 : CellPosTwips(k).x();
+    return QPoint(left, kLabelTop[row]);
+}
+
+Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    InitBuiltInResources();
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(kClientWidth, kClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    QFont labelFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    labelFont.setPixelSize(Twips::PointsToPx(11.25));
+    labelFont.setBold(true);
+
+    for (int k = 0; k <= kCells; ++k) {
+        auto* cell = new M_Degit(this);
+        cell->setObjectName(QStringLiteral("Degit(%1)").arg(k));
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(k));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(labelFont);
+        label->setAutoFillBackground(false); // transparent over the panel picture
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(pal);
+        if (k == 0) {
+            cell->setGeometry(Twips::Rect(2100, 30, kCellW, kCellH));
+            label->setGeometry(Twips::Rect(2100, 30, kLabelW, kLabelH));
+            cell->hide();
+            label->hide();
+        } else {
+            const QPoint c = CellPosTwips(k), l = LabelPosTwips(k);
+            cell->setGeometry(Twips::Rect(c.x(), c.y(), kCellW, kCellH));
+            label->setGeometry(Twips::Rect(l.x(), l.y(), kLabelW, kLabelH));
+            label->setText(FullWidthNumber((k - 1) % 18 + 1));
+            connect(cell, &M_Degit::DblClick, this, [this, k] { DegitDblClick(k); });
+        }
+        Degit[k] = cell;
+        lblSeiriNum[k] = label;
+    }
+
+    // Clock cells: present on the board model, hidden on this one.
+    const std::array<int, 2> clockLeft = {5445, 5850};
+    for (int i = 0; i < 2; ++i) {
+        auto* cell = new M_Degit(this);
+        cell->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
+        cell->setGeometry(Twips::Rect(clockLeft[i], 30, 390, 300));
+        cell->SetKeta(2);
+        cell->hide();
+        TimeDegit[i] = cell;
+    }
+
+    // The scroller sits above the visible area, hidden, and is fed anyway.
+    ChimeiCtl = new ChimeiCtl_B(this);
+    ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
+    ChimeiCtl->setGeometry(Twips::Rect(30, -2685, 525, 2880));
+    ChimeiCtl->SetForeColor(0x0080C0FF);
+    ChimeiCtl->hide();
+
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1Timer);
+
+    showSetDlg = [](M_Degit* cell) { return static_cast<int>(cell->ShowSetDlg()); };
+}
+
+Form1::~Form1() = default;
+
+QPixmap Form1::BuiltInPanel()
+{
+    InitBuiltInResources();
+    return QPixmap(QStringLiteral(":/n47/panel.gif"));
+}
+
+void Form1::SetBoardPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+QPixmap Form1::ImgRes(int i) const
+{
+    return i >= 0 && i < 3 ? imgRes_[static_cast<size_t>(i)] : QPixmap();
+}
+
+void Form1::SetImgRes(int i, const QPixmap& picture)
+{
+    if (i >= 0 && i < 3)
+        imgRes_[static_cast<size_t>(i)] = picture;
+}
+
+void Form1::SetLabelColor(quint32 color)
+{
+    const QColor c = ColorFromBgr(color);
+    for (int k = 1; k <= kCells; ++k) {
+        QPalette pal = lblSeiriNum[k]->palette();
+        pal.setColor(QPalette::WindowText, c);
+        lblSeiriNum[k]->setPalette(pal);
+    }
+}
+
+FormInfo Form1::GetFormInfo() const
+{
+    const QPoint p = pos();
+    return FormInfo{Twips::FromPx(p.x()), Twips::FromPx(p.y())};
+}
+
+void Form1::SetFormInfo(const FormInfo& info)
+{
+    move(Twips::ToPx(info.BoardLeft), Twips::ToPx(info.BoardTop));
+}
+
+void Form1::ApplyRegion()
+{
+    setMask(RoundRectRegion(0, 0, width(), height(), 2, 2));
+    repaint();
+}
+
+void Form1::DegitDblClick(int k)
+{
+    M_Degit* source = Degit[k];
+    if (!source->UserSet())
+        return;
+    if (panel_)
+        panel_->setEnabled(false);
+    const int result = showSetDlg(source);
+    if (result == 1) {
+        const qint16 zeroMode = source->ZeroMode();
+        const qint16 shift = source->Shift();
+        const qint16 fillZero = source->FillZero();
+        for (int j = 1; j <= kCells; ++j) {
+            M_Degit* cell = Degit[j];
+            const QVariant kept = cell->Value();
+            cell->SetShift(shift);
+            cell->SetFillZero(fillZero);
+            cell->SetZeroMode(zeroMode);
+            cell->SetValue(kept);
+        }
+    }
+    if (panel_)
+        panel_->setEnabled(true);
+}
+
+void Form1::Timer1Timer()
+{
+    const QTime now = QTime::currentTime();
+    TimeDegit[0]->SetValue(now.hour());
+    TimeDegit[1]->SetValue(now.minute());
+}
+
+void Form1::SetCellValue(int k, const QVariant& value)
+{
+    if (k >= 1 && k <= kCells)
+        Degit[k]->SetValue(value);
+}
+
+void Form1::ResetCell(int k, bool lit)
+{
+    if (k >= 1 && k <= kCells)
+        Degit[k]->ResetDegit(lit);
+}
+
+void Form1::StopClock()
+{
+    Timer1.stop();
+    TimeDegit[0]->SetValue(QString());
+    TimeDegit[1]->SetValue(QString());
+}
+
+void Form1::StartClockIfVisible()
+{
+    if (!TimeDegit[0]->isHidden() && !TimeDegit[1]->isHidden())
+        Timer1.start();
+}
+
+void Form1::SetChimei(const QString& name) { ChimeiCtl->SetChimei(name); }
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kBoardGrey);
+    if (!picture_.isNull())
+        p.drawPixmap(0, 0, picture_); // unscaled: larger pictures are cut off
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    // Only the panel surface drags: cells and labels are not handles.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    QWindow* window = windowHandle();
+    if (window && window->startSystemMove()) {
+        manualDrag_ = false;
+        return;
+    }
+    // No window manager took the move: follow the mouse ourselves.
+    manualDrag_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
+    if (manualDrag_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - dragOffset_);
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        manualDrag_ = false;
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The fare board: a borderless window with the panel picture, 126 fare cells
+// in 7 rows of 18 with a ticket-number label above each, and the hidden clock
+// cells and stop-name scroller.
+#include "fare/Ports.h"
+#include "frame/FrameRecords.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class M_Degit;
+class ChimeiCtl_B;
+class QLabel;
+
+class Form1 : public QWidget, public IBoardCells, public IStopNameScroller {
+    Q_OBJECT
+public:
+    static constexpr int kCells = 126;
+    static constexpr int kClientWidth = 1018;
+    static constexpr int kClientHeight = 305;
+
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Design positions in twips of cell k and label k (1..126).
+    static QPoint CellPosTwips(int k);
+    static QPoint LabelPosTwips(int k);
+
+    // Controls; index 0 is the hidden template of each array.
+    std::array<M_Degit*, kCells + 1> Degit{};
+    std::array<QLabel*, kCells + 1> lblSeiriNum{};
+    std::array<M_Degit*, 2> TimeDegit{};
+    ChimeiCtl_B* ChimeiCtl = nullptr;
+    QTimer Timer1;
+
+    // Panel pictures: the current one and the image holders imgRes(0..2).
+    QPixmap BoardPicture() const { return picture_; }
+    void SetBoardPicture(const QPixmap& picture);
+    QPixmap ImgRes(int i) const;
+    void SetImgRes(int i, const QPixmap& picture);
+    // The built-in panel picture.
+    static QPixmap BuiltInPanel();
+
+    // Fore colour (0x00BBGGRR) of the labels 1..126.
+    void SetLabelColor(quint32 color);
+
+    FormInfo GetFormInfo() const;
+    void SetFormInfo(const FormInfo& info);
+
+    // Shapes the window with its rounded region.
+    void ApplyRegion();
+    // Shut-down hook: the applied region belongs to the window, nothing to free.
+    void DeleteRgn() {}
+
+    // The operation panel, disabled while a cell's settings dialog is open.
+    void SetPanelWindow(QWidget* panel) { panel_ = panel; }
+    // Opens a cell's settings dialog; replaceable so tests need no modal dialog.
+    std::function<int(M_Degit*)> showSetDlg;
+
+    // Double-click on fare cell k.
+    void DegitDblClick(int k);
+    // Clock tick: the current hour and minute into the clock cells.
+    void Timer1Timer();
+
+    // IBoardCells
+    void SetCellValue(int k, const QVariant& value) override;
+    void ResetCell(int k, bool lit) override;
+    void StopClock() override;
+    void StartClockIfVisible() override;
+    // IStopNameScroller
+    void SetChimei(const QString& name) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    std::array<QPixmap, 3> imgRes_;
+    QWidget* panel_ = nullptr;
+    bool manualDrag_ = false;
+    QPoint dragOffset_;
+};

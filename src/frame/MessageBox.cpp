@@ -1,0 +1,43 @@
+#include "frame/MessageBox.h"
+
+namespace {
+QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
+MessageBox::Shown last;
+int count = 0;
+} // namespace
+
+QString MessageBox::AppTitle() { return QStringLiteral("N47"); }
+
+QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon icon,
+                                             const QString& title, const QString& text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    last = Shown{icon, title, text, buttons};
+    ++count;
+    if (nextAnswer != QMessageBox::NoButton) {
+        const auto answer = nextAnswer;
+        nextAnswer = QMessageBox::NoButton;
+        return answer;
+    }
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { nextAnswer = answer; }
+const MessageBox::Shown& MessageBox::Last() { return last; }
+int MessageBox::Count() { return count; }
+
+void MessageBox::ResetHistory()
+{
+    last = Shown{};
+    count = 0;
+    nextAnswer = QMessageBox::NoButton;
+}
+
+void PanelMessages::ShowFailure(const QString& text)
+{
+    MessageBox::Show(owner_, QMessageBox::NoIcon, MessageBox::AppTitle(), text, QMessageBox::Ok);
+}

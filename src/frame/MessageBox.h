@@ -1,0 +1,44 @@
+#pragma once
+// Every message box of the windows goes through here, so a test can answer
+// the next one in advance and read what was shown.
+#include "fare/Ports.h"
+
+#include <QMessageBox>
+#include <QString>
+
+class MessageBox {
+public:
+    struct Shown {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    // The application's title, used by boxes without a caption of their own.
+    static QString AppTitle();
+
+    static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton =
+                                                QMessageBox::NoButton);
+
+    // The next box returns this at once instead of opening.
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    // The last box shown (or answered in advance) and how many so far.
+    static const Shown& Last();
+    static int Count();
+    static void ResetHistory();
+};
+
+// Failure reports of the fare engine: the whole text, OK only.
+class PanelMessages : public IMessages {
+public:
+    explicit PanelMessages(QWidget* owner = nullptr) : owner_(owner) {}
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+    void ShowFailure(const QString& text) override;
+
+private:
+    QWidget* owner_;
+};

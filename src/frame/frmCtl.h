@@ -1,0 +1,178 @@
+#pragma once
+// The driver's operation panel: route and section entry, reset, stepping,
+// display clear, backlight, scroller bars, late-night box, tape group, version
+// box and the fold-out ticket preview.
+#include "fare/Ports.h"
+#include "frame/FrameRecords.h"
+#include "platform/VOR4Ivi.h"
+
+#include <QButtonGroup>
+#include <QByteArray>
+#include <QFrame>
+#include <QImage>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class FareController;
+class Form1;
+class SettingsStore;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// Input frame: double-click on its empty area asks for the frame switch.
+class InputFrameBox : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+signals:
+    void EmptyAreaDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// Horizontal bar whose value runs from `leftEnd` at the left to `rightEnd`
+// at the right, either way round.
+class HScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    HScrollBar(int leftEnd, int rightEnd, QWidget* parent = nullptr);
+    int Value() const;
+    void SetValue(int v); // clamped to the ends
+signals:
+    void Change();
+
+private:
+    int leftEnd_, rightEnd_;
+};
+
+// White picture box that keeps its drawing between repaints.
+class PreviewBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewBox(QWidget* parent = nullptr);
+    QImage& Image() { return image_; }
+    void Clear();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+class frmCtl : public QWidget, public IPanelView, public ITicketPreview {
+    Q_OBJECT
+public:
+    // Window width in twips with the preview folded and shown, frame included;
+    // a fixed dialog frame takes 3 pixels on each side.
+    static constexpr int kFoldedWidthTwips = 5385;
+    static constexpr int kOpenWidthTwips = 9000;
+    static constexpr int kBorderTwips = 90;
+    static constexpr int kClientHeightTwips = 2595;
+
+    frmCtl(SettingsStore& settings, Form1& board, QWidget* parent = nullptr);
+    ~frmCtl() override;
+
+    // Connects the handlers to the fare engine.
+    void SetController(FareController* controller);
+    // The panel's load: board caption, key regions, the tape group's state.
+    void Load(const IAnnouncements& tape);
+
+    // Public methods used by other parts of the program.
+    void DispData(int n);
+    void Option4_Click(int index);
+    CtrlDataInfo GetCtrlDataInfo() const;
+    void SetCtrlDataInfo(const CtrlDataInfo& info);
+    // Index of the selected backlight button.
+    int BacklightIndex() const;
+
+    // Handlers of this window.
+    void Frame1DblClick(int i);
+    void HScroll1Change(int i);
+    void Check4Click();
+    void Command4Click();
+    void Command8Click();
+
+    qint16 InputFrame() const { return inputFrame_; }
+    // 1 when the keypad frame is in front, 0 when the digit lists are.
+    int FrontFrame() const;
+
+    static QString VersionText(int year);
+
+    // Replaceable for tests: the version box and the options dialog.
+    std::function<void(Vor4Hwnd owner, const QByteArray& text)> versionBox;
+    std::function<void()> showOptions;
+    // Runs the shut-down steps after a confirmed close.
+    std::function<void()> onShutDown;
+
+    // IPanelView
+    bool LateNight() const override;
+    QString ListDigits(bool route) const override;
+    void SetStepButtonsEnabled(bool enabled) override;
+    void SetClearEnabled(bool enabled) override;
+    void SetInputFramesEnabled(bool enabled) override;
+    void SetTapeGroupEnabled(bool enabled) override;
+    void SetFrame6Enabled(bool enabled) override;
+    // ITicketPreview: the plug-in drawing is not wired yet, the box is cleared.
+    void DrawPreview(int stopNo, const FareRecord& record, const QString& routeText,
+                     const QString& ticketDate) override;
+
+    // Controls, indexed as their arrays.
+    std::array<InputFrameBox*, 2> Frame1{};
+    QLabel* Label9 = nullptr;
+    std::array<QLabel*, 3> Label2{};
+    std::array<QPushButton*, 12> CommandButton1{};
+    std::array<QPushButton*, 2> Command1{};
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    std::array<QListWidget*, 5> List2{};
+    QWidget* Picture1 = nullptr;
+    std::array<QListWidget*, 3> List3{};
+    QPushButton* Check1 = nullptr;
+    std::array<QPushButton*, 2> Command2{};
+    QGroupBox* grpM_Tape = nullptr;
+    QPushButton* cmdTapeBack = nullptr;
+    QPushButton* cmdTapeNext = nullptr;
+    QPushButton* cmdTapeStop = nullptr;
+    QPushButton* cmdTapeSet = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    std::array<QPushButton*, 3> Option4{};
+    QFrame* Frame6 = nullptr;
+    std::array<QLabel*, 2> Label3{};
+    std::array<HScrollBar*, 2> HScroll1{};
+    std::array<QLabel*, 2> Label1{};
+    QCheckBox* Check2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Check4 = nullptr;
+    QLabel* Label4 = nullptr;
+    PreviewBox* picSeirikenPrev = nullptr;
+    QComboBox* Combo1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildKeypadFrame();
+    void BuildListFrame();
+    void BuildRightSide();
+    void BuildShortcuts();
+    void UpdateKeypadDisplays();
+    void ListClicked(bool route, int i);
+
+    SettingsStore& settings_;
+    Form1& board_;
+    FareController* controller_ = nullptr;
+    QButtonGroup backlight_;
+    qint16 inputFrame_ = 0;
+    bool shuttingDown_ = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The named-slot device that mdlSndAPI sends its commands to: the real mixer
+// (SoundEngine) or, in tests, a recorder.
+#include <QString>
+
+enum class SoundDeviceType {
+    WaveAudio, // WAV
+    MpegVideo, // MP3
+    Sequencer, // MIDI
+};
+
+class ISoundDevice {
+public:
+    virtual ~ISoundDevice() = default;
+    // Stops and frees whatever the alias holds; nothing happens for an alias
+    // that is not open.
+    virtual void Close(const QString& alias) = 0;
+    // Opens `path` (passed as given) on `alias`. False when the file cannot be
+    // played; the alias then stays closed.
+    virtual bool Open(const QString& path, SoundDeviceType type, const QString& alias) = 0;
+    // Pauses the alias where it is.
+    virtual void Stop(const QString& alias) = 0;
+    // Plays the alias from its start. With `wait`, returns when the sound has
+    // ended (the windows keep painting, no user input is taken).
+    virtual void PlayFromStart(const QString& alias, bool wait) = 0;
+};

@@ -1,0 +1,438 @@
+#include "sound/SoundEngine.h"
+
+#include "platform/UiWait.h"
+#include "sound/SoundDecode.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <SDL.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// MIDI files larger than this are not sound effects and are refused.
+constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
+// After the last MIDI event, notes are released and rendered until silent.
+constexpr double kMidiTailSeconds = 2.0;
+// The player keeps its own, longer watch on releasing voices; ours starts
+// when the file's last event is due.
+constexpr double kMidiEndSlackSeconds = 0.05;
+constexpr float kSilence = 1e-3f; // -60 dB
+// A synchronous play gives up this long after the sound should have ended,
+// so that a stuck device cannot hang the program.
+constexpr int kWaitMarginMs = 1500;
+
+void NoLog(int, const char*, void*) {}
+void NoSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+} // namespace
+
+struct SoundEngine::Impl {
+    struct Voice {
+        SoundDeviceType type = SoundDeviceType::WaveAudio;
+        std::vector<float> pcm; // interleaved stereo, WAV and MP3
+        size_t pos = 0;         // frame
+        fluid_synth_t* synth = nullptr;
+        fluid_player_t* player = nullptr;
+        QByteArray midi;
+        bool playerUsed = false;
+        bool tail = false;
+        qint64 renderedFrames = 0;
+        qint64 tailFrames = 0;
+        double seconds = 0;
+        bool playing = false;
+        quint64 serial = 0; // changes at every play
+    };
+
+    SoundEngineOptions options;
+
+    // Device, opened once on first use.
+    bool deviceTried = false;
+    SDL_AudioDeviceID device = 0;
+    bool sdlInitialised = false;
+    int rate = 0;
+
+    // MIDI: the settings and synthesizers, loaded on first MIDI use. The
+    // pool is only touched by the caller's thread.
+    bool fontTried = false;
+    QString fontPath;
+    fluid_settings_t* fluidSettings = nullptr;
+    std::vector<fluid_synth_t*> synths; // all of them, for clean-up
+    std::vector<fluid_synth_t*> idle;
+
+    // Shared with the audio thread.
+    mutable std::mutex lock;
+    std::map<QString, Voice> voices;
+    quint64 nextSerial = 1;
+    std::vector<float> scratchL, scratchR;
+    OutputTap tap;
+
+    ~Impl()
+    {
+        if (device)
+            SDL_CloseAudioDevice(device);
+        if (sdlInitialised)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        for (auto& [alias, v] : voices)
+            if (v.player)
+                delete_fluid_player(v.player);
+        for (auto* s : synths)
+            delete_fluid_synth(s);
+        if (fluidSettings)
+            delete_fluid_settings(fluidSettings);
+    }
+
+    bool EnsureDevice()
+    {
+        if (deviceTried)
+            return device != 0;
+        deviceTried = true;
+        // SDL must not take over Ctrl+C and termination from the program.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_LogSetOutputFunction(NoSdlLog, nullptr); // sounds fail silently
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        sdlInitialised = true;
+        SDL_AudioSpec want{};
+        want.freq = options.sampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = Uint16(std::clamp(options.bufferFrames, 64, 8192));
+        want.callback = &Impl::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (!device) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdlInitialised = false;
+            return false;
+        }
+        rate = have.freq;
+        const size_t block = std::max<size_t>(have.samples, 256);
+        scratchL.assign(block, 0.f);
+        scratchR.assign(block, 0.f);
+        SDL_PauseAudioDevice(device, 0);
+        return true;
+    }
+
+    static void Callback(void* user, Uint8* stream, int len)
+    {
+        static_cast<Impl*>(user)->Mix(reinterpret_cast<float*>(stream), len / int(2 * sizeof(float)));
+    }
+
+    void Mix(float* out, int frames)
+    {
+        std::fill(out, out + 2 * frames, 0.f);
+        std::lock_guard guard(lock);
+        for (auto& [alias, v] : voices) {
+            if (!v.playing)
+                continue;
+            if (v.type == SoundDeviceType::Sequencer)
+                MixMidi(v, out, frames);
+            else
+                MixPcm(v, out, frames);
+        }
+        for (int i = 0; i < 2 * frames; ++i)
+            out[i] = std::clamp(out[i], -1.f, 1.f);
+        if (tap)
+            tap(out, frames);
+    }
+
+    static void MixPcm(Voice& v, float* out, int frames)
+    {
+        const size_t total = v.pcm.size() / 2;
+        const size_t n = std::min<size_t>(size_t(frames), total - std::min(v.pos, total));
+        const float* src = v.pcm.data() + 2 * v.pos;
+        for (size_t i = 0; i < 2 * n; ++i)
+            out[i] += src[i];
+        v.pos += n;
+        if (v.pos >= total)
+            v.playing = false;
+    }
+
+    void MixMidi(Voice& v, float* out, int frames)
+    {
+        const int block = int(scratchL.size());
+        float peak = 0;
+        for (int done = 0; done < frames;) {
+            const int n = std::min(block, frames - done);
+            fluid_synth_write_float(v.synth, n, scratchL.data(), 0, 1, scratchR.data(), 0, 1);
+            for (int i = 0; i < n; ++i) {
+                out[2 * (done + i)] += scratchL[i];
+                out[2 * (done + i) + 1] += scratchR[i];
+                peak = std::max({peak, std::fabs(scratchL[i]), std::fabs(scratchR[i])});
+            }
+            done += n;
+        }
+        v.renderedFrames += frames;
+        if (!v.tail) {
+            if (v.renderedFrames >= qint64((v.seconds + kMidiEndSlackSeconds) * rate)
+                || fluid_player_get_status(v.player) == FLUID_PLAYER_DONE) {
+                v.tail = true;
+                fluid_synth_all_notes_off(v.synth, -1);
+            }
+            return;
+        }
+        v.tailFrames += frames;
+        if (peak < kSilence || v.tailFrames >= qint64(kMidiTailSeconds * rate)) {
+            fluid_synth_all_sounds_off(v.synth, -1);
+            v.playing = false;
+        }
+    }
+
+    // The first synthesizer loads the SoundFont; later ones load the same
+    // file again (FluidSynth shares the sample data between them).
+    fluid_synth_t* TakeSynth()
+    {
+        if (!idle.empty()) {
+            auto* s = idle.back();
+            idle.pop_back();
+            return s;
+        }
+        if (fontTried && fontPath.isEmpty())
+            return nullptr;
+        if (!fluidSettings) {
+            for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+                fluid_set_log_function(level, NoLog, nullptr);
+            fluidSettings = new_fluid_settings();
+            if (!fluidSettings)
+                return nullptr;
+            fluid_settings_setnum(fluidSettings, "synth.sample-rate", rate);
+            fluid_settings_setint(fluidSettings, "synth.lock-memory", 0);
+            fluid_settings_setint(fluidSettings, "synth.cpu-cores", 1);
+            fluid_settings_setstr(fluidSettings, "player.timing-source", "sample");
+        }
+        fluid_synth_t* synth = new_fluid_synth(fluidSettings);
+        if (!synth)
+            return nullptr;
+        if (!fontTried) {
+            fontTried = true;
+            for (const QString& path : FontCandidates()) {
+                if (fluid_synth_sfload(synth, QFile::encodeName(path).constData(), 1) != FLUID_FAILED) {
+                    fontPath = path;
+                    break;
+                }
+            }
+        } else if (fluid_synth_sfload(synth, QFile::encodeName(fontPath).constData(), 1) == FLUID_FAILED) {
+            delete_fluid_synth(synth);
+            return nullptr;
+        }
+        if (fontPath.isEmpty()) {
+            delete_fluid_synth(synth);
+            return nullptr;
+        }
+        synths.push_back(synth);
+        return synth;
+    }
+
+    QStringList FontCandidates() const
+    {
+        QStringList out;
+        for (const QString& entry : options.soundFonts) {
+            const QFileInfo fi(entry);
+            if (fi.isDir()) {
+                const QDir dir(entry);
+                for (const QString& name :
+                     dir.entryList({QStringLiteral("*.sf2"), QStringLiteral("*.SF2")}, QDir::Files, QDir::Name))
+                    out << dir.filePath(name);
+            } else if (fi.isFile()) {
+                out << entry;
+            }
+        }
+        return out;
+    }
+
+    // A fresh player at the start of the file; the caller holds the lock.
+    bool RestartPlayer(Voice& v)
+    {
+        if (v.player)
+            delete_fluid_player(v.player);
+        fluid_synth_system_reset(v.synth);
+        v.player = new_fluid_player(v.synth);
+        if (!v.player)
+            return false;
+        fluid_player_add_mem(v.player, v.midi.constData(), size_t(v.midi.size()));
+        v.playerUsed = false;
+        v.tail = false;
+        v.renderedFrames = 0;
+        v.tailFrames = 0;
+        return true;
+    }
+
+    // Frees what a voice held once it is out of the mixer's reach.
+    void Release(Voice& v)
+    {
+        if (v.player) {
+            delete_fluid_player(v.player);
+            v.player = nullptr;
+        }
+        if (v.synth) {
+            fluid_synth_system_reset(v.synth);
+            idle.push_back(v.synth);
+            v.synth = nullptr;
+        }
+    }
+};
+
+SoundEngine::SoundEngine() : SoundEngine(SoundEngineOptions{}) {}
+
+SoundEngine::SoundEngine(const SoundEngineOptions& options) : d(std::make_unique<Impl>())
+{
+    d->options = options;
+}
+
+SoundEngine::~SoundEngine() = default;
+
+void SoundEngine::Close(const QString& alias)
+{
+    Impl::Voice old;
+    {
+        std::lock_guard guard(d->lock);
+        auto it = d->voices.find(alias);
+        if (it == d->voices.end())
+            return;
+        old = std::move(it->second);
+        d->voices.erase(it);
+    }
+    d->Release(old);
+}
+
+bool SoundEngine::Open(const QString& path, SoundDeviceType type, const QString& alias)
+{
+    Close(alias);
+    if (!d->EnsureDevice())
+        return false;
+    Impl::Voice v;
+    v.type = type;
+    if (type == SoundDeviceType::Sequencer) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMidiBytes)
+            return false;
+        v.midi = file.readAll();
+        const auto info = SoundDecode::InspectMidi(v.midi);
+        if (!info)
+            return false;
+        v.seconds = info->seconds;
+        v.synth = d->TakeSynth();
+        if (!v.synth)
+            return false;
+        bool ok;
+        {
+            std::lock_guard guard(d->lock);
+            ok = d->RestartPlayer(v);
+        }
+        if (!ok) {
+            d->Release(v);
+            return false;
+        }
+    } else {
+        auto pcm = SoundDecode::DecodeFile(path, d->rate);
+        if (!pcm)
+            return false;
+        v.pcm = std::move(*pcm);
+        v.pos = v.pcm.size() / 2; // at its end until played
+        v.seconds = double(v.pcm.size() / 2) / d->rate;
+    }
+    std::lock_guard guard(d->lock);
+    d->voices.emplace(alias, std::move(v));
+    return true;
+}
+
+void SoundEngine::Stop(const QString& alias)
+{
+    std::lock_guard guard(d->lock);
+    auto it = d->voices.find(alias);
+    if (it == d->voices.end())
+        return;
+    Impl::Voice& v = it->second;
+    v.playing = false;
+    if (v.synth)
+        fluid_synth_all_sounds_off(v.synth, -1);
+}
+
+void SoundEngine::PlayFromStart(const QString& alias, bool wait)
+{
+    quint64 serial = 0;
+    double seconds = 0;
+    {
+        std::lock_guard guard(d->lock);
+        auto it = d->voices.find(alias);
+        if (it == d->voices.end())
+            return;
+        Impl::Voice& v = it->second;
+        if (v.type == SoundDeviceType::Sequencer) {
+            if (v.playerUsed && !d->RestartPlayer(v))
+                return;
+            fluid_player_play(v.player);
+            v.playerUsed = true;
+            seconds = v.seconds + kMidiTailSeconds;
+        } else {
+            v.pos = 0;
+            seconds = v.seconds;
+        }
+        v.playing = true;
+        v.serial = serial = d->nextSerial++;
+    }
+    if (!wait)
+        return;
+
+    // Ends when the sound has ended, or the alias was closed or played anew.
+    const auto done = [this, &alias, serial] {
+        std::lock_guard guard(d->lock);
+        auto it = d->voices.find(alias);
+        return it == d->voices.end() || it->second.serial != serial || !it->second.playing;
+    };
+    const double limit = std::min(seconds * 1000.0 + kWaitMarginMs, double(std::numeric_limits<int>::max()));
+    if (QCoreApplication::instance()) {
+        UiWait::WaitWithoutInputUntil(done, int(limit));
+    } else {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(limit));
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+bool SoundEngine::DeviceReady() const
+{
+    return d->device != 0;
+}
+
+int SoundEngine::SampleRate() const
+{
+    return d->rate;
+}
+
+bool SoundEngine::IsOpen(const QString& alias) const
+{
+    std::lock_guard guard(d->lock);
+    return d->voices.count(alias) != 0;
+}
+
+bool SoundEngine::IsPlaying(const QString& alias) const
+{
+    std::lock_guard guard(d->lock);
+    auto it = d->voices.find(alias);
+    return it != d->voices.end() && it->second.playing;
+}
+
+bool SoundEngine::SoundFontLoaded() const
+{
+    return !d->fontPath.isEmpty();
+}
+
+void SoundEngine::SetOutputTap(OutputTap tap)
+{
+    std::lock_guard guard(d->lock);
+    d->tap = std::move(tap);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The mixer behind the named slots: one SDL audio device whose callback mixes
+// every playing alias. WAV and MP3 are decoded whole when opened; MIDI is
+// rendered live by FluidSynth, one synthesizer per playing MIDI alias.
+#include "sound/SoundDevice.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+struct SoundEngineOptions {
+    int sampleRate = 44100;
+    int bufferFrames = 512;
+    // SoundFonts for MIDI, tried in order; a folder stands for the *.sf2 in it.
+    QStringList soundFonts = {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
+                              QStringLiteral("/usr/share/sounds/sf2")};
+};
+
+class SoundEngine : public ISoundDevice {
+public:
+    SoundEngine();
+    explicit SoundEngine(const SoundEngineOptions& options);
+    ~SoundEngine() override;
+
+    void Close(const QString& alias) override;
+    bool Open(const QString& path, SoundDeviceType type, const QString& alias) override;
+    void Stop(const QString& alias) override;
+    void PlayFromStart(const QString& alias, bool wait) override;
+
+    // The device is opened at the first Open, once; false when there is none.
+    bool DeviceReady() const;
+    int SampleRate() const; // of the device, 0 before it is open
+    bool IsOpen(const QString& alias) const;
+    bool IsPlaying(const QString& alias) const;
+    bool SoundFontLoaded() const;
+
+    // Called on the audio thread with every mixed buffer (interleaved
+    // stereo) as it leaves the mixer. For measurements.
+    using OutputTap = std::function<void(const float* samples, int frames)>;
+    void SetOutputTap(OutputTap tap);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

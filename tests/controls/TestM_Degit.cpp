@@ -1,0 +1,275 @@
+// The painted cell, ResetDegit, the settings dialog and the double-click.
+#include "controls/core/DegitPaint.h"
+#include "controls/core/M_DegitModel.h"
+#include "controls/widgets/M_Degit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QRgb Bgr(quint32 c)
+{
+    return DegitPaint::FromBgr(c).rgb();
+}
+
+constexpr quint32 kBase = 0x202020, kLit = 0x00FF00, kBack = 0x800000;
+
+// A cell with distinct colours, shown so that grab() paints it.
+struct Cell {
+    M_Degit w;
+    Cell()
+    {
+        w.SetBaseForeColor(kBase);
+        w.SetDegitForeColor(kLit);
+        w.SetBackColor(kBack);
+        w.SetKeta(4);
+    }
+    QRgb At(QPoint p) { return w.grab().toImage().pixel(p); }
+    QRgb Segment(int pos, DegitPaint::Segment s)
+    {
+        return At(DegitPaint::SegmentCentre(w.DegitStyle(), w.DegitSize(), pos, s));
+    }
+};
+
+// Accepts (or rejects) the next modal dialog, after setting its spin boxes.
+void AnswerNextDialog(bool accept, int zeroMode, int shift, int fillZero)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dlg->findChild<QSpinBox*>(QStringLiteral("zeroMode"))->setValue(zeroMode);
+        dlg->findChild<QSpinBox*>(QStringLiteral("shift"))->setValue(shift);
+        dlg->findChild<QSpinBox*>(QStringLiteral("fillZero"))->setValue(fillZero);
+        accept ? dlg->accept() : dlg->reject();
+    });
+    timer->start(5);
+}
+
+} // namespace
+
+class TestM_Degit : public QObject {
+    Q_OBJECT
+private slots:
+    void paintsDarkEightsLitTextAndBackground_data();
+    void paintsDarkEightsLitTextAndBackground();
+    void everyStyleAndSizeLightsOnTheEights_data();
+    void everyStyleAndSizeLightsOnTheEights();
+    void nothingOutsideTheCell();
+    void fillZeroAloneDoesNotRepaint();
+    void resetDegit();
+    void settersResizeAndNotify();
+    void layoutLoadsWithoutRedrawOrResize();
+    void showSetDlgOk();
+    void showSetDlgCancel();
+    void doubleClick();
+};
+
+// Lit segments of the value "1" at the rightmost position: b and c lit, a dark.
+void TestM_Degit::paintsDarkEightsLitTextAndBackground_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("litPositions"); // one character per position: L lit "1", D dark
+    QTest::newRow("1") << QVariant(1) << 0 << QStringLiteral("DDDL");
+    QTest::newRow("1 shift 1") << QVariant(1) << 1 << QStringLiteral("DDLD");
+    QTest::newRow("111") << QVariant(111) << 0 << QStringLiteral("DLLL");
+    QTest::newRow("zero dark") << QVariant(0) << 0 << QStringLiteral("DDDD");
+}
+
+void TestM_Degit::paintsDarkEightsLitTextAndBackground()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, shift);
+    QFETCH(QString, litPositions);
+    Cell c;
+    c.w.SetShift(qint16(shift));
+    c.w.SetValue(value);
+    for (int pos = 0; pos < 4; ++pos) {
+        const bool lit = litPositions.at(pos) == QLatin1Char('L');
+        QCOMPARE(c.Segment(pos, DegitPaint::B), Bgr(lit ? kLit : kBase));
+        QCOMPARE(c.Segment(pos, DegitPaint::C), Bgr(lit ? kLit : kBase));
+        QCOMPARE(c.Segment(pos, DegitPaint::A), Bgr(kBase)); // "1" leaves the top bar dark
+        QCOMPARE(c.At(QPoint(pos * 13, 19)), Bgr(kBack));   // bottom-left corner of the position
+    }
+}
+
+void TestM_Degit::everyStyleAndSizeLightsOnTheEights_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("size");
+    for (int style = 0; style < 3; ++style)
+        for (int size = 0; size < 4; ++size)
+            QTest::addRow("style %d size %d", style, size) << style << size;
+}
+
+void TestM_Degit::everyStyleAndSizeLightsOnTheEights()
+{
+    QFETCH(int, style);
+    QFETCH(int, size);
+    Cell c;
+    c.w.SetDegitStyle(qint16(style));
+    c.w.SetDegitSize(qint16(size));
+    c.w.SetValue(QStringLiteral("-"));
+    using S = DegitPaint::Segment;
+    for (S s : {S::A, S::B, S::C, S::D, S::E, S::F})
+        QCOMPARE(c.Segment(3, s), Bgr(kBase));
+    QCOMPARE(c.Segment(3, S::G), Bgr(kLit));
+    QCOMPARE(c.Segment(2, S::G), Bgr(kBase));
+    // A lit "8" covers exactly the pixels of the dark one.
+    c.w.SetValue(QString());
+    const QImage dark = c.w.grab().toImage();
+    c.w.SetValue(QStringLiteral("8888"));
+    const QImage lit = c.w.grab().toImage();
+    for (int y = 0; y < dark.height(); ++y)
+        for (int x = 0; x < dark.width(); ++x)
+            QCOMPARE(lit.pixel(x, y) == Bgr(kLit), dark.pixel(x, y) == Bgr(kBase));
+}
+
+void TestM_Degit::nothingOutsideTheCell()
+{
+    QWidget host;
+    host.resize(200, 60);
+    host.setStyleSheet(QStringLiteral("background: white"));
+    host.setAutoFillBackground(true);
+    auto* cell = new M_Degit(&host);
+    cell->move(40, 20);
+    cell->SetBackColor(kBack);
+    cell->SetValue(QStringLiteral("8888"));
+    // Damaged layout values: a huge Keta on a four-position window.
+    cell->LoadLayout({{QStringLiteral("Keta"), 3000}, {QStringLiteral("FillZero"), 3000}, {QStringLiteral("BackColor"), kBack}});
+    cell->SetValue(5);
+    const QImage img = host.grab().toImage();
+    const QRect inside(40, 20, 52, 20);
+    QCOMPARE(cell->size(), QSize(52, 20));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!inside.contains(x, y))
+                QCOMPARE(img.pixel(x, y), qRgb(255, 255, 255));
+    QVERIFY(cell->Model().TextToShow().endsWith(QStringLiteral("0005")));
+
+    // Keta 0 from a layout draws no "8" at all.
+    cell->LoadLayout({{QStringLiteral("Keta"), 0}, {QStringLiteral("BackColor"), kBack}});
+    cell->SetValue(5);
+    const QImage blank = cell->Picture();
+    for (int y = 0; y < blank.height(); ++y)
+        for (int x = 0; x < blank.width(); ++x)
+            QCOMPARE(blank.pixel(x, y), Bgr(kBack));
+}
+
+void TestM_Degit::fillZeroAloneDoesNotRepaint()
+{
+    Cell c;
+    c.w.SetValue(7);
+    const QImage before = c.w.Picture();
+    c.w.SetFillZero(3);
+    c.w.SetShift(0);
+    c.w.SetZeroMode(1);
+    QCOMPARE(c.w.Picture(), before);
+    c.w.SetValue(c.w.Value());
+    QVERIFY(c.w.Picture() != before);
+    QCOMPARE(c.Segment(1, DegitPaint::A), Bgr(kLit)); // 0 lights its top bar
+    QCOMPARE(c.Segment(0, DegitPaint::A), Bgr(kBase));
+}
+
+void TestM_Degit::resetDegit()
+{
+    Cell c;
+    c.w.SetFillZero(2);
+    c.w.SetZeroMode(3);
+    c.w.SetShift(1);
+    QSignalSpy changed(&c.w, &M_Degit::PropertyChanged);
+    c.w.ResetDegit(true);
+    QCOMPARE(c.w.Value(), QVariant(QStringLiteral("8888")));
+    QCOMPARE(int(c.w.FillZero()), 2);
+    QCOMPARE(int(c.w.ZeroMode()), 3);
+    QCOMPARE(int(c.w.Shift()), 1);
+    QCOMPARE(changed.size(), 7);
+    using S = DegitPaint::Segment;
+    for (int pos = 0; pos < 4; ++pos)
+        for (S s : {S::A, S::B, S::C, S::D, S::E, S::F, S::G})
+            QCOMPARE(c.Segment(pos, s), Bgr(kLit));
+
+    c.w.ResetDegit(false);
+    QCOMPARE(c.w.Value(), QVariant(QString()));
+    for (int pos = 0; pos < 4; ++pos)
+        QCOMPARE(c.Segment(pos, S::G), Bgr(kBase)); // dark even with ZeroMode 3 kept
+}
+
+void TestM_Degit::settersResizeAndNotify()
+{
+    M_Degit w;
+    QSignalSpy changed(&w, &M_Degit::PropertyChanged);
+    w.SetKeta(2);
+    QCOMPARE(w.size(), QSize(26, 20));
+    w.SetDegitSize(1);
+    QCOMPARE(w.size(), QSize(34, 26));
+    w.SetKeta(16);
+    QCOMPARE(w.size(), QSize(68, 26));
+    w.SetUserSet(false);
+    QCOMPARE(changed.size(), 4);
+    QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("Keta"));
+    QCOMPARE(changed.at(3).at(0).toString(), QStringLiteral("UserSet"));
+}
+
+void TestM_Degit::layoutLoadsWithoutRedrawOrResize()
+{
+    M_Degit w;
+    w.SetValue(12);
+    const QImage before = w.Picture();
+    QSignalSpy changed(&w, &M_Degit::PropertyChanged);
+    w.LoadLayout({{QStringLiteral("Keta"), 2}, {QStringLiteral("Value"), 99}});
+    QCOMPARE(w.size(), QSize(52, 20));
+    QCOMPARE(w.Picture(), before);
+    QCOMPARE(int(w.Keta()), 2);
+    QCOMPARE(w.Value(), QVariant(99));
+    QCOMPARE(changed.size(), 0);
+}
+
+void TestM_Degit::showSetDlgOk()
+{
+    M_Degit w;
+    w.SetKeta(5);
+    w.SetValue(7);
+    QSignalSpy changed(&w, &M_Degit::PropertyChanged);
+    AnswerNextDialog(true, 3, 2, 4);
+    QCOMPARE(w.ShowSetDlg(), 1);
+    QCOMPARE(int(w.ZeroMode()), 3);
+    QCOMPARE(int(w.Shift()), 2);
+    QCOMPARE(int(w.FillZero()), 4);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(w.Model().TextToShow(), QStringLiteral("007  "));
+}
+
+void TestM_Degit::showSetDlgCancel()
+{
+    M_Degit w;
+    // Out-of-range values from a layout come back as they were on cancel.
+    w.LoadLayout({{QStringLiteral("Shift"), 9}, {QStringLiteral("FillZero"), -2}, {QStringLiteral("ZeroMode"), -1}});
+    AnswerNextDialog(false, 1, 1, 1);
+    QCOMPARE(w.ShowSetDlg(), 0);
+    QCOMPARE(int(w.Shift()), 9);
+    QCOMPARE(int(w.FillZero()), -2);
+    QCOMPARE(int(w.ZeroMode()), -1);
+}
+
+void TestM_Degit::doubleClick()
+{
+    M_Degit w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy dbl(&w, &M_Degit::DblClick);
+    QTest::mouseDClick(&w, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(dbl.size(), 1);
+}
+
+QTEST_MAIN(TestM_Degit)
+#include "TestM_Degit.moc"

@@ -1,0 +1,199 @@
+// The text form of fare tables, the fare-file writer and the sample routes.
+#include "fare/DataIo.h"
+#include "fare/FareCsv.h"
+#include "fare/FareFileWriter.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFareCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void formatReadsBack();
+    void writerProblems_data();
+    void writerProblems();
+    void writeFailureIsReported();
+    void sampleRoutes_data();
+    void sampleRoutes();
+};
+
+void TestFareCsv::parse_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error"); // start of the error; empty: success
+    QTest::addColumn<int>("stops");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<int>("lastTicket");
+    QTest::addColumn<int>("lastValue1");
+
+    QTest::newRow("one stop, no values") << QByteArray("駅前,1\n") << QString() << 1 << QStringLiteral("駅前") << 1 << 0;
+    QTest::newRow("BOM, CRLF, comments, blank lines")
+        << QByteArray("\xEF\xBB\xBF# route\r\n\r\n駅前,1,170\r\n  # note\r\n本町 , 2 , 200 ,-1\r\n") << QString() << 2
+        << QStringLiteral("本町") << 2 << 200;
+    QTest::newRow("quoted name") << QByteArray("\"A,\"\"B\"\" \",3,,7\n") << QString() << 1
+                                 << QStringLiteral("A,\"B\" ") << 3 << 0;
+    QTest::newRow("150 values") << QByteArray("x,1") + QByteArray(",5").repeated(150) + "\n" << QString() << 1
+                                << QStringLiteral("x") << 1 << 5;
+    QTest::newRow("151 values") << QByteArray("x,1") + QByteArray(",5").repeated(151) + "\n"
+                                << QStringLiteral("line 1: 151 values") << 0 << QString() << 0 << 0;
+    QTest::newRow("no ticket") << QByteArray("# c\n駅前\n") << QStringLiteral("line 2:") << 0 << QString() << 0 << 0;
+    QTest::newRow("empty ticket") << QByteArray("駅前,,1\n") << QStringLiteral("line 1: ticket") << 0 << QString() << 0
+                                  << 0;
+    QTest::newRow("value too large") << QByteArray("a,1\nb,2,32768\n") << QStringLiteral("line 2: value 1") << 0
+                                     << QString() << 0 << 0;
+    QTest::newRow("value not a number") << QByteArray("a,1,2,x\n") << QStringLiteral("line 1: value 2") << 0
+                                        << QString() << 0 << 0;
+    QTest::newRow("quote not closed") << QByteArray("\"a,1\n") << QStringLiteral("line 1: a quote") << 0 << QString()
+                                      << 0 << 0;
+    QTest::newRow("text after a quote") << QByteArray("\"a\"b,1\n") << QStringLiteral("line 1: text after") << 0
+                                        << QString() << 0 << 0;
+    QTest::newRow("not UTF-8") << QByteArray("\x89\x77,1\n") << QStringLiteral("the file is not valid UTF-8") << 0
+                               << QString() << 0 << 0;
+}
+
+void TestFareCsv::parse()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    QFETCH(int, stops);
+    QFETCH(QString, lastName);
+    QFETCH(int, lastTicket);
+    QFETCH(int, lastValue1);
+
+    const FareCsvResult r = FareCsv::Parse(text);
+    if (!error.isEmpty()) {
+        QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+        return;
+    }
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(static_cast<int>(r.records.size()), stops);
+    QCOMPARE(r.records.back().StopName, lastName);
+    QCOMPARE(static_cast<int>(r.records.back().TicketNo), lastTicket);
+    QCOMPARE(static_cast<int>(r.records.back().Values[1]), lastValue1);
+}
+
+void TestFareCsv::formatReadsBack()
+{
+    std::vector<FareRecord> recs(4);
+    const QStringList names{QStringLiteral("市民総合体育館・武道館前"), QStringLiteral("A,B"), QStringLiteral(" \"q\" "),
+                            QStringLiteral("#1")};
+    for (size_t i = 0; i < recs.size(); ++i) {
+        recs[i].StopName = names.at(static_cast<qsizetype>(i));
+        recs[i].TicketNo = static_cast<qint16>(-3 + static_cast<int>(i));
+        recs[i].Values[1] = -32768;
+        recs[i].Values[150] = static_cast<qint16>(i == 2 ? 0 : 32767);
+    }
+    const FareCsvResult back = FareCsv::Parse(FareCsv::Format(recs));
+    QVERIFY2(back.Ok(), qPrintable(back.error));
+    QCOMPARE(back.records.size(), recs.size());
+    for (size_t i = 0; i < recs.size(); ++i) {
+        QCOMPARE(back.records[i].StopName, recs[i].StopName);
+        QCOMPARE(back.records[i].TicketNo, recs[i].TicketNo);
+        QVERIFY(back.records[i].Values == recs[i].Values);
+    }
+}
+
+void TestFareCsv::writerProblems_data()
+{
+    QTest::addColumn<int>("stops");
+    QTest::addColumn<QString>("oddName"); // given to the last stop
+    QTest::addColumn<QString>("problem");  // start of the text; empty: none
+
+    QTest::newRow("two stops") << 2 << QStringLiteral("～①髙") << QString();
+    QTest::newRow("301 stops") << 301 << QString() << QString();
+    QTest::newRow("one stop") << 1 << QString() << QStringLiteral("there is only one stop");
+    QTest::newRow("302 stops") << 302 << QString() << QStringLiteral("there are 302 stops");
+    QTest::newRow("not in code page 932") << 3 << QStringLiteral("Café😀") << QStringLiteral("stop 3 ");
+    QTest::newRow("name too long") << 2 << QString(40000, u'駅') << QStringLiteral("stop 2: the name is 80000 bytes");
+}
+
+void TestFareCsv::writerProblems()
+{
+    QFETCH(int, stops);
+    QFETCH(QString, oddName);
+    QFETCH(QString, problem);
+
+    std::vector<FareRecord> recs(static_cast<size_t>(stops));
+    if (!oddName.isEmpty())
+        recs.back().StopName = oddName;
+    const QString got = FareFileWriter::Problem(recs);
+    if (problem.isEmpty()) {
+        QVERIFY2(got.isEmpty(), qPrintable(got));
+        // What the writer makes, the reader gives back.
+        const FareReadResult r = DataIo::ParseFareBytes(FareFileWriter::FileBytes(recs), 1, QStringLiteral("x"));
+        QVERIFY(r.Ok());
+        QCOMPARE(r.records.back().StopName, oddName);
+    } else {
+        QVERIFY2(got.startsWith(problem), qPrintable(got));
+    }
+}
+
+void TestFareCsv::writeFailureIsReported()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!FareFileWriter::Write(dir.filePath(QStringLiteral("none/1.hy3")), QByteArray("\x00\x00", 2), &error));
+    QVERIFY(error.contains(QStringLiteral("1.hy3")));
+
+    const QString path = dir.filePath(QStringLiteral("1.hy3"));
+    QVERIFY(FareFileWriter::Write(path, QByteArray("ab"), &error));
+    QVERIFY(FareFileWriter::Write(path, QByteArray("cde"), &error));
+    QCOMPARE(ReadAll(path), QByteArray("cde"));
+}
+
+void TestFareCsv::sampleRoutes_data()
+{
+    QTest::addColumn<int>("route");
+    QTest::newRow("route 1") << 1;
+    QTest::newRow("route 2") << 2;
+}
+
+void TestFareCsv::sampleRoutes()
+{
+    QFETCH(int, route);
+    const QString dir = QStringLiteral(N47_SAMPLE);
+    const FareCsvResult csv = FareCsv::Parse(ReadAll(QStringLiteral("%1/%2.csv").arg(dir).arg(route)));
+    QVERIFY2(csv.Ok(), qPrintable(csv.error));
+    QVERIFY(FareFileWriter::Problem(csv.records).isEmpty());
+    // The committed file is what its text source builds.
+    QCOMPARE(ReadAll(QStringLiteral("%1/%2.hy3").arg(dir).arg(route)), FareFileWriter::FileBytes(csv.records));
+
+    const FareReadResult r = DataIo::ReadFareFile(dir, route, 1);
+    QVERIFY2(r.Ok(), qPrintable(r.message));
+    QSet<int> nameLengths;
+    QSet<int> column130;
+    for (const FareRecord& rec : r.records) {
+        nameLengths << static_cast<int>(rec.StopName.size());
+        column130 << rec.Values[130];
+        QVERIFY(!rec.StopName.contains(QChar::ReplacementCharacter));
+    }
+    if (route == 1) {
+        QVERIFY(r.records.size() >= 30);
+        QVERIFY(nameLengths.contains(1) && nameLengths.contains(12));
+        for (int len : nameLengths)
+            QVERIFY(len >= 1 && len <= 12);
+        // Fares fall for tickets taken later, and the base fare is 170.
+        const FareRecord& last = r.records.back();
+        QCOMPARE(last.Values[static_cast<size_t>(r.records.size())], qint16(170));
+        QVERIFY(last.Values[1] > last.Values[10]);
+    } else {
+        QVERIFY(column130.contains(1) && column130.contains(2) && column130.contains(3));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFareCsv)
+#include "TestFareCsv.moc"

@@ -1,0 +1,392 @@
+// The real mixer, heard through SDL's disk driver: the mix is written to a
+// file that the tests read back once the engine is gone.
+#include "SoundFixtures.h"
+#include "sound/SoundEngine.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Mix {
+    std::vector<float> s; // interleaved stereo
+
+    size_t Frames() const { return s.size() / 2; }
+    // Seconds during which the left channel is near `level`.
+    double SecondsAt(float level) const
+    {
+        size_t n = 0;
+        for (size_t i = 0; i < s.size(); i += 2)
+            n += std::fabs(s[i] - level) < 0.02f;
+        return double(n) / kRate;
+    }
+    float Peak() const
+    {
+        float p = 0;
+        for (float v : s)
+            p = std::max(p, std::fabs(v));
+        return p;
+    }
+    // Last frame near `level`, or -1.
+    qint64 LastAt(float level) const
+    {
+        for (qint64 i = qint64(Frames()) - 1; i >= 0; --i)
+            if (std::fabs(s[size_t(2 * i)] - level) < 0.02f)
+                return i;
+        return -1;
+    }
+};
+
+} // namespace
+
+class TestSoundEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void SynchronousPlayWaitsForTheEnd();
+    void SecondSoundOnSlotCutsTheFirst();
+    void SlotsMix();
+    void MissingFileLeavesPreviousSoundPlaying();
+    void UnsupportedEndingClosesSlot_data();
+    void UnsupportedEndingClosesSlot();
+    void FormatsAndPathsAreAudible_data();
+    void FormatsAndPathsAreAudible();
+    void BadFilesAreSilent_data();
+    void BadFilesAreSilent();
+    void SoundFontLoadsWithFirstMidi();
+    void MissingSoundFontSilencesMidiOnly();
+    void CloseAllStopsEverySlot();
+    void NoDeviceReturnsAtOnce();
+
+private:
+    void Start(const SoundEngineOptions& options = {});
+    Mix Finish(); // ends the engine and reads what it played
+    QString Wav(const char* name, double seconds, float level);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<SoundEngine> engine_;
+    std::unique_ptr<mdlSndAPI> api_;
+};
+
+void TestSoundEngine::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir_->filePath(QStringLiteral("mix.raw"))));
+}
+
+void TestSoundEngine::cleanup()
+{
+    api_.reset();
+    engine_.reset();
+    dir_.reset();
+}
+
+void TestSoundEngine::Start(const SoundEngineOptions& options)
+{
+    engine_ = std::make_unique<SoundEngine>(options);
+    api_ = std::make_unique<mdlSndAPI>(QStringLiteral("N47"), *engine_);
+}
+
+Mix TestSoundEngine::Finish()
+{
+    api_.reset();
+    engine_.reset();
+    QFile f(dir_->filePath(QStringLiteral("mix.raw")));
+    Mix mix;
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray raw = f.readAll();
+        mix.s.resize(size_t(raw.size()) / sizeof(float));
+        memcpy(mix.s.data(), raw.constData(), mix.s.size() * sizeof(float));
+    }
+    return mix;
+}
+
+QString TestSoundEngine::Wav(const char* name, double seconds, float level)
+{
+    const QString path = dir_->filePath(QString::fromUtf8(name));
+    if (!Fixtures::WriteWav(path, seconds, level))
+        qWarning("cannot write %s", name);
+    return path;
+}
+
+void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
+{
+    const QString a = Wav("a.wav", 0.5, 0.25f);
+    const QString b = Wav("b.wav", 0.2, 0.5f);
+    Start();
+    QVERIFY(!engine_->DeviceReady()); // opened at the first sound only
+
+    int ticks = 0; // the event loop keeps running meanwhile
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    timer.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(a, QStringLiteral("S2"), true);
+    const qint64 ms = clock.elapsed();
+    QVERIFY(engine_->DeviceReady());
+    QVERIFY2(ms >= 450 && ms < 2500, qPrintable(QString::number(ms)));
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY(!engine_->IsPlaying(QStringLiteral("N47S2")));
+    QVERIFY(engine_->IsOpen(QStringLiteral("N47S2"))); // a played slot stays open
+
+    // What the caller does next comes after the sound, never over it.
+    api_->SndPlay(b, QStringLiteral("S1"), false);
+    QTest::qWait(400);
+    const Mix mix = Finish();
+    QCOMPARE(mix.SecondsAt(0.75f), 0.0);
+    QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.5) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+    QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.2) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.5f))));
+}
+
+void TestSoundEngine::SecondSoundOnSlotCutsTheFirst()
+{
+    const QString a = Wav("a.wav", 1.0, 0.25f);
+    const QString b = Wav("b.wav", 0.3, 0.5f);
+    Start();
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1")));
+    QTest::qWait(300);
+    api_->SndPlay(b, QStringLiteral("S1"), false);
+    QTest::qWait(700);
+    const Mix mix = Finish();
+
+    QCOMPARE(mix.SecondsAt(0.75f), 0.0);
+    const double first = mix.SecondsAt(0.25f);
+    QVERIFY2(first > 0.15 && first < 0.6, qPrintable(QString::number(first)));
+    QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.3) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.5f))));
+    QVERIFY(mix.LastAt(0.25f) < mix.LastAt(0.5f)); // the first does not come back
+}
+
+void TestSoundEngine::SlotsMix()
+{
+    const QString a = Wav("a.wav", 1.0, 0.25f);
+    const QString b = Wav("b.wav", 0.3, 0.5f);
+    Start();
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    QTest::qWait(200);
+    api_->SndPlay(b, QStringLiteral("S2"), false);
+    QTest::qWait(1100);
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.75f) - 0.3) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.75f))));
+    QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.7) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+}
+
+void TestSoundEngine::MissingFileLeavesPreviousSoundPlaying()
+{
+    const QString a = Wav("a.wav", 0.6, 0.25f);
+    Start();
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    QTest::qWait(100);
+    api_->SndPlay(dir_->filePath(QStringLiteral("gone.wav")), QStringLiteral("S1"), true);
+    api_->SndPlay(QString(), QStringLiteral("S1"), true);
+    QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1")));
+    QTest::qWait(700);
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.6) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+}
+
+void TestSoundEngine::UnsupportedEndingClosesSlot_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("midi") << QStringLiteral("x.midi");
+    QTest::newRow("wave") << QStringLiteral("x.wave");
+    QTest::newRow("ogg") << QStringLiteral("x.ogg");
+}
+
+void TestSoundEngine::UnsupportedEndingClosesSlot()
+{
+    QFETCH(QString, name);
+    const QString a = Wav("a.wav", 1.0, 0.25f);
+    const QString other = Wav(name.toUtf8().constData(), 1.0, 0.5f); // playable data, wrong ending
+    Start();
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1")));
+    api_->SndPlay(other, QStringLiteral("S1"), false);
+    QVERIFY(!engine_->IsOpen(QStringLiteral("N47S1")));
+}
+
+void TestSoundEngine::FormatsAndPathsAreAudible_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("midi"); // empty: a 0.5 s tone written by libsndfile
+    const QByteArray chime = Fixtures::Midi({{0, 480}});
+    QTest::newRow("lower-case mp3") << QStringLiteral("tone.mp3") << QByteArray();
+    QTest::newRow("MID") << QStringLiteral("chime.MID") << chime;
+    QTest::newRow("mid") << QStringLiteral("chime.mid") << chime;
+    QTest::newRow("spaces") << QStringLiteral("key sound 1.wav") << QByteArray();
+    QTest::newRow("quotes") << QStringLiteral("say \"next\" 'stop'.wav") << QByteArray();
+    QTest::newRow("Japanese") << QStringLiteral("次は停留所です.wav") << QByteArray();
+    QTest::newRow("Japanese mid") << QStringLiteral("発車チャイム.mid") << chime;
+}
+
+void TestSoundEngine::FormatsAndPathsAreAudible()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, midi);
+    const QString path = dir_->filePath(name);
+    if (!midi.isEmpty())
+        QVERIFY(Fixtures::WriteBytes(path, midi));
+    else if (name.endsWith(QLatin1String("mp3")))
+        QVERIFY(Fixtures::WriteMp3(path, 0.5));
+    else
+        QVERIFY(Fixtures::WriteSound(path, Fixtures::Sine(0.5, kRate, 1, 440, 0.5f), kRate, 1));
+    Start();
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(path, QStringLiteral("S3"), true);
+    const qint64 ms = clock.elapsed();
+    QVERIFY2(ms >= 400 && ms < 5000, qPrintable(QString::number(ms)));
+    const Mix mix = Finish();
+    QVERIFY2(mix.Peak() > 0.02f, qPrintable(QString::number(mix.Peak())));
+}
+
+void TestSoundEngine::BadFilesAreSilent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("opens");
+
+    QTemporaryDir tmp;
+    const QString wavPath = tmp.filePath(QStringLiteral("w.wav"));
+    Fixtures::WriteWav(wavPath, 0.5, 0.25f);
+    QFile wf(wavPath);
+    wf.open(QIODevice::ReadOnly);
+    const QByteArray wav = wf.readAll();
+    const QString emptyPath = tmp.filePath(QStringLiteral("e.wav"));
+    Fixtures::WriteWav(emptyPath, 0);
+    QFile ef(emptyPath);
+    ef.open(QIODevice::ReadOnly);
+    const QByteArray midi = Fixtures::Midi({{0, 480}, {0, 480}});
+    const QByteArray text("停留所名,番号\r\n1,2\r\n");
+
+    QTest::newRow("text as wav") << QStringLiteral("t.wav") << text << false;
+    QTest::newRow("text as mp3") << QStringLiteral("t.mp3") << text << false;
+    QTest::newRow("text as mid") << QStringLiteral("t.mid") << text << false;
+    QTest::newRow("cut-off wav") << QStringLiteral("c.wav") << wav.left(wav.size() / 2) << false;
+    QTest::newRow("cut-off mid") << QStringLiteral("c.mid") << midi.left(midi.size() - 5) << false;
+    QTest::newRow("zero-length wav") << QStringLiteral("z.wav") << QByteArray() << false;
+    QTest::newRow("zero-length mp3") << QStringLiteral("z.mp3") << QByteArray() << false;
+    QTest::newRow("zero-length mid") << QStringLiteral("z.mid") << QByteArray() << false;
+    QTest::newRow("wav without samples") << QStringLiteral("n.wav") << ef.readAll() << false;
+    QTest::newRow("midi without notes") << QStringLiteral("n.mid") << Fixtures::Midi({}) << true;
+    QTest::newRow("wav data as mid") << QStringLiteral("w.mid") << wav << false;
+}
+
+void TestSoundEngine::BadFilesAreSilent()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
+    const QString path = dir_->filePath(name);
+    QVERIFY(Fixtures::WriteBytes(path, bytes));
+    Start();
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(path, QStringLiteral("S2"), true);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(engine_->IsOpen(QStringLiteral("N47S2")), opens);
+    api_->SndPlay(path, QStringLiteral("S2"), false);
+    QTest::qWait(100);
+    const Mix mix = Finish();
+    QCOMPARE(mix.Peak(), 0.f);
+}
+
+void TestSoundEngine::SoundFontLoadsWithFirstMidi()
+{
+    const QString a = Wav("a.wav", 0.05, 0.25f);
+    const QString m = dir_->filePath(QStringLiteral("m.mid"));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 48}})));
+    Start();
+    api_->SndPlay(a, QStringLiteral("S1"), true);
+    QVERIFY(!engine_->SoundFontLoaded());
+    api_->SndPlay(m, QStringLiteral("S1"), false);
+    QVERIFY(engine_->SoundFontLoaded());
+    QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1")));
+}
+
+void TestSoundEngine::MissingSoundFontSilencesMidiOnly()
+{
+    const QString a = Wav("a.wav", 0.2, 0.25f);
+    const QString m = dir_->filePath(QStringLiteral("m.mid"));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 960}})));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("fonts")));
+    SoundEngineOptions options;
+    options.soundFonts = {dir_->filePath(QStringLiteral("none.sf2")), dir_->filePath(QStringLiteral("fonts"))};
+    Start(options);
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(m, QStringLiteral("S2"), true);
+    api_->SndPlay(m, QStringLiteral("S2"), true);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!engine_->IsOpen(QStringLiteral("N47S2")));
+    api_->SndPlay(a, QStringLiteral("S1"), true);
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.2) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+}
+
+void TestSoundEngine::CloseAllStopsEverySlot()
+{
+    const QString a = Wav("a.wav", 2.0, 0.1f);
+    const QString m = dir_->filePath(QStringLiteral("m.mid"));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 4800}})));
+    Start();
+    const QStringList names{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4")};
+    for (const QString& s : names)
+        api_->SndPlay(s == QLatin1String("S3") ? m : a, s, false);
+    QTest::qWait(100);
+    for (const QString& s : names)
+        QVERIFY(engine_->IsPlaying(api_->Alias(s)));
+    api_->SndCloseAll();
+    for (const QString& s : names)
+        QVERIFY(!engine_->IsOpen(api_->Alias(s)));
+    QTest::qWait(100);
+    const Mix mix = Finish();
+    // Everything after the close is silent.
+    const qint64 lastSound = [&] {
+        for (qint64 i = qint64(mix.Frames()) - 1; i >= 0; --i)
+            if (mix.s[size_t(2 * i)] != 0.f)
+                return i;
+        return qint64(-1);
+    }();
+    QVERIFY(lastSound > 0);
+    QVERIFY2(double(mix.Frames() - size_t(lastSound)) / kRate > 0.05,
+             qPrintable(QString::number(mix.Frames() - size_t(lastSound))));
+}
+
+void TestSoundEngine::NoDeviceReturnsAtOnce()
+{
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    const QString a = Wav("a.wav", 1.0, 0.25f);
+    const QString m = dir_->filePath(QStringLiteral("m.mid"));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 960}})));
+    Start();
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(a, QStringLiteral("S1"), true);
+    api_->SndPlay(m, QStringLiteral("S2"), true);
+    api_->SndPlay(a, QStringLiteral("S3"), false);
+    api_->SndCloseAll();
+    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!engine_->DeviceReady());
+    QVERIFY(!engine_->IsOpen(QStringLiteral("N47S1")));
+    QVERIFY(!engine_->SoundFontLoaded());
+}
+
+QTEST_GUILESS_MAIN(TestSoundEngine)
+#include "TestSoundEngine.moc"
