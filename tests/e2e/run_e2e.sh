@@ -144,9 +144,25 @@ press_key 11; press_key 1
 # Route display Label2(0) at 255,120 twips, 810 x 315, orange text.
 orange=$("${probe[@]}" count $((px + 17)) $((py + 8)) 54 21 255 128 0 60) || fail "screenshot failed"
 [ "$orange" -gt 10 ] || fail "route display shows nothing after typing"
+ms() { echo $(($(date +%s%N) / 1000000)); }
+section_shown() { # orange pixels of the section display Label2(2), at 1320,120 twips, 465 x 270
+    "${probe[@]}" count $((px + 88)) $((py + 8)) 31 18 255 128 0 60
+}
+[ "$(section_shown)" -gt 5 ] || fail "section display shows nothing after typing"
+reset_at=$(ms)
 press_reset
-expect_cells "$all" 2 "lamp test"
-expect_cells "$(lit_first 10)" 8 "stop 1 after the lamp test"
+expect_cells "$all" 3 "lamp test"
+# The panel takes no input while the cells are lit: a press of 区間, which
+# would empty the section display, is dropped. Only tried while the lamp
+# test surely lasts (it runs 3 s from the reset).
+if [ $(($(ms) - reset_at)) -lt 1500 ]; then
+    press_key 11
+    expect_cells "$(lit_first 10)" 8 "stop 1 after the lamp test"
+    [ "$(section_shown)" -gt 5 ] || fail "a key pressed during the lamp test was taken"
+else
+    echo "   (lamp test seen late; input during it not tried)"
+    expect_cells "$(lit_first 10)" 8 "stop 1 after the lamp test"
+fi
 
 step "stepping"
 masks() { "${probe[@]}" masks "$bx" "$by"; }
