@@ -194,8 +194,11 @@ FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileIn
         return Failure(FareReadError::Generic, Generic(path, QStringLiteral("は通常のファイルではないため読み込めません。")));
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path)) // removed since the look-up
+            return Failure(FareReadError::NotFound, NotFoundMessage());
         return Failure(FareReadError::Generic, Generic(path, OpenFailureText(file)));
+    }
 
     // One read of the whole file (never more than a valid file can use).
     const qint64 want = std::min<qint64>(file.size(), kMaxUsefulBytes);
@@ -221,8 +224,9 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
 
     if (bytes.size() < 2)
         return Failure(FareReadError::Generic,
-                       Generic(path, bytes.isEmpty() ? QStringLiteral("は空です。データの数を読み取れません。")
-                                                     : QStringLiteral("は短すぎて、データの数を読み取れません。")));
+                       Generic(path, bytes.isEmpty()
+                                         ? QStringLiteral("は空です。データの数を読み取れるだけの長さがありません。")
+                                         : QStringLiteral("は 1 バイトしかなく、データの数を読み取れるだけの長さがありません。")));
 
     const qint16 count = I16(bytes.constData());
     inf.count = count;

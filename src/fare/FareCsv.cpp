@@ -1,5 +1,6 @@
 #include "fare/FareCsv.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace {
@@ -81,8 +82,9 @@ FareCsvResult Parse(const QByteArray& utf8)
     QByteArray bytes = utf8;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const QString text = QString::fromUtf8(bytes);
-    if (text.contains(QChar::ReplacementCharacter) && !bytes.contains("\xEF\xBF\xBD")) {
+    QStringDecoder utf8Decoder(QStringDecoder::Utf8);
+    const QString text = utf8Decoder(bytes);
+    if (utf8Decoder.hasError()) {
         result.error = QStringLiteral("the file is not valid UTF-8");
         return result;
     }

@@ -14,7 +14,8 @@
 
 namespace {
 
-// Fares of the test routes: stop r, cell k -> 1000 + 10 r + k; column 130 -> (r - 1) % 5.
+// Fares of the test routes: stop r, cell k -> 1000 + 10 r + k; column 130 -> (r - 1) % 5;
+// column 150 -> 3.
 int Fare(int r, int k)
 {
     return 1000 + 10 * r + k;
@@ -30,6 +31,7 @@ std::vector<FareRecord> Route(int stops)
         for (int k = 1; k <= 126; ++k)
             rec.Values[static_cast<size_t>(k)] = static_cast<qint16>(Fare(r, k));
         rec.Values[130] = static_cast<qint16>((r - 1) % 5);
+        rec.Values[150] = 3;
         v.push_back(rec);
     }
     return v;
@@ -377,6 +379,8 @@ void TestFareController::steppingSounds_data()
     QTest::newRow("column holds 0") << false << false << 129 << QStringLiteral("5") << 1 << QString();
     QTest::newRow("back, by the stop reached") << false << false << 129 << QStringLiteral("3") << 0
                                                << QStringLiteral("sound S2 /snd/8.wav async");
+    QTest::newRow("last column") << false << false << 149 << QStringLiteral("1") << 1
+                                 << QStringLiteral("sound S2 /snd/10.wav async");
     QTest::newRow("no column chosen") << false << false << -1 << QStringLiteral("1") << 1 << QString();
 }
 
