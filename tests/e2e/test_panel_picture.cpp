@@ -20,6 +20,70 @@ QImage DecodeGif(const QByteArray& bytes, QString* error = nullptr)
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
+// A strict decoder of one LZW code stream: it must end with the end code,
+// read at the width the decoder expects, followed only by padding bits.
+// Returns the indices, or an empty array and a reason.
+QByteArray StrictLzwDecode(const QByteArray& stream, int minCodeSize, QString* why)
+{
+    const int clearCode = 1 << minCodeSize, endCode = clearCode + 1;
+    qsizetype bitPos = 0;
+    auto read = [&](int width, int* code) {
+        if (bitPos + width > stream.size() * 8)
+            return false;
+        int v = 0;
+        for (int i = 0; i < width; ++i, ++bitPos)
+            v |= ((quint8(stream[bitPos / 8]) >> (bitPos % 8)) & 1) << i;
+        *code = v;
+        return true;
+    };
+    QList<QByteArray> table;
+    auto reset = [&] {
+        table.clear();
+        for (int i = 0; i < clearCode; ++i)
+            table.append(QByteArray(1, char(i)));
+        table.append(QByteArray()); // clear
+        table.append(QByteArray()); // end
+    };
+    reset();
+    int width = minCodeSize + 1;
+    QByteArray out, prev;
+    for (;;) {
+        int code;
+        if (!read(width, &code)) {
+            *why = QStringLiteral("stream ends without the end code");
+            return {};
+        }
+        if (code == clearCode) {
+            reset();
+            width = minCodeSize + 1;
+            prev.clear();
+            continue;
+        }
+        if (code == endCode)
+            break;
+        QByteArray entry;
+        if (code < table.size() && code != clearCode && code != endCode)
+            entry = table[code];
+        else if (code == table.size() && !prev.isEmpty())
+            entry = prev + prev[0];
+        else {
+            *why = QStringLiteral("bad code %1 at bit %2").arg(code).arg(bitPos);
+            return {};
+        }
+        out += entry;
+        if (!prev.isEmpty() && table.size() < 4096)
+            table.append(prev + entry[0]);
+        if (table.size() == (1 << width) && width < 12)
+            ++width;
+        prev = entry;
+    }
+    if (stream.size() * 8 - bitPos >= 8) {
+        *why = QStringLiteral("bytes after the end code");
+        return {};
+    }
+    return out;
+}
+
 // Pixel-exact comparison; the first difference as a readable message.
 QString FirstDifference(const QImage& a, const QImage& b)
 {
@@ -42,6 +106,8 @@ private slots:
     void stripsLieUnderCellsAndLabels();
     void writerRoundTrip_data();
     void writerRoundTrip();
+    void writerEveryStreamLength_data();
+    void writerEveryStreamLength();
     void writerRefusesTooManyColours();
 };
 
@@ -132,6 +198,42 @@ void TestPanelPicture::writerRoundTrip()
     QVERIFY2(!back.isNull(), qPrintable(error));
     const QString diff = FirstDifference(image, back);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TestPanelPicture::writerEveryStreamLength_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::newRow("4 colours, codes from 3 bits") << 4;
+    QTest::newRow("256 colours, codes from 9 bits") << 256;
+}
+
+// The code width grows on the decoder's schedule, also when the stream ends
+// right at a width change: every length up to past the 12-bit switch.
+void TestPanelPicture::writerEveryStreamLength()
+{
+    QFETCH(int, colours);
+    QRandomGenerator rng{quint32(colours)};
+    QImage row(3000, 1, QImage::Format_RGB32);
+    for (int x = 0; x < row.width(); ++x) {
+        const int i = int(rng.bounded(quint32(colours)));
+        row.setPixel(x, 0, qRgb(i, i ^ 0x55, 255 - i)); // red is the palette index
+    }
+    // Qt's decoder stops at the last pixel and forgives a bad end; the strict
+    // one does not.
+    const int minCodeSize = colours == 4 ? 2 : 8;
+    for (int n = 1; n <= row.width(); ++n) {
+        QByteArray indices(n, '\0');
+        for (int x = 0; x < n; ++x)
+            indices[x] = char(qRed(row.pixel(x, 0)));
+        QString why;
+        const QByteArray decoded = StrictLzwDecode(GifWriter::Lzw(indices, minCodeSize), minCodeSize, &why);
+        QVERIFY2(decoded == indices, qPrintable(QStringLiteral("length %1: %2").arg(n).arg(why)));
+
+        const QImage image = row.copy(0, 0, n, 1);
+        const QImage back = DecodeGif(GifWriter::Encode(image));
+        const QString diff = FirstDifference(image, back);
+        QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("length %1: %2").arg(n).arg(diff)));
+    }
 }
 
 void TestPanelPicture::writerRefusesTooManyColours()
