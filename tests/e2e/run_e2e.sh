@@ -137,8 +137,23 @@ expect_cells "$dark" 5 "board at start"
 press_forward
 expect_still "$dark" "データ送り before any route"
 
-step "keypad: route 12, section 1, reset"
+step "keypad: a route without a fare file is refused"
 click_box 1030 2040 10 10 2 # double-click the digit-list frame's empty foot: keypad in front
+press_key 10; press_key 9; press_key 9
+press_reset
+message=$(find_window '^N47$' 5) || fail "no message for a missing fare file"
+timeout 5 xdotool windowfocus --sync "$message" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^N47$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^N47$' >/dev/null 2>&1 && fail "message still open after OK"
+expect_still "$dark" "board after a refused route"
+press_forward
+expect_still "$dark" "データ送り after a refused route"
+
+step "keypad: route 12, section 1, reset"
 press_key 10; press_key 1; press_key 2
 press_key 11; press_key 1
 # Route display Label2(0) at 255,120 twips, 810 x 315, orange text.
