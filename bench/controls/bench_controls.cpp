@@ -18,9 +18,10 @@ namespace {
 
 double CpuSeconds()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // CPU share of one core while the event loop runs for `ms`.
@@ -35,8 +36,7 @@ double CpuShare(int ms)
     return (CpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
 }
 
-template <typename F>
-double MicrosPer(int runs, F&& f)
+template <typename F> double MicrosPer(int runs, F&& f)
 {
     QElapsedTimer t;
     t.start();
@@ -85,8 +85,9 @@ int main(int argc, char** argv)
     std::printf("digit cell: paint one from its picture   %8.1f us\n", oneCell);
     std::printf("digit cell: paint all 126 (board render) %8.1f us  (goal < 2000 us)\n", allCells);
     std::printf("            baseline: board of 126 empty children %8.1f us  ratio %.2f\n", emptyBoard,
-                allCells / emptyBoard);
-    std::printf("digit cell: rebuild one picture (SetValue) %6.1f us; 126 rebuilds %.1f us\n", rebuild, rebuild * 126);
+        allCells / emptyBoard);
+    std::printf("digit cell: rebuild one picture (SetValue) %6.1f us; 126 rebuilds %.1f us\n", rebuild,
+        rebuild * 126);
 
     // Scroller: a long name scrolling in a shown control, against an idle loop.
     const double idle = CpuShare(2000);
@@ -94,12 +95,13 @@ int main(int argc, char** argv)
     scroller.show();
     scroller.SetScrollStartWait(0);
     const QString name = QString::fromUtf16(u"市立総合医療センター前経由駅前行き");
-    for (int speed : {5, 200, 2000}) {
+    for (int speed : { 5, 200, 2000 }) {
         scroller.SetSpeed(qint16(speed));
         scroller.SetChimei(name);
         const double share = CpuShare(5000);
-        std::printf("scroller: speed %4d, 5 s shown: %.2f %% of one core (idle loop %.2f %%)  (goal < 2 %%)\n", speed,
-                    share * 100, idle * 100);
+        std::printf(
+            "scroller: speed %4d, 5 s shown: %.2f %% of one core (idle loop %.2f %%)  (goal < 2 %%)\n", speed,
+            share * 100, idle * 100);
     }
     scroller.hide();
     scroller.SetSpeed(5);

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     const QString wav = dir.filePath(QStringLiteral("key.wav"));
     const QString mid = dir.filePath(QStringLiteral("chime.mid"));
     Fixtures::WriteWav(wav, 0.05, 0.3f);
-    Fixtures::WriteBytes(mid, Fixtures::Midi({{0, 240}, {0, 240}}));
+    Fixtures::WriteBytes(mid, Fixtures::Midi({ { 0, 240 }, { 0, 240 } }));
 
     SoundEngineOptions options;
     options.bufferFrames = 512;
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     engine->Close(QStringLiteral("warm-up"));
     mdlSndAPI api(QStringLiteral("N47"), *engine);
 
-    std::atomic<Clock::rep> armed{0}, heard{0};
+    std::atomic<Clock::rep> armed { 0 }, heard { 0 };
     engine->SetOutputTap([&](const float* s, int frames) {
         if (armed.load() == 0 || heard.load() != 0)
             return;
@@ -96,11 +96,12 @@ int main(int argc, char** argv)
         QTest::qWait(70 + trial % 7); // let it end; vary the phase against the buffer
     }
     std::printf("device rate %d Hz, buffer 512 frames = %.2f ms (baseline: one buffer period)\n",
-                engine->SampleRate(), periodMs);
+        engine->SampleRate(), periodMs);
     std::printf("SndPlay of a 50 ms WAV, %zu trials\n", call.size());
-    std::printf("  call returns     median %.2f ms  max %.2f ms\n", Percentile(call, 0.5), Percentile(call, 1));
+    std::printf(
+        "  call returns     median %.2f ms  max %.2f ms\n", Percentile(call, 0.5), Percentile(call, 1));
     std::printf("  first sound out  min %.2f  median %.2f  p95 %.2f  max %.2f ms  (goal < 30 ms)\n",
-                Percentile(latency, 0), Percentile(latency, 0.5), Percentile(latency, 0.95), Percentile(latency, 1));
+        Percentile(latency, 0), Percentile(latency, 0.5), Percentile(latency, 0.95), Percentile(latency, 1));
     std::printf("  median / buffer period = %.2f\n", Percentile(latency, 0.5) / periodMs);
     if (latency.size() != call.size())
         std::printf("  %zu trials never heard\n", call.size() - latency.size());
@@ -120,9 +121,9 @@ int main(int argc, char** argv)
     std::printf("resident memory (VmRSS)\n");
     std::printf("  before the first MIDI          %7ld kB\n", before);
     std::printf("  after the first MIDI played    %7ld kB  (+%ld kB, SoundFont %s; its open took %lld ms)\n",
-                afterFirst, afterFirst - before, engine->SoundFontLoaded() ? "loaded" : "missing",
-                static_cast<long long>(firstOpenMs));
+        afterFirst, afterFirst - before, engine->SoundFontLoaded() ? "loaded" : "missing",
+        static_cast<long long>(firstOpenMs));
     std::printf("  after a MIDI on a second slot  %7ld kB  (+%ld kB; its open took %lld ms)\n", afterSecond,
-                afterSecond - afterFirst, static_cast<long long>(secondOpenMs));
+        afterSecond - afterFirst, static_cast<long long>(secondOpenMs));
     return 0;
 }

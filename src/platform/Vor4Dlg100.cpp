@@ -11,8 +11,8 @@
 
 namespace {
 
-QSpinBox* AddSpin(QFormLayout* form, QDialog* dlg, const char* objectName, const QString& label, int lo,
-                  int hi, int value)
+QSpinBox* AddSpin(
+    QFormLayout* form, QDialog* dlg, const char* objectName, const QString& label, int lo, int hi, int value)
 {
     auto* spin = new QSpinBox(dlg);
     spin->setObjectName(QLatin1String(objectName));
@@ -24,8 +24,8 @@ QSpinBox* AddSpin(QFormLayout* form, QDialog* dlg, const char* objectName, const
 
 } // namespace
 
-extern "C" int32_t Call_dlg100(Vor4Hwnd owner, int16_t keta, int16_t* zeroMode, int16_t* shift,
-                               int16_t* fillZero)
+extern "C" int32_t Call_dlg100(
+    Vor4Hwnd owner, int16_t keta, int16_t* zeroMode, int16_t* shift, int16_t* fillZero)
 {
     if (!qApp || !zeroMode || !shift || !fillZero)
         return 0;
@@ -38,7 +38,8 @@ extern "C" int32_t Call_dlg100(Vor4Hwnd owner, int16_t keta, int16_t* zeroMode, 
     auto* form = new QFormLayout(&dlg);
     QSpinBox* zero = AddSpin(form, &dlg, "zeroMode", QStringLiteral("ゼロ表示 (0～3)"), 0, 3, *zeroMode);
     QSpinBox* sh = AddSpin(form, &dlg, "shift", QStringLiteral("右詰めの空き桁"), 0, positions - 1, *shift);
-    QSpinBox* fill = AddSpin(form, &dlg, "fillZero", QStringLiteral("ゼロ埋めの桁数"), 0, positions, *fillZero);
+    QSpinBox* fill
+        = AddSpin(form, &dlg, "fillZero", QStringLiteral("ゼロ埋めの桁数"), 0, positions, *fillZero);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);

@@ -132,8 +132,8 @@ std::optional<std::vector<float>> DecodeFile(const QString& path, int rate)
     if (IsCutOffRiff(file))
         return std::nullopt;
 
-    SF_VIRTUAL_IO vio{VioLength, VioSeek, VioRead, VioWrite, VioTell};
-    SF_INFO info{};
+    SF_VIRTUAL_IO vio { VioLength, VioSeek, VioRead, VioWrite, VioTell };
+    SF_INFO info {};
     SNDFILE* sf = sf_open_virtual(&vio, SFM_READ, &info, &file);
     if (!sf)
         return std::nullopt;
@@ -202,7 +202,10 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
             const qint64 end = len;
             qint64 i = 0;
             quint64 tick = 0;
+            quint64 lastVoiceTick = 0; // of the last channel message
             unsigned char running = 0;
+            std::vector<quint8> held(16 * 128, 0);
+            int sounding = 0;
             auto vlq = [&](quint64& v) {
                 v = 0;
                 for (int k = 0; k < 4; ++k) {
@@ -241,10 +244,8 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
                         tempos[tick] = quint32(u[i]) << 16 | quint32(u[i + 1]) << 8 | u[i + 2];
                     i += qint64(n);
                     running = 0;
-                    if (type == 0x2F) {
-                        lastTick = std::max(lastTick, tick); // the end counts as part of the track
+                    if (type == 0x2F)
                         break;
-                    }
                 } else if (status == 0xF0 || status == 0xF7) {
                     quint64 n;
                     if (!vlq(n) || n > quint64(end - i))
@@ -255,15 +256,28 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
                     const int dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
                     if (end - i < dataBytes)
                         break;
-                    if ((status & 0xF0) == 0x90 && u[i + 1] > 0)
+                    const int kind = status & 0xF0;
+                    quint8& key = held[size_t((status & 0x0F) * 128 + (u[i] & 0x7F))];
+                    if (kind == 0x90 && u[i + 1] > 0) {
                         ++info.notes;
+                        if (key < 255) {
+                            ++key;
+                            ++sounding;
+                        }
+                    } else if ((kind == 0x80 || kind == 0x90) && key > 0) {
+                        --key;
+                        --sounding;
+                    }
+                    lastVoiceTick = tick;
                     i += dataBytes;
                     running = status;
                 } else {
                     break; // system real-time or undefined status inside a file
                 }
-                lastTick = std::max(lastTick, tick);
             }
+            // Silence after the last channel message is not waited for; a note
+            // left sounding lasts to the end of its track.
+            lastTick = std::max(lastTick, sounding > 0 ? tick : lastVoiceTick);
         }
         at = body + len;
     }

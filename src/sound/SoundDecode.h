@@ -30,8 +30,8 @@ std::vector<float> ResampleStereo(const std::vector<float>& in, int from, int to
 
 // What a standard MIDI file holds, as far as the player needs to know.
 struct MidiInfo {
-    double seconds = 0; // up to the last event of the longest track
-    int notes = 0;      // note-ons with a velocity above 0
+    double seconds = 0; // until the last channel message (or track end while a note sounds)
+    int notes = 0; // note-ons with a velocity above 0
 };
 
 // Checks the chunk structure of a standard MIDI file and walks its events.

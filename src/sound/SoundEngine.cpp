@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -23,7 +24,8 @@ namespace {
 
 // MIDI files larger than this are not sound effects and are refused.
 constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
-// After the last MIDI event, notes are released and rendered until silent.
+// After the last channel message, notes are released and rendered until
+// silent, for at most this long.
 constexpr double kMidiTailSeconds = 2.0;
 // The player keeps its own, longer watch on releasing voices; ours starts
 // when the file's last event is due.
@@ -33,8 +35,8 @@ constexpr float kSilence = 1e-3f; // -60 dB
 // so that a stuck device cannot hang the program.
 constexpr int kWaitMarginMs = 1500;
 
-void NoLog(int, const char*, void*) {}
-void NoSdlLog(void*, int, SDL_LogPriority, const char*) {}
+void NoLog(int, const char*, void*) { }
+void NoSdlLog(void*, int, SDL_LogPriority, const char*) { }
 
 } // namespace
 
@@ -42,7 +44,7 @@ struct SoundEngine::Impl {
     struct Voice {
         SoundDeviceType type = SoundDeviceType::WaveAudio;
         std::vector<float> pcm; // interleaved stereo, WAV and MP3
-        size_t pos = 0;         // frame
+        size_t pos = 0; // frame
         fluid_synth_t* synth = nullptr;
         fluid_player_t* player = nullptr;
         QByteArray midi;
@@ -104,14 +106,14 @@ struct SoundEngine::Impl {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         sdlInitialised = true;
-        SDL_AudioSpec want{};
+        SDL_AudioSpec want {};
         want.freq = options.sampleRate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         want.samples = Uint16(std::clamp(options.bufferFrames, 64, 8192));
         want.callback = &Impl::Callback;
         want.userdata = this;
-        SDL_AudioSpec have{};
+        SDL_AudioSpec have {};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (!device) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -171,7 +173,7 @@ struct SoundEngine::Impl {
             for (int i = 0; i < n; ++i) {
                 out[2 * (done + i)] += scratchL[i];
                 out[2 * (done + i) + 1] += scratchR[i];
-                peak = std::max({peak, std::fabs(scratchL[i]), std::fabs(scratchR[i])});
+                peak = std::max({ peak, std::fabs(scratchL[i]), std::fabs(scratchR[i]) });
             }
             done += n;
         }
@@ -211,6 +213,8 @@ struct SoundEngine::Impl {
             fluid_settings_setnum(fluidSettings, "synth.sample-rate", rate);
             fluid_settings_setint(fluidSettings, "synth.lock-memory", 0);
             fluid_settings_setint(fluidSettings, "synth.cpu-cores", 1);
+            // Louder than FluidSynth's cautious default, to sit with WAV effects.
+            fluid_settings_setnum(fluidSettings, "synth.gain", 0.4);
             fluid_settings_setstr(fluidSettings, "player.timing-source", "sample");
         }
         fluid_synth_t* synth = new_fluid_synth(fluidSettings);
@@ -243,8 +247,8 @@ struct SoundEngine::Impl {
             const QFileInfo fi(entry);
             if (fi.isDir()) {
                 const QDir dir(entry);
-                for (const QString& name :
-                     dir.entryList({QStringLiteral("*.sf2"), QStringLiteral("*.SF2")}, QDir::Files, QDir::Name))
+                for (const QString& name : dir.entryList(
+                         { QStringLiteral("*.sf2"), QStringLiteral("*.SF2") }, QDir::Files, QDir::Name))
                     out << dir.filePath(name);
             } else if (fi.isFile()) {
                 out << entry;
@@ -285,9 +289,13 @@ struct SoundEngine::Impl {
     }
 };
 
-SoundEngine::SoundEngine() : SoundEngine(SoundEngineOptions{}) {}
+SoundEngine::SoundEngine()
+    : SoundEngine(SoundEngineOptions {})
+{
+}
 
-SoundEngine::SoundEngine(const SoundEngineOptions& options) : d(std::make_unique<Impl>())
+SoundEngine::SoundEngine(const SoundEngineOptions& options)
+    : d(std::make_unique<Impl>())
 {
     d->options = options;
 }
@@ -349,6 +357,21 @@ bool SoundEngine::Open(const QString& path, SoundDeviceType type, const QString&
     return true;
 }
 
+bool SoundEngine::OpenSamples(const QString& alias, std::vector<float> stereo, int rate)
+{
+    Close(alias);
+    if (stereo.size() < 2 || rate <= 0 || !d->EnsureDevice())
+        return false;
+    Impl::Voice v;
+    v.pcm = SoundDecode::ResampleStereo(stereo, rate, d->rate);
+    v.pcm.resize(v.pcm.size() & ~size_t(1));
+    v.pos = v.pcm.size() / 2;
+    v.seconds = double(v.pcm.size() / 2) / d->rate;
+    std::lock_guard guard(d->lock);
+    d->voices.emplace(alias, std::move(v));
+    return true;
+}
+
 void SoundEngine::Stop(const QString& alias)
 {
     std::lock_guard guard(d->lock);
@@ -388,7 +411,7 @@ void SoundEngine::PlayFromStart(const QString& alias, bool wait)
         return;
 
     // Ends when the sound has ended, or the alias was closed or played anew.
-    const auto done = [this, &alias, serial] {
+    const auto done = [this, alias, serial] {
         std::lock_guard guard(d->lock);
         auto it = d->voices.find(alias);
         return it == d->voices.end() || it->second.serial != serial || !it->second.playing;

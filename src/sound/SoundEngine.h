@@ -8,13 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct SoundEngineOptions {
     int sampleRate = 44100;
     int bufferFrames = 512;
     // SoundFonts for MIDI, tried in order; a folder stands for the *.sf2 in it.
-    QStringList soundFonts = {QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
-                              QStringLiteral("/usr/share/sounds/sf2")};
+    QStringList soundFonts
+        = { QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"), QStringLiteral("/usr/share/sounds/sf2") };
 };
 
 class SoundEngine : public ISoundDevice {
@@ -27,6 +28,10 @@ public:
     bool Open(const QString& path, SoundDeviceType type, const QString& alias) override;
     void Stop(const QString& alias) override;
     void PlayFromStart(const QString& alias, bool wait) override;
+
+    // Samples the program made itself (speech, for one), interleaved stereo
+    // at `rate` Hz, opened on `alias` like a file and mixed with the rest.
+    bool OpenSamples(const QString& alias, std::vector<float> stereo, int rate);
 
     // The device is opened at the first Open, once; false when there is none.
     bool DeviceReady() const;

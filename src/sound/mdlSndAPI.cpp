@@ -35,12 +35,15 @@ std::optional<SoundDeviceType> TypeByEnding(const QString& path)
 } // namespace
 
 mdlSndAPI::mdlSndAPI(const QString& aliasBase)
-    : engine_(std::make_unique<SoundEngine>()), device_(engine_.get()), aliasBase_(aliasBase)
+    : engine_(std::make_unique<SoundEngine>())
+    , device_(engine_.get())
+    , aliasBase_(aliasBase)
 {
 }
 
 mdlSndAPI::mdlSndAPI(const QString& aliasBase, ISoundDevice& device)
-    : device_(&device), aliasBase_(aliasBase)
+    : device_(&device)
+    , aliasBase_(aliasBase)
 {
 }
 
@@ -49,6 +52,11 @@ mdlSndAPI::~mdlSndAPI() = default;
 QString mdlSndAPI::Alias(const QString& slot) const
 {
     return aliasBase_ + slot;
+}
+
+SoundEngine* mdlSndAPI::Engine() const
+{
+    return engine_.get();
 }
 
 void mdlSndAPI::SndPlay(const QString& path, const QString& slot, bool synchronous)
@@ -73,6 +81,6 @@ void mdlSndAPI::SndPlay(const QString& path, const QString& slot, bool synchrono
 
 void mdlSndAPI::SndCloseAll()
 {
-    for (const char* slot : {"S1", "S2", "S3", "S4"})
+    for (const char* slot : { "S1", "S2", "S3", "S4" })
         device_->Close(Alias(QLatin1String(slot)));
 }

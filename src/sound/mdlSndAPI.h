@@ -5,6 +5,7 @@
 #include <memory>
 
 class ISoundDevice;
+class SoundEngine;
 
 class mdlSndAPI : public ISoundPlayer {
 public:
@@ -21,8 +22,12 @@ public:
     // aliasBase + slot, the name the device knows the slot by.
     QString Alias(const QString& slot) const;
 
+    // The mixer this player plays through, for other sounds of the program
+    // to share its device; null when the commands go to an outside device.
+    SoundEngine* Engine() const;
+
 private:
-    std::unique_ptr<ISoundDevice> engine_;
+    std::unique_ptr<SoundEngine> engine_;
     ISoundDevice* device_ = nullptr;
     QString aliasBase_;
 };

@@ -4,7 +4,6 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,8 +27,8 @@ private slots:
 void TestChimeiCtl_B::paintsTheDots()
 {
     ChimeiCtl_B w;
-    w.LoadLayout({{QStringLiteral("BackColor"), 0x000000}, {QStringLiteral("ForeColor"), 0x00FF00},
-                  {QStringLiteral("Appearance"), 0}});
+    w.LoadLayout({ { QStringLiteral("BackColor"), 0x000000 }, { QStringLiteral("ForeColor"), 0x00FF00 },
+        { QStringLiteral("Appearance"), 0 } });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SetChimei(U(u"中"));
@@ -53,10 +52,8 @@ void TestChimeiCtl_B::scrollsOnItsTimerWithoutBlocking()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SetSpeed(2000);
     w.SetScrollStartWait(0);
-    QElapsedTimer t;
-    t.start();
-    w.SetChimei(kLong);
-    QVERIFY(t.elapsed() < 500); // returns at once
+    w.SetChimei(kLong); // returns while its scroll runs
+    QVERIFY(w.Engine().Scrolling());
     QCOMPARE(w.Engine().StripTop(), 192.0);
     // The timer moves the strip without anyone asking.
     QTRY_VERIFY_WITH_TIMEOUT(w.Engine().StripTop() < 150.0, 2000);
@@ -79,7 +76,7 @@ void TestChimeiCtl_B::hiddenControlStillAdvances()
     w->SetChimei(kLong);
     QTest::qWait(30);
     QVERIFY(w->Engine().StripTop() == 192.0); // nothing ticks while hidden...
-    QVERIFY(w->StripTop() < 192.0);           // ...but the position follows the clock
+    QVERIFY(w->StripTop() < 192.0); // ...but the position follows the clock
     w->show();
     const double top = w->Engine().StripTop();
     QTRY_VERIFY_WITH_TIMEOUT(w->Engine().StripTop() != top, 2000);

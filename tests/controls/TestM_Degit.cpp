@@ -2,6 +2,7 @@
 #include "controls/core/DegitPaint.h"
 #include "controls/core/M_DegitModel.h"
 #include "controls/widgets/M_Degit.h"
+#include "platform/VOR4Ivi.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +71,7 @@ private slots:
     void layoutLoadsWithoutRedrawOrResize();
     void showSetDlgOk();
     void showSetDlgCancel();
+    void settingsDialogRanges();
     void doubleClick();
 };
 
@@ -98,7 +100,7 @@ void TestM_Degit::paintsDarkEightsLitTextAndBackground()
         QCOMPARE(c.Segment(pos, DegitPaint::B), Bgr(lit ? kLit : kBase));
         QCOMPARE(c.Segment(pos, DegitPaint::C), Bgr(lit ? kLit : kBase));
         QCOMPARE(c.Segment(pos, DegitPaint::A), Bgr(kBase)); // "1" leaves the top bar dark
-        QCOMPARE(c.At(QPoint(pos * 13, 19)), Bgr(kBack));   // bottom-left corner of the position
+        QCOMPARE(c.At(QPoint(pos * 13, 19)), Bgr(kBack)); // bottom-left corner of the position
     }
 }
 
@@ -120,7 +122,7 @@ void TestM_Degit::everyStyleAndSizeLightsOnTheEights()
     c.w.SetDegitSize(qint16(size));
     c.w.SetValue(QStringLiteral("-"));
     using S = DegitPaint::Segment;
-    for (S s : {S::A, S::B, S::C, S::D, S::E, S::F})
+    for (S s : { S::A, S::B, S::C, S::D, S::E, S::F })
         QCOMPARE(c.Segment(3, s), Bgr(kBase));
     QCOMPARE(c.Segment(3, S::G), Bgr(kLit));
     QCOMPARE(c.Segment(2, S::G), Bgr(kBase));
@@ -145,7 +147,8 @@ void TestM_Degit::nothingOutsideTheCell()
     cell->SetBackColor(kBack);
     cell->SetValue(QStringLiteral("8888"));
     // Damaged layout values: a huge Keta on a four-position window.
-    cell->LoadLayout({{QStringLiteral("Keta"), 3000}, {QStringLiteral("FillZero"), 3000}, {QStringLiteral("BackColor"), kBack}});
+    cell->LoadLayout({ { QStringLiteral("Keta"), 3000 }, { QStringLiteral("FillZero"), 3000 },
+        { QStringLiteral("BackColor"), kBack } });
     cell->SetValue(5);
     const QImage img = host.grab().toImage();
     const QRect inside(40, 20, 52, 20);
@@ -157,7 +160,7 @@ void TestM_Degit::nothingOutsideTheCell()
     QVERIFY(cell->Model().TextToShow().endsWith(QStringLiteral("0005")));
 
     // Keta 0 from a layout draws no "8" at all.
-    cell->LoadLayout({{QStringLiteral("Keta"), 0}, {QStringLiteral("BackColor"), kBack}});
+    cell->LoadLayout({ { QStringLiteral("Keta"), 0 }, { QStringLiteral("BackColor"), kBack } });
     cell->SetValue(5);
     const QImage blank = cell->Picture();
     for (int y = 0; y < blank.height(); ++y)
@@ -195,7 +198,7 @@ void TestM_Degit::resetDegit()
     QCOMPARE(changed.size(), 7);
     using S = DegitPaint::Segment;
     for (int pos = 0; pos < 4; ++pos)
-        for (S s : {S::A, S::B, S::C, S::D, S::E, S::F, S::G})
+        for (S s : { S::A, S::B, S::C, S::D, S::E, S::F, S::G })
             QCOMPARE(c.Segment(pos, s), Bgr(kLit));
 
     c.w.ResetDegit(false);
@@ -224,11 +227,14 @@ void TestM_Degit::layoutLoadsWithoutRedrawOrResize()
 {
     M_Degit w;
     w.SetValue(12);
-    const QImage before = w.Picture();
     QSignalSpy changed(&w, &M_Degit::PropertyChanged);
-    w.LoadLayout({{QStringLiteral("Keta"), 2}, {QStringLiteral("Value"), 99}});
+    w.LoadLayout({ { QStringLiteral("Keta"), 2 }, { QStringLiteral("Value"), 99 },
+        { QStringLiteral("BackColor"), kBack } });
     QCOMPARE(w.size(), QSize(52, 20));
-    QCOMPARE(w.Picture(), before);
+    // Only the background shows: no "8"s, no digits, until a redrawing setter.
+    QImage blank(w.size(), QImage::Format_RGB32);
+    blank.fill(DegitPaint::FromBgr(kBack));
+    QCOMPARE(w.Picture(), blank);
     QCOMPARE(int(w.Keta()), 2);
     QCOMPARE(w.Value(), QVariant(99));
     QCOMPARE(changed.size(), 0);
@@ -253,12 +259,45 @@ void TestM_Degit::showSetDlgCancel()
 {
     M_Degit w;
     // Out-of-range values from a layout come back as they were on cancel.
-    w.LoadLayout({{QStringLiteral("Shift"), 9}, {QStringLiteral("FillZero"), -2}, {QStringLiteral("ZeroMode"), -1}});
+    w.LoadLayout({ { QStringLiteral("Shift"), 9 }, { QStringLiteral("FillZero"), -2 },
+        { QStringLiteral("ZeroMode"), -1 } });
     AnswerNextDialog(false, 1, 1, 1);
     QCOMPARE(w.ShowSetDlg(), 0);
     QCOMPARE(int(w.Shift()), 9);
     QCOMPARE(int(w.FillZero()), -2);
     QCOMPARE(int(w.ZeroMode()), -1);
+}
+
+// The dialog offers zero mode 0..3, shift 0..Keta-1 and zero fill 0..Keta.
+void TestM_Degit::settingsDialogRanges()
+{
+    int16_t zm = 1, sh = 0, fz = 0;
+    QCOMPARE(Call_dlg100(0, 4, nullptr, &sh, &fz), 0);
+
+    QList<int> ranges;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (const char* name : { "zeroMode", "shift", "fillZero" }) {
+            auto* spin = dlg->findChild<QSpinBox*>(QLatin1String(name));
+            ranges << spin->minimum() << spin->maximum();
+        }
+        dlg->accept();
+    });
+    timer->start(5);
+    zm = 9; // out of range values come in from a damaged layout
+    sh = 12;
+    fz = -3;
+    QCOMPARE(Call_dlg100(0, 4, &zm, &sh, &fz), 1);
+    QCOMPARE(ranges, (QList<int> { 0, 3, 0, 3, 0, 4 }));
+    // Accepted unchanged, they come back within the offered ranges.
+    QCOMPARE(int(zm), 3);
+    QCOMPARE(int(sh), 3);
+    QCOMPARE(int(fz), 0);
 }
 
 void TestM_Degit::doubleClick()

@@ -44,18 +44,23 @@ void TestM_DegitModel::textToShow_data()
     QTest::newRow("empty zm2") << empty << 4 << 2 << 0 << 0 << Text();
     QTest::newRow("empty zm3") << empty << 4 << 3 << 0 << 0 << Text(QStringLiteral("0"));
     QTest::newRow("text 0 is zero") << QVariant(QStringLiteral("0")) << 4 << 0 << 0 << 0 << Text();
-    QTest::newRow("text -1 zm2") << QVariant(QStringLiteral("-1")) << 4 << 2 << 0 << 0 << Text(QStringLiteral("0"));
-    QTest::newRow("non-numeric text kept") << QVariant(QStringLiteral("AB")) << 4 << 3 << 3 << 0 << Text(QStringLiteral("AB"));
-    QTest::newRow("negative zero mode: no change") << QVariant(0) << 4 << -1 << 0 << 0 << Text(QStringLiteral("0"));
+    QTest::newRow("text -1 zm2") << QVariant(QStringLiteral("-1")) << 4 << 2 << 0 << 0
+                                 << Text(QStringLiteral("0"));
+    QTest::newRow("non-numeric text kept")
+        << QVariant(QStringLiteral("AB")) << 4 << 3 << 3 << 0 << Text(QStringLiteral("AB"));
+    QTest::newRow("negative zero mode: no change")
+        << QVariant(0) << 4 << -1 << 0 << 0 << Text(QStringLiteral("0"));
     QTest::newRow("7 fill 3") << QVariant(7) << 4 << 0 << 3 << 0 << Text(QStringLiteral("007"));
     QTest::newRow("1234 fill 3") << QVariant(1234) << 4 << 0 << 3 << 0 << Text(QStringLiteral("1234"));
-    QTest::newRow("text 7 fill 3") << QVariant(QStringLiteral("7")) << 4 << 0 << 3 << 0 << Text(QStringLiteral("007"));
+    QTest::newRow("text 7 fill 3") << QVariant(QStringLiteral("7")) << 4 << 0 << 3 << 0
+                                   << Text(QStringLiteral("007"));
     QTest::newRow("0 zm1 fill 3") << QVariant(0) << 4 << 1 << 3 << 0 << Text(QStringLiteral("000"));
     QTest::newRow("0 zm0 fill 3 stays dark") << QVariant(0) << 4 << 0 << 3 << 0 << Text();
     QTest::newRow("123 shift 1") << QVariant(123) << 4 << 0 << 0 << 1 << Text(QStringLiteral("123 "));
     QTest::newRow("1234 shift 1") << QVariant(1234) << 4 << 0 << 0 << 1 << Text(QStringLiteral("234 "));
     QTest::newRow("12345 keta 4") << QVariant(12345) << 4 << 0 << 0 << 0 << Text(QStringLiteral("2345"));
-    QTest::newRow("8888 keta 4") << QVariant(QStringLiteral("8888")) << 4 << 0 << 0 << 0 << Text(QStringLiteral("8888"));
+    QTest::newRow("8888 keta 4") << QVariant(QStringLiteral("8888")) << 4 << 0 << 0 << 0
+                                 << Text(QStringLiteral("8888"));
     QTest::newRow("fill and shift") << QVariant(5) << 4 << 0 << 2 << 1 << Text(QStringLiteral("05 "));
 }
 
@@ -152,7 +157,7 @@ void TestM_DegitModel::effects()
     QCOMPARE(m.SetUserSet(false), int(E::None));
 
     // The extent table, for four positions.
-    const QSize sizes[4] = {{52, 20}, {68, 26}, {76, 29}, {44, 15}};
+    const QSize sizes[4] = { { 52, 20 }, { 68, 26 }, { 76, 29 }, { 44, 15 } };
     for (int c = 0; c < 4; ++c) {
         m.SetDegitSize(qint16(c));
         QCOMPARE(m.ExtentPx(), sizes[c]);
@@ -186,20 +191,27 @@ void TestM_DegitModel::damagedLayoutValues_data()
 {
     QTest::addColumn<QVariantMap>("layout");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Keta 0") << QVariantMap{{QStringLiteral("Keta"), 0}, {QStringLiteral("Value"), 12}} << QString();
-    QTest::newRow("Keta -5") << QVariantMap{{QStringLiteral("Keta"), -5}, {QStringLiteral("Value"), 12}} << QString();
-    QTest::newRow("FillZero huge")
-        << QVariantMap{{QStringLiteral("FillZero"), 32767}, {QStringLiteral("Value"), 12}} << QStringLiteral("0012");
+    QTest::newRow("Keta 0") << QVariantMap { { QStringLiteral("Keta"), 0 }, { QStringLiteral("Value"), 12 } }
+                            << QString();
+    QTest::newRow("Keta -5") << QVariantMap { { QStringLiteral("Keta"), -5 },
+        { QStringLiteral("Value"), 12 } }
+                             << QString();
+    QTest::newRow("FillZero huge") << QVariantMap { { QStringLiteral("FillZero"), 32767 },
+        { QStringLiteral("Value"), 12 } }
+                                   << QStringLiteral("0012");
     QTest::newRow("FillZero negative")
-        << QVariantMap{{QStringLiteral("FillZero"), -3}, {QStringLiteral("Value"), 12}} << QStringLiteral("12");
-    QTest::newRow("Shift huge")
-        << QVariantMap{{QStringLiteral("Shift"), 30000}, {QStringLiteral("Value"), 12}} << QStringLiteral("    ");
-    QTest::newRow("Shift negative")
-        << QVariantMap{{QStringLiteral("Shift"), -3}, {QStringLiteral("Value"), 12}} << QStringLiteral("12");
-    QTest::newRow("Keta out of 16 bits")
-        << QVariantMap{{QStringLiteral("Keta"), 1e9}, {QStringLiteral("Value"), 12}} << QStringLiteral("12");
-    QTest::newRow("ZeroMode 9 changes nothing")
-        << QVariantMap{{QStringLiteral("ZeroMode"), 9}, {QStringLiteral("Value"), 0}} << QStringLiteral("0");
+        << QVariantMap { { QStringLiteral("FillZero"), -3 }, { QStringLiteral("Value"), 12 } }
+        << QStringLiteral("12");
+    QTest::newRow("Shift huge") << QVariantMap { { QStringLiteral("Shift"), 30000 },
+        { QStringLiteral("Value"), 12 } }
+                                << QStringLiteral("    ");
+    QTest::newRow("Shift negative") << QVariantMap { { QStringLiteral("Shift"), -3 },
+        { QStringLiteral("Value"), 12 } }
+                                    << QStringLiteral("12");
+    QTest::newRow("Keta out of 16 bits") << QVariantMap { { QStringLiteral("Keta"), 1e9 },
+        { QStringLiteral("Value"), 12 } } << QStringLiteral("12");
+    QTest::newRow("ZeroMode 9 changes nothing") << QVariantMap { { QStringLiteral("ZeroMode"), 9 },
+        { QStringLiteral("Value"), 0 } } << QStringLiteral("0");
 }
 
 void TestM_DegitModel::damagedLayoutValues()
@@ -248,7 +260,7 @@ void TestM_DegitModel::layoutWritesOnlyChangedValues()
     m.SetValue(QStringLiteral("0")); // a text differs from the integer 0
     m.SetKeta(2);
     const QVariantMap saved = m.SaveLayout();
-    QCOMPARE(saved.keys(), (QStringList{QStringLiteral("Keta"), QStringLiteral("Value")}));
+    QCOMPARE(saved.keys(), (QStringList { QStringLiteral("Keta"), QStringLiteral("Value") }));
     QCOMPARE(saved.value(QStringLiteral("Keta")).toInt(), 2);
     m.SetValue(0);
     m.SetKeta(4);

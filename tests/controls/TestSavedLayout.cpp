@@ -20,8 +20,9 @@ private slots:
 void TestSavedLayout::builtInLayouts()
 {
     const SavedLayout::Controls form1 = SavedLayout::Of(QStringLiteral("Form1"));
-    QCOMPARE(form1.keys(), (QStringList{QStringLiteral("ChimeiCtl"), QStringLiteral("TimeDegit(0)"),
-                                        QStringLiteral("TimeDegit(1)")}));
+    QCOMPARE(form1.keys(),
+        (QStringList {
+            QStringLiteral("ChimeiCtl"), QStringLiteral("TimeDegit(0)"), QStringLiteral("TimeDegit(1)") }));
     QCOMPARE(SavedLayout::Properties(QStringLiteral("frmOption"), QStringLiteral("M_Degit1")).size(), 2);
     QVERIFY(SavedLayout::Properties(QStringLiteral("Form1"), QStringLiteral("Degit(5)")).isEmpty());
     QVERIFY(SavedLayout::Of(QStringLiteral("NoSuchWindow")).isEmpty());
@@ -35,7 +36,7 @@ void TestSavedLayout::applyToControls()
     SavedLayout::Apply(QStringLiteral("frmOption"), QStringLiteral("M_Degit1"), &preview);
     SavedLayout::Apply(QStringLiteral("Form1"), QStringLiteral("Degit(3)"), &fare);
     QCOMPARE(int(clock.Keta()), 2);
-    QCOMPARE(clock.SaveLayout(), (QVariantMap{{QStringLiteral("Keta"), 2}}));
+    QCOMPARE(clock.SaveLayout(), (QVariantMap { { QStringLiteral("Keta"), 2 } }));
     QCOMPARE(preview.Value(), QVariant(QStringLiteral("123"))); // a text stays a text
     QCOMPARE(preview.UserSet(), false);
     QCOMPARE(int(fare.Keta()), 4); // no saved properties: every default
@@ -73,8 +74,8 @@ void TestSavedLayout::roundTrip()
     cell.SetShift(2);
     ChimeiCtl_B scroller;
     scroller.SetScrollStartWait(40);
-    const SavedLayout::Controls saved{{QStringLiteral("Degit(1)"), cell.SaveLayout()},
-                                      {QStringLiteral("ChimeiCtl"), scroller.SaveLayout()}};
+    const SavedLayout::Controls saved { { QStringLiteral("Degit(1)"), cell.SaveLayout() },
+        { QStringLiteral("ChimeiCtl"), scroller.SaveLayout() } };
     QString error;
     const SavedLayout::Controls back = SavedLayout::Parse(SavedLayout::Serialize(saved), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));

@@ -22,7 +22,7 @@ QString Wide(const char* digits)
 // The board's 126 labels with the design font (11.25 points bold).
 struct Header {
     std::vector<std::unique_ptr<QLabel>> owned;
-    mdlN47_000::Labels labels{};
+    mdlN47_000::Labels labels {};
     Header()
     {
         for (int i = 0; i <= 126; ++i) {
@@ -135,7 +135,8 @@ void TestmdlN47_000::failureStopsAndShowsTheBox()
     mdlN47_000::SetErrorBox({});
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[0], QString::fromUtf16(u"エラー！"));
-    QVERIFY2(boxes[1].startsWith(QString::fromUtf16(u"エラーです！\n\nコード：340\n\n内容：")), qPrintable(boxes[1]));
+    QVERIFY2(boxes[1].startsWith(QString::fromUtf16(u"エラーです！\n\nコード：340\n\n内容：")),
+        qPrintable(boxes[1]));
     QVERIFY(boxes[1].endsWith(QString::fromUtf16(u"\n\nモジュール：IniIO-SeirikenNumSet( )")));
     QCOMPARE(h.Text(59), Wide("59")); // written before the failure
     QCOMPARE(h.Text(61), QStringLiteral("x")); // nothing after it
@@ -156,10 +157,10 @@ void TestmdlN47_000::comboItems()
 void TestmdlN47_000::initDegitCells()
 {
     std::vector<std::unique_ptr<M_Degit>> owned;
-    mdlN47_000::Cells cells{};
+    mdlN47_000::Cells cells {};
     for (int i = 0; i <= 126; ++i) {
         owned.push_back(std::make_unique<M_Degit>());
-        owned.back()->LoadLayout({{QStringLiteral("DegitStyle"), 2}, {QStringLiteral("Value"), 88}});
+        owned.back()->LoadLayout({ { QStringLiteral("DegitStyle"), 2 }, { QStringLiteral("Value"), 88 } });
         cells[static_cast<size_t>(i)] = owned.back().get();
     }
     mdlN47_000::InitDegitCells(cells);

@@ -26,9 +26,9 @@ inline std::vector<float> Sine(double seconds, int rate, int channels, double hz
 }
 
 inline bool WriteSound(const QString& path, const std::vector<float>& samples, int rate, int channels,
-                       int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+    int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = rate;
     info.channels = channels;
     info.format = format;
@@ -41,15 +41,16 @@ inline bool WriteSound(const QString& path, const std::vector<float>& samples, i
     return ok;
 }
 
-inline bool WriteWav(const QString& path, double seconds, float level = 0.25f, int rate = 44100, int channels = 1)
+inline bool WriteWav(
+    const QString& path, double seconds, float level = 0.25f, int rate = 44100, int channels = 1)
 {
     return WriteSound(path, Level(seconds, rate, channels, level), rate, channels);
 }
 
 inline bool WriteMp3(const QString& path, double seconds, int rate = 44100)
 {
-    return WriteSound(path, Sine(seconds, rate, 2, 440, 0.5f), rate, 2,
-                      SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    return WriteSound(
+        path, Sine(seconds, rate, 2, 440, 0.5f), rate, 2, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
 }
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)

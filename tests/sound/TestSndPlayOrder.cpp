@@ -17,7 +17,7 @@ public:
     void Close(const QString& alias) override { log << QStringLiteral("close ") + alias; }
     bool Open(const QString& path, SoundDeviceType type, const QString& alias) override
     {
-        static const char* names[] = {"waveaudio", "mpegvideo", "sequencer"};
+        static const char* names[] = { "waveaudio", "mpegvideo", "sequencer" };
         log << QStringLiteral("open \"%1\" type %2 alias %3")
                    .arg(path, QLatin1String(names[int(type)]), alias);
         return !refused.contains(path);
@@ -25,7 +25,8 @@ public:
     void Stop(const QString& alias) override { log << QStringLiteral("stop ") + alias; }
     void PlayFromStart(const QString& alias, bool wait) override
     {
-        log << QStringLiteral("play ") + alias + (wait ? QStringLiteral(" from 0 wait") : QStringLiteral(" from 0"));
+        log << QStringLiteral("play ") + alias
+                + (wait ? QStringLiteral(" from 0 wait") : QStringLiteral(" from 0"));
     }
 };
 
@@ -43,7 +44,7 @@ private slots:
 
 void TestSndPlayOrder::SndPlay_data()
 {
-    QTest::addColumn<QString>("name");    // file in the temporary folder; "" = empty path
+    QTest::addColumn<QString>("name"); // file in the temporary folder; "" = empty path
     QTest::addColumn<bool>("exists");
     QTest::addColumn<bool>("openFails");
     QTest::addColumn<bool>("synchronous");
@@ -57,29 +58,31 @@ void TestSndPlayOrder::SndPlay_data()
     const QString play = QStringLiteral("play N47S2 from 0");
     const QString playWait = QStringLiteral("play N47S2 from 0 wait");
 
-    QTest::newRow("empty path") << QString() << false << false << false << QStringList{};
-    QTest::newRow("missing file") << QStringLiteral("gone.wav") << false << false << false << QStringList{};
+    QTest::newRow("empty path") << QString() << false << false << false << QStringList {};
+    QTest::newRow("missing file") << QStringLiteral("gone.wav") << false << false << false << QStringList {};
     QTest::newRow("wav async") << QStringLiteral("a.wav") << true << false << false
-                               << QStringList{close, open("waveaudio"), stop, play};
+                               << QStringList { close, open("waveaudio"), stop, play };
     QTest::newRow("WAV sync") << QStringLiteral("a.WAV") << true << false << true
-                              << QStringList{close, open("waveaudio"), playWait};
+                              << QStringList { close, open("waveaudio"), playWait };
     QTest::newRow("lower-case mp3") << QStringLiteral("b.mp3") << true << false << false
-                                    << QStringList{close, open("mpegvideo"), stop, play};
+                                    << QStringList { close, open("mpegvideo"), stop, play };
     QTest::newRow("Mid") << QStringLiteral("c.Mid") << true << false << true
-                         << QStringList{close, open("sequencer"), playWait};
+                         << QStringList { close, open("sequencer"), playWait };
     QTest::newRow("no dot needed") << QStringLiteral("chimewav") << true << false << false
-                                   << QStringList{close, open("waveaudio"), stop, play};
-    QTest::newRow("midi ending") << QStringLiteral("d.midi") << true << false << false << QStringList{close};
-    QTest::newRow("wave ending") << QStringLiteral("e.wave") << true << false << false << QStringList{close};
-    QTest::newRow("ogg ending") << QStringLiteral("f.ogg") << true << false << true << QStringList{close};
-    QTest::newRow("trailing space") << QStringLiteral("g.wav ") << true << false << false << QStringList{close};
-    QTest::newRow("open fails async") << QStringLiteral("bad.wav") << true << true << false
-                                      << QStringList{close, open("waveaudio")};
+                                   << QStringList { close, open("waveaudio"), stop, play };
+    QTest::newRow("midi ending") << QStringLiteral("d.midi") << true << false << false
+                                 << QStringList { close };
+    QTest::newRow("wave ending") << QStringLiteral("e.wave") << true << false << false
+                                 << QStringList { close };
+    QTest::newRow("ogg ending") << QStringLiteral("f.ogg") << true << false << true << QStringList { close };
+    QTest::newRow("trailing space") << QStringLiteral("g.wav ") << true << false << false
+                                    << QStringList { close };
+    QTest::newRow("open fails async")
+        << QStringLiteral("bad.wav") << true << true << false << QStringList { close, open("waveaudio") };
     QTest::newRow("open fails sync") << QStringLiteral("bad.mid") << true << true << true
-                                     << QStringList{close, open("sequencer")};
-    QTest::newRow("path passed unchanged")
-        << QStringLiteral("停留所 \"チャイム\" 1.wav") << true << false << false
-        << QStringList{close, open("waveaudio"), stop, play};
+                                     << QStringList { close, open("sequencer") };
+    QTest::newRow("path passed unchanged") << QStringLiteral("停留所 \"チャイム\" 1.wav") << true << false
+                                           << false << QStringList { close, open("waveaudio"), stop, play };
 }
 
 void TestSndPlayOrder::SndPlay()
@@ -127,8 +130,9 @@ void TestSndPlayOrder::CloseAllClosesFourSlotsInOrder()
     RecordingDevice device;
     mdlSndAPI player(QStringLiteral("運賃箱"), device);
     player.SndCloseAll();
-    QCOMPARE(device.log, (QStringList{QStringLiteral("close 運賃箱S1"), QStringLiteral("close 運賃箱S2"),
-                                      QStringLiteral("close 運賃箱S3"), QStringLiteral("close 運賃箱S4")}));
+    QCOMPARE(device.log,
+        (QStringList { QStringLiteral("close 運賃箱S1"), QStringLiteral("close 運賃箱S2"),
+            QStringLiteral("close 運賃箱S3"), QStringLiteral("close 運賃箱S4") }));
 }
 
 QTEST_GUILESS_MAIN(TestSndPlayOrder)

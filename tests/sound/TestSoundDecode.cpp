@@ -65,17 +65,17 @@ void TestSoundDecode::ConvertsToStereoAtDeviceRate()
 void TestSoundDecode::ResamplesLinearly()
 {
     // A ramp 0, 1, 2, 3 doubled in rate gets the midpoints in between.
-    const std::vector<float> ramp{0, 0, 1, 10, 2, 20, 3, 30};
+    const std::vector<float> ramp { 0, 0, 1, 10, 2, 20, 3, 30 };
     const auto up = ResampleStereo(ramp, 22050, 44100);
     QCOMPARE(up.size(), size_t(16));
-    const std::vector<float> left{0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3};
+    const std::vector<float> left { 0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3 };
     for (size_t i = 0; i < left.size(); ++i) {
         QCOMPARE(up[2 * i], left[i]);
         QCOMPARE(up[2 * i + 1], left[i] * 10);
     }
     const auto down = ResampleStereo(ramp, 44100, 22050);
-    QCOMPARE(down, (std::vector<float>{0, 0, 2, 20}));
-    QCOMPARE(ResampleStereo({}, 8000, 44100), std::vector<float>{});
+    QCOMPARE(down, (std::vector<float> { 0, 0, 2, 20 }));
+    QCOMPARE(ResampleStereo({}, 8000, 44100), std::vector<float> {});
 }
 
 void TestSoundDecode::DecodesMp3()
@@ -86,8 +86,8 @@ void TestSoundDecode::DecodesMp3()
     QVERIFY(pcm);
     const double seconds = double(pcm->size() / 2) / 44100;
     QVERIFY2(seconds > 0.4 && seconds < 0.7, qPrintable(QString::number(seconds)));
-    const float peak = std::abs(*std::max_element(pcm->begin(), pcm->end(),
-                                                  [](float a, float b) { return std::abs(a) < std::abs(b); }));
+    const float peak = std::abs(*std::max_element(
+        pcm->begin(), pcm->end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
     QVERIFY2(peak > 0.3f, qPrintable(QString::number(peak)));
 }
 
@@ -110,7 +110,7 @@ void TestSoundDecode::RefusesBadFiles_data()
     QTest::newRow("no samples") << e.readAll();
     QTest::newRow("cut off in the samples") << wav.left(wav.size() / 2);
     QTest::newRow("cut off in the header") << wav.left(30);
-    QTest::newRow("midi named wav") << Fixtures::Midi({{0, 480}});
+    QTest::newRow("midi named wav") << Fixtures::Midi({ { 0, 480 } });
 }
 
 void TestSoundDecode::RefusesBadFiles()
@@ -128,19 +128,32 @@ void TestSoundDecode::InspectsMidi_data()
     QTest::addColumn<double>("seconds");
     QTest::addColumn<int>("notes");
 
-    const QByteArray two = Fixtures::Midi({{0, 480}, {240, 480}}); // 2.5 quarter notes at 120 a minute
+    const QByteArray two = Fixtures::Midi({ { 0, 480 }, { 240, 480 } }); // 2.5 quarter notes at 120 a minute
     QTest::newRow("two notes") << two << true << 1.25 << 2;
-    QTest::newRow("slow tempo") << Fixtures::Midi({{0, 480}}, 1000000) << true << 1.0 << 1;
-    QTest::newRow("no notes") << Fixtures::Midi({}, 500000, 960) << true << 1.0 << 0;
+    QTest::newRow("slow tempo") << Fixtures::Midi({ { 0, 480 } }, 1000000) << true << 1.0 << 1;
+    QTest::newRow("silence after the notes")
+        << Fixtures::Midi({ { 0, 480 } }, 500000, 9600) << true << 0.5 << 1;
+    QTest::newRow("no notes") << Fixtures::Midi({}, 500000, 960) << true << 0.0 << 0;
+    // A note-on without its note-off sounds until the track ends.
+    QTest::newRow("note left on") << QByteArray(
+        "MThd\0\0\0\x06\0\0\0\x01\x01\xE0MTrk\0\0\0\x09\0\x90\x3C\x40\x8F\x00\xFF\x2F\0", 31)
+                                  << true << 2.0 << 1;
     QTest::newRow("cut off") << two.left(two.size() - 4) << false << 0.0 << 0;
     QTest::newRow("header only") << two.left(14) << false << 0.0 << 0;
     QTest::newRow("no tracks") << QByteArray("MThd\0\0\0\x06\0\0\0\0\x01\xE0", 14) << false << 0.0 << 0;
     QTest::newRow("not midi") << QByteArray("RIFF....WAVEfmt ") << false << 0.0 << 0;
 
     // Running status, a tempo change halfway and a second track that ends later.
-    QByteArray t1("\0\xFF\x51\x03\x07\xA1\x20" "\0\x90\x3C\x40" "\x83\x60\x3C\x00" // note, 480 ticks
-                  "\0\xFF\x51\x03\x0F\x42\x40" "\x83\x60\x80\x3C\x00" "\0\xFF\x2F\x00", 32);
-    QByteArray t2("\x87\x40\x91\x40\x40" "\0\xFF\x2F\x00", 9); // note-on at tick 960
+    QByteArray t1("\0\xFF\x51\x03\x07\xA1\x20"
+                  "\0\x90\x3C\x40"
+                  "\x83\x60\x3C\x00" // note, 480 ticks
+                  "\0\xFF\x51\x03\x0F\x42\x40"
+                  "\x83\x60\x80\x3C\x00"
+                  "\0\xFF\x2F\x00",
+        31);
+    QByteArray t2("\x87\x40\x91\x40\x40"
+                  "\0\xFF\x2F\x00",
+        9); // note-on at tick 960
     auto chunk = [](const QByteArray& body) {
         QByteArray c("MTrk\0\0\0", 7);
         return c.append(char(body.size())) + body;

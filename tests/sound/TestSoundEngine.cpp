@@ -45,6 +45,18 @@ struct Mix {
     }
 };
 
+// Counts the key presses that reach it.
+class KeyCounter : public QObject {
+public:
+    int keys = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            ++keys;
+        return QObject::event(e);
+    }
+};
+
 } // namespace
 
 class TestSoundEngine : public QObject {
@@ -67,7 +79,12 @@ private slots:
     void SoundFontLoadsWithFirstMidi();
     void MissingSoundFontSilencesMidiOnly();
     void CloseAllStopsEverySlot();
+    void OwnSamplesMixWithFiles();
+    void PlayingAgainStartsFromTheBeginning_data();
+    void PlayingAgainStartsFromTheBeginning();
+    void RapidChangesKeepTheMixerWhole();
     void NoDeviceReturnsAtOnce();
+    void StuckDeviceDoesNotHangSynchronousPlay();
 
 private:
     void Start(const SoundEngineOptions& options = {});
@@ -91,6 +108,7 @@ void TestSoundEngine::cleanup()
     api_.reset();
     engine_.reset();
     dir_.reset();
+    qunsetenv("SDL_DISKAUDIODELAY");
 }
 
 void TestSoundEngine::Start(const SoundEngineOptions& options)
@@ -130,7 +148,11 @@ void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
 
     int ticks = 0; // the event loop keeps running meanwhile
     QTimer timer;
-    connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+    KeyCounter panel; // but a key pressed meanwhile is dropped
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (++ticks == 3)
+            QCoreApplication::postEvent(&panel, new QEvent(QEvent::KeyPress));
+    });
     timer.start(20);
     QElapsedTimer clock;
     clock.start();
@@ -139,6 +161,12 @@ void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
     QVERIFY(engine_->DeviceReady());
     QVERIFY2(ms >= 450 && ms < 2500, qPrintable(QString::number(ms)));
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    timer.stop();
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.keys, 0);
+    QCoreApplication::postEvent(&panel, new QEvent(QEvent::KeyPress));
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.keys, 1);
     QVERIFY(!engine_->IsPlaying(QStringLiteral("N47S2")));
     QVERIFY(engine_->IsOpen(QStringLiteral("N47S2"))); // a played slot stays open
 
@@ -225,7 +253,7 @@ void TestSoundEngine::FormatsAndPathsAreAudible_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("midi"); // empty: a 0.5 s tone written by libsndfile
-    const QByteArray chime = Fixtures::Midi({{0, 480}});
+    const QByteArray chime = Fixtures::Midi({ { 0, 480 } });
     QTest::newRow("lower-case mp3") << QStringLiteral("tone.mp3") << QByteArray();
     QTest::newRow("MID") << QStringLiteral("chime.MID") << chime;
     QTest::newRow("mid") << QStringLiteral("chime.mid") << chime;
@@ -272,7 +300,7 @@ void TestSoundEngine::BadFilesAreSilent_data()
     Fixtures::WriteWav(emptyPath, 0);
     QFile ef(emptyPath);
     ef.open(QIODevice::ReadOnly);
-    const QByteArray midi = Fixtures::Midi({{0, 480}, {0, 480}});
+    const QByteArray midi = Fixtures::Midi({ { 0, 480 }, { 0, 480 } });
     const QByteArray text("停留所名,番号\r\n1,2\r\n");
 
     QTest::newRow("text as wav") << QStringLiteral("t.wav") << text << false;
@@ -284,7 +312,8 @@ void TestSoundEngine::BadFilesAreSilent_data()
     QTest::newRow("zero-length mp3") << QStringLiteral("z.mp3") << QByteArray() << false;
     QTest::newRow("zero-length mid") << QStringLiteral("z.mid") << QByteArray() << false;
     QTest::newRow("wav without samples") << QStringLiteral("n.wav") << ef.readAll() << false;
-    QTest::newRow("midi without notes") << QStringLiteral("n.mid") << Fixtures::Midi({}) << true;
+    QTest::newRow("midi without notes")
+        << QStringLiteral("n.mid") << Fixtures::Midi({}, 500000, 480 * 60) << true; // 30 s of nothing
     QTest::newRow("wav data as mid") << QStringLiteral("w.mid") << wav << false;
 }
 
@@ -311,7 +340,7 @@ void TestSoundEngine::SoundFontLoadsWithFirstMidi()
 {
     const QString a = Wav("a.wav", 0.05, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 48}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 48 } })));
     Start();
     api_->SndPlay(a, QStringLiteral("S1"), true);
     QVERIFY(!engine_->SoundFontLoaded());
@@ -324,10 +353,11 @@ void TestSoundEngine::MissingSoundFontSilencesMidiOnly()
 {
     const QString a = Wav("a.wav", 0.2, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 960}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 960 } })));
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("fonts")));
     SoundEngineOptions options;
-    options.soundFonts = {dir_->filePath(QStringLiteral("none.sf2")), dir_->filePath(QStringLiteral("fonts"))};
+    options.soundFonts
+        = { dir_->filePath(QStringLiteral("none.sf2")), dir_->filePath(QStringLiteral("fonts")) };
     Start(options);
     QElapsedTimer clock;
     clock.start();
@@ -344,9 +374,10 @@ void TestSoundEngine::CloseAllStopsEverySlot()
 {
     const QString a = Wav("a.wav", 2.0, 0.1f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 4800}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 4800 } })));
     Start();
-    const QStringList names{QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4")};
+    const QStringList names { QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"),
+        QStringLiteral("S4") };
     for (const QString& s : names)
         api_->SndPlay(s == QLatin1String("S3") ? m : a, s, false);
     QTest::qWait(100);
@@ -366,7 +397,77 @@ void TestSoundEngine::CloseAllStopsEverySlot()
     }();
     QVERIFY(lastSound > 0);
     QVERIFY2(double(mix.Frames() - size_t(lastSound)) / kRate > 0.05,
-             qPrintable(QString::number(mix.Frames() - size_t(lastSound))));
+        qPrintable(QString::number(mix.Frames() - size_t(lastSound))));
+}
+
+void TestSoundEngine::OwnSamplesMixWithFiles()
+{
+    const QString a = Wav("a.wav", 0.5, 0.25f);
+    Start();
+    QVERIFY(!engine_->OpenSamples(QStringLiteral("speech"), {}, 22050)); // nothing to play
+    QVERIFY(engine_->OpenSamples(QStringLiteral("speech"), Fixtures::Level(0.3, 22050, 2, 0.5f), 22050));
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    engine_->PlayFromStart(QStringLiteral("speech"), true);
+    QTest::qWait(400);
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.75f) - 0.3) < 0.02, qPrintable(QString::number(mix.SecondsAt(0.75f))));
+}
+
+void TestSoundEngine::PlayingAgainStartsFromTheBeginning_data()
+{
+    QTest::addColumn<bool>("midi");
+    QTest::newRow("wav") << false;
+    QTest::newRow("mid") << true;
+}
+
+void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
+{
+    QFETCH(bool, midi);
+    const QString path = dir_->filePath(midi ? QStringLiteral("m.mid") : QStringLiteral("a.wav"));
+    if (midi)
+        QVERIFY(Fixtures::WriteBytes(path, Fixtures::Midi({ { 0, 960 } }))); // held 1 s
+    else
+        QVERIFY(Fixtures::WriteWav(path, 1.0, 0.25f));
+    Start();
+    const QString alias = QStringLiteral("N47S1");
+    QVERIFY(engine_->Open(path, midi ? SoundDeviceType::Sequencer : SoundDeviceType::WaveAudio, alias));
+    engine_->PlayFromStart(alias, false);
+    QTest::qWait(400);
+    engine_->Stop(alias);
+    // The whole second again, not the rest of it.
+    QElapsedTimer clock;
+    clock.start();
+    engine_->PlayFromStart(alias, true);
+    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!engine_->IsPlaying(alias));
+    const Mix mix = Finish();
+    if (!midi)
+        QVERIFY2(
+            std::fabs(mix.SecondsAt(0.25f) - 1.4) < 0.03, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+}
+
+void TestSoundEngine::RapidChangesKeepTheMixerWhole()
+{
+    // Opening, cutting and closing while the audio thread mixes: nothing
+    // may crash, hang or stay open.
+    const QString a = Wav("a.wav", 0.3, 0.25f);
+    const QString m = dir_->filePath(QStringLiteral("m.mid"));
+    const QString bad = dir_->filePath(QStringLiteral("bad.mid"));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 240 }, { 0, 240 } })));
+    QVERIFY(Fixtures::WriteBytes(bad, QByteArray("MThd")));
+    Start();
+    const QString files[] = { a, m, bad, dir_->filePath(QStringLiteral("gone.wav")), m, a };
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 120; ++i) {
+        api_->SndPlay(files[i % 6], i % 3 ? QStringLiteral("S1") : QStringLiteral("S2"), false);
+        if (i % 10 == 0)
+            QTest::qWait(3);
+    }
+    api_->SndCloseAll();
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    for (const char* s : { "S1", "S2" })
+        QVERIFY(!engine_->IsOpen(api_->Alias(QLatin1String(s))));
 }
 
 void TestSoundEngine::NoDeviceReturnsAtOnce()
@@ -374,7 +475,7 @@ void TestSoundEngine::NoDeviceReturnsAtOnce()
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     const QString a = Wav("a.wav", 1.0, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({{0, 960}})));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 960 } })));
     Start();
     QElapsedTimer clock;
     clock.start();
@@ -386,6 +487,19 @@ void TestSoundEngine::NoDeviceReturnsAtOnce()
     QVERIFY(!engine_->DeviceReady());
     QVERIFY(!engine_->IsOpen(QStringLiteral("N47S1")));
     QVERIFY(!engine_->SoundFontLoaded());
+}
+
+void TestSoundEngine::StuckDeviceDoesNotHangSynchronousPlay()
+{
+    // The disk driver then asks for a buffer only every 4 s.
+    qputenv("SDL_DISKAUDIODELAY", "4000");
+    const QString a = Wav("a.wav", 0.3, 0.25f);
+    Start();
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(a, QStringLiteral("S1"), true);
+    const qint64 ms = clock.elapsed();
+    QVERIFY2(ms >= 1000 && ms < 3500, qPrintable(QString::number(ms)));
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)

@@ -17,8 +17,9 @@ const QStringList& TransposedSigns()
 {
     static const QStringList signs = [] {
         QStringList list;
-        for (const char16_t* s : {u"（", u"）", u"『", u"』", u"〔", u"〕", u"「", u"」", u"［", u"］", u"＜", u"＞", u"｛",
-                                  u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→", u"←", u"⇒", u"⇔"})
+        for (const char16_t* s :
+            { u"（", u"）", u"『", u"』", u"〔", u"〕", u"「", u"」", u"［", u"］", u"＜", u"＞", u"｛",
+                u"｝", u"〈", u"〉", u"《", u"》", u"【", u"】", u"～", u"＝", u"→", u"←", u"⇒", u"⇔" })
             list << QString::fromUtf16(s);
         return list;
     }();
@@ -37,7 +38,8 @@ double SteadyMs()
 
 } // namespace
 
-ChimeiEngine::ChimeiEngine(Clock clock) : clock_(std::move(clock))
+ChimeiEngine::ChimeiEngine(Clock clock)
+    : clock_(std::move(clock))
 {
     if (!clock_)
         clock_ = SteadyMs;
@@ -52,15 +54,28 @@ ChimeiLayout ChimeiEngine::LayoutFor(int bytes, qint16 mode)
     ChimeiLayout l;
     l.n = bytes / 2;
     switch (l.n) {
-    case 1: l.firstOffset = 80; break;
+    case 1:
+        l.firstOffset = 80;
+        break;
     case 2:
         l.firstOffset = mode == 2 ? 48 : 32;
         l.pitch = mode == 2 ? 64 : 96;
         break;
-    case 3: l.firstOffset = 16; l.pitch = 64; break;
-    case 4: l.firstOffset = 8; l.pitch = 48; break;
-    case 5: l.firstOffset = 4; l.pitch = 38; break;
-    case 6: l.pitch = 32; break;
+    case 3:
+        l.firstOffset = 16;
+        l.pitch = 64;
+        break;
+    case 4:
+        l.firstOffset = 8;
+        l.pitch = 48;
+        break;
+    case 5:
+        l.firstOffset = 4;
+        l.pitch = 38;
+        break;
+    case 6:
+        l.pitch = 32;
+        break;
     default:
         if (l.n >= 7) {
             l.pitch = 32;
@@ -74,14 +89,19 @@ ChimeiLayout ChimeiEngine::LayoutFor(int bytes, qint16 mode)
 
 DotFace ChimeiEngine::FaceFor(qint16 code, qint16 fontMode)
 {
-    constexpr qint16 kKanjiFrom = qint16(-30561);              // 0x889F
+    constexpr qint16 kKanjiFrom = qint16(-30561); // 0x889F
     constexpr qint16 kAlnumFrom = qint16(-32177), kAlnumTo = qint16(-32102); // 0x824F..0x829A
     switch (fontMode) {
-    case 1: return DotFace::Mincho;
-    case 2: return code < kKanjiFrom ? DotFace::Mincho : DotFace::Gothic;
-    case 3: return code < kKanjiFrom ? DotFace::Gothic : DotFace::Mincho;
-    case 4: return code >= kAlnumFrom && code <= kAlnumTo ? DotFace::Gothic : DotFace::Mincho;
-    default: return DotFace::Gothic;
+    case 1:
+        return DotFace::Mincho;
+    case 2:
+        return code < kKanjiFrom ? DotFace::Mincho : DotFace::Gothic;
+    case 3:
+        return code < kKanjiFrom ? DotFace::Gothic : DotFace::Mincho;
+    case 4:
+        return code >= kAlnumFrom && code <= kAlnumTo ? DotFace::Gothic : DotFace::Mincho;
+    default:
+        return DotFace::Gothic;
     }
 }
 
@@ -107,8 +127,8 @@ DotPlan ChimeiEngine::PlanDot16(const QString& text, qint16 fontMode)
 QStringList ChimeiEngine::Families(DotFace face)
 {
     if (face == DotFace::Mincho)
-        return {QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho")};
-    return {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")};
+        return { QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho") };
+    return { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic") };
 }
 
 void ChimeiEngine::ClearStrip()
@@ -122,12 +142,30 @@ void ChimeiEngine::SetBackColor(quint32 c)
     ClearStrip();
 }
 
-void ChimeiEngine::SetForeColor(quint32 c) { foreColor_ = c; }
-void ChimeiEngine::SetSpeed(qint16 v) { speed_ = v; }
-void ChimeiEngine::SetScrollStartWait(qint32 v) { wait_ = v; }
-void ChimeiEngine::SetMode(qint16 v) { mode_ = v; }
-void ChimeiEngine::SetFontMode(qint16 v) { fontMode_ = v; }
-void ChimeiEngine::SetFontBold(bool v) { fontBold_ = v; }
+void ChimeiEngine::SetForeColor(quint32 c)
+{
+    foreColor_ = c;
+}
+void ChimeiEngine::SetSpeed(qint16 v)
+{
+    speed_ = v;
+}
+void ChimeiEngine::SetScrollStartWait(qint32 v)
+{
+    wait_ = v;
+}
+void ChimeiEngine::SetMode(qint16 v)
+{
+    mode_ = v;
+}
+void ChimeiEngine::SetFontMode(qint16 v)
+{
+    fontMode_ = v;
+}
+void ChimeiEngine::SetFontBold(bool v)
+{
+    fontBold_ = v;
+}
 
 void ChimeiEngine::SetAppearance(qint16 v)
 {

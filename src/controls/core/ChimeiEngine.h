@@ -10,9 +10,9 @@
 
 // Cell layout of a name of `bytes` code page 932 bytes.
 struct ChimeiLayout {
-    int n = 0;           // bytes / 2
+    int n = 0; // bytes / 2
     int firstOffset = 0; // top of the first cell
-    int pitch = 0;       // distance between the tops of consecutive cells
+    int pitch = 0; // distance between the tops of consecutive cells
     int stripHeight = 192;
     bool scrolls = false;
 };
@@ -56,12 +56,12 @@ public:
     qint16 FontMode() const { return fontMode_; }
     bool FontBold() const { return fontBold_; }
 
-    void SetBackColor(quint32 c);   // erases the strip
-    void SetForeColor(quint32 c);   // later drawing only
+    void SetBackColor(quint32 c); // erases the strip
+    void SetForeColor(quint32 c); // later drawing only
     void SetSpeed(qint16 v);
     void SetScrollStartWait(qint32 v);
     void SetMode(qint16 v);
-    void SetAppearance(qint16 v);   // erases the strip, resizes the viewport
+    void SetAppearance(qint16 v); // erases the strip, resizes the viewport
     void SetFontMode(qint16 v);
     void SetFontBold(bool v);
 
@@ -94,7 +94,7 @@ private:
     void ClearStrip();
     void StartScroll();
     double Rate() const; // pixels per millisecond
-    int Wait() const;    // pause, limited to what the panel can supply
+    int Wait() const; // pause, limited to what the panel can supply
 
     Clock clock_;
     quint32 backColor_ = kNewBackColor;
@@ -108,13 +108,13 @@ private:
 
     QImage strip_;
     QImage scratch_;
-    QSize viewport_{36, 192};
+    QSize viewport_ { 36, 192 };
     ChimeiLayout layout_;
     double top_ = 0;
 
     bool scrolling_ = false;
     bool pausing_ = false;
     double pauseEnd_ = 0; // clock time when the pause ends
-    double pos_ = 0;      // strip top while moving
-    double last_ = 0;     // clock time of the last step
+    double pos_ = 0; // strip top while moving
+    double last_ = 0; // clock time of the last step
 };

@@ -24,11 +24,11 @@ Frame FrameFor(int style, QSize pos)
     const double h = pos.height();
     switch (style) {
     case 0: // slanted, thin
-        return {w * 0.24, w * 0.72, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.085), 0.14};
+        return { w * 0.24, w * 0.72, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.085), 0.14 };
     case 2: // rounded, bold
-        return {w * 0.18, w * 0.80, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.14), 0.0};
+        return { w * 0.18, w * 0.80, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.14), 0.0 };
     default: // classic
-        return {w * 0.20, w * 0.78, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.11), 0.0};
+        return { w * 0.20, w * 0.78, h * 0.12, h * 0.88, h * 0.5, std::max(2.0, h * 0.11), 0.0 };
     }
 }
 
@@ -41,19 +41,40 @@ int StyleIndex(qint16 degitStyle)
 void Axis(const Frame& f, int bit, QPointF& p1, QPointF& p2)
 {
     switch (bit) {
-    case 0: p1 = {f.left, f.top}; p2 = {f.right, f.top}; break;
-    case 1: p1 = {f.right, f.top}; p2 = {f.right, f.mid}; break;
-    case 2: p1 = {f.right, f.mid}; p2 = {f.right, f.bottom}; break;
-    case 3: p1 = {f.left, f.bottom}; p2 = {f.right, f.bottom}; break;
-    case 4: p1 = {f.left, f.mid}; p2 = {f.left, f.bottom}; break;
-    case 5: p1 = {f.left, f.top}; p2 = {f.left, f.mid}; break;
-    default: p1 = {f.left, f.mid}; p2 = {f.right, f.mid}; break;
+    case 0:
+        p1 = { f.left, f.top };
+        p2 = { f.right, f.top };
+        break;
+    case 1:
+        p1 = { f.right, f.top };
+        p2 = { f.right, f.mid };
+        break;
+    case 2:
+        p1 = { f.right, f.mid };
+        p2 = { f.right, f.bottom };
+        break;
+    case 3:
+        p1 = { f.left, f.bottom };
+        p2 = { f.right, f.bottom };
+        break;
+    case 4:
+        p1 = { f.left, f.mid };
+        p2 = { f.left, f.bottom };
+        break;
+    case 5:
+        p1 = { f.left, f.top };
+        p2 = { f.left, f.mid };
+        break;
+    default:
+        p1 = { f.left, f.mid };
+        p2 = { f.right, f.mid };
+        break;
     }
 }
 
 QPointF Slanted(const Frame& f, QPointF p)
 {
-    return {p.x() + (f.mid - p.y()) * f.slant, p.y()};
+    return { p.x() + (f.mid - p.y()) * f.slant, p.y() };
 }
 
 QPainterPath SegmentPath(int style, const Frame& f, int bit)
@@ -97,7 +118,7 @@ QPainterPath SegmentPath(int style, const Frame& f, int bit)
 const std::array<QPainterPath, 8>& Paths(int style, int sizeClass)
 {
     static std::array<std::array<std::array<QPainterPath, 8>, 4>, 3> cache;
-    static std::array<std::array<bool, 4>, 3> built{};
+    static std::array<std::array<bool, 4>, 3> built {};
     if (!built[style][sizeClass]) {
         const Frame f = FrameFor(style, M_DegitModel::PositionPx(static_cast<qint16>(sizeClass)));
         for (int bit = 0; bit < 8; ++bit)
@@ -127,43 +148,98 @@ quint8 Segments(QChar c)
         u = static_cast<char16_t>(u - 0xFEE0);
     if (u == 0x3000 || u == ' ')
         return 0;
-    static constexpr quint8 kDigits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    static constexpr quint8 kDigits[10] = { 0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F };
     if (u >= '0' && u <= '9')
         return kDigits[u - '0'];
     switch (u) {
-    case '-': case 0x2212: case 0x30FC: return G;
-    case '_': return D;
-    case '=': return D | G;
-    case '.': case ',': return Point;
-    case '\'': return F;
-    case '"': return B | F;
-    case '[': case '(': return A | D | E | F;
-    case ']': case ')': return A | B | C | D;
-    case 'A': case 'a': return 0x77;
-    case 'B': case 'b': return 0x7C;
-    case 'C': return 0x39;
-    case 'c': return 0x58;
-    case 'D': case 'd': return 0x5E;
-    case 'E': case 'e': return 0x79;
-    case 'F': case 'f': return 0x71;
-    case 'G': case 'g': return 0x3D;
-    case 'H': return 0x76;
-    case 'h': return 0x74;
-    case 'I': case 'i': return E | F;
-    case 'J': case 'j': return 0x1E;
-    case 'L': case 'l': return 0x38;
-    case 'N': case 'n': return 0x54;
-    case 'O': return 0x3F;
-    case 'o': return 0x5C;
-    case 'P': case 'p': return 0x73;
-    case 'Q': case 'q': return 0x67;
-    case 'R': case 'r': return 0x50;
-    case 'S': case 's': return 0x6D;
-    case 'T': case 't': return 0x78;
-    case 'U': return 0x3E;
-    case 'u': return 0x1C;
-    case 'Y': case 'y': return 0x6E;
-    case 'Z': case 'z': return 0x5B;
+    case '-':
+    case 0x2212:
+    case 0x30FC:
+        return G;
+    case '_':
+        return D;
+    case '=':
+        return D | G;
+    case '.':
+    case ',':
+        return Point;
+    case '\'':
+        return F;
+    case '"':
+        return B | F;
+    case '[':
+    case '(':
+        return A | D | E | F;
+    case ']':
+    case ')':
+        return A | B | C | D;
+    case 'A':
+    case 'a':
+        return 0x77;
+    case 'B':
+    case 'b':
+        return 0x7C;
+    case 'C':
+        return 0x39;
+    case 'c':
+        return 0x58;
+    case 'D':
+    case 'd':
+        return 0x5E;
+    case 'E':
+    case 'e':
+        return 0x79;
+    case 'F':
+    case 'f':
+        return 0x71;
+    case 'G':
+    case 'g':
+        return 0x3D;
+    case 'H':
+        return 0x76;
+    case 'h':
+        return 0x74;
+    case 'I':
+    case 'i':
+        return E | F;
+    case 'J':
+    case 'j':
+        return 0x1E;
+    case 'L':
+    case 'l':
+        return 0x38;
+    case 'N':
+    case 'n':
+        return 0x54;
+    case 'O':
+        return 0x3F;
+    case 'o':
+        return 0x5C;
+    case 'P':
+    case 'p':
+        return 0x73;
+    case 'Q':
+    case 'q':
+        return 0x67;
+    case 'R':
+    case 'r':
+        return 0x50;
+    case 'S':
+    case 's':
+        return 0x6D;
+    case 'T':
+    case 't':
+        return 0x78;
+    case 'U':
+        return 0x3E;
+    case 'u':
+        return 0x1C;
+    case 'Y':
+    case 'y':
+        return 0x6E;
+    case 'Z':
+    case 'z':
+        return 0x5B;
     default:
         return A | D | G; // anything else: three bars, never mistaken for a digit
     }
@@ -227,7 +303,7 @@ QPoint SegmentCentre(qint16 degitStyle, qint16 degitSize, int pos, Segment segme
     QPointF p1, p2;
     Axis(f, bit, p1, p2);
     const QPointF c = Slanted(f, (p1 + p2) / 2);
-    return {int(std::floor(c.x())) + pos * px.width(), int(std::floor(c.y() - 1))};
+    return { int(std::floor(c.x())) + pos * px.width(), int(std::floor(c.y() - 1)) };
 }
 
 } // namespace DegitPaint

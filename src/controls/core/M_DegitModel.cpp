@@ -220,15 +220,15 @@ QString M_DegitModel::TextToShow(const QVariant& value) const
 QSize M_DegitModel::PositionPx(qint16 degitSize)
 {
     // Width per position and height in twips, at 15 twips per pixel.
-    static constexpr int kWidth[4] = {195, 255, 285, 165};
-    static constexpr int kHeight[4] = {300, 390, 435, 225};
+    static constexpr int kWidth[4] = { 195, 255, 285, 165 };
+    static constexpr int kHeight[4] = { 300, 390, 435, 225 };
     const int c = SizeClass(degitSize);
-    return {kWidth[c] / 15, kHeight[c] / 15};
+    return { kWidth[c] / 15, kHeight[c] / 15 };
 }
 
 int M_DegitModel::FontPoints(qint16 degitSize)
 {
-    static constexpr int kPoints[4] = {18, 24, 27, 14};
+    static constexpr int kPoints[4] = { 18, 24, 27, 14 };
     return kPoints[SizeClass(degitSize)];
 }
 
@@ -237,16 +237,15 @@ QSize M_DegitModel::ExtentPx() const
     const QSize pos = PositionPx(degitSize_);
     // A Keta restored unchecked from a layout may be huge; no window needs more
     // positions than this.
-    return {pos.width() * std::clamp<int>(keta_, 0, 256), pos.height()};
+    return { pos.width() * std::clamp<int>(keta_, 0, 256), pos.height() };
 }
 
 const QStringList& M_DegitModel::PersistedNames()
 {
-    static const QStringList names = {
-        QStringLiteral("BaseForeColor"), QStringLiteral("DegitForeColor"), QStringLiteral("FillZero"),
-        QStringLiteral("ZeroMode"),      QStringLiteral("Shift"),          QStringLiteral("Keta"),
-        QStringLiteral("DegitSize"),     QStringLiteral("DegitStyle"),     QStringLiteral("Value"),
-        QStringLiteral("UserSet"),       QStringLiteral("BackColor")};
+    static const QStringList names = { QStringLiteral("BaseForeColor"), QStringLiteral("DegitForeColor"),
+        QStringLiteral("FillZero"), QStringLiteral("ZeroMode"), QStringLiteral("Shift"),
+        QStringLiteral("Keta"), QStringLiteral("DegitSize"), QStringLiteral("DegitStyle"),
+        QStringLiteral("Value"), QStringLiteral("UserSet"), QStringLiteral("BackColor") };
     return names;
 }
 
@@ -321,7 +320,7 @@ qint32 Int32(const QVariant& v, qint32 fallback)
     if (!ok || !std::isfinite(d))
         return fallback;
     return static_cast<qint32>(std::clamp(std::round(d), double(std::numeric_limits<qint32>::min()),
-                                          double(std::numeric_limits<qint32>::max())));
+        double(std::numeric_limits<qint32>::max())));
 }
 
 qint16 Int16(const QVariant& v, qint16 fallback)

@@ -25,8 +25,8 @@ Controls Parse(const QByteArray& json, QString* error)
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         if (error)
             *error = parseError.error != QJsonParseError::NoError
-                         ? parseError.errorString()
-                         : QStringLiteral("the layout is not an object of controls");
+                ? parseError.errorString()
+                : QStringLiteral("the layout is not an object of controls");
         return {};
     }
     Controls controls;

@@ -5,11 +5,20 @@ namespace SeirikenText {
 QString Label1Text(int scheme)
 {
     switch (scheme) {
-    case 2: case 3: return QStringLiteral("な し");
-    case 4: case 5: return QStringLiteral("無 券");
-    case 6: case 7: return QStringLiteral("券なし");
-    case 8: case 9: return QStringLiteral("券無し");
-    default: return {};
+    case 2:
+    case 3:
+        return QStringLiteral("な し");
+    case 4:
+    case 5:
+        return QStringLiteral("無 券");
+    case 6:
+    case 7:
+        return QStringLiteral("券なし");
+    case 8:
+    case 9:
+        return QStringLiteral("券無し");
+    default:
+        return {};
     }
 }
 
@@ -29,18 +38,18 @@ Numbering NumberingOf(int scheme)
     if (scheme < 0 || scheme >= kSchemes)
         return {};
     if (scheme == 0)
-        return {true, 1, 0};
+        return { true, 1, 0 };
     if (scheme == 1)
-        return {true, 1, -1};
-    return {true, 2, scheme % 2 == 0 ? -1 : 0};
+        return { true, 1, -1 };
+    return { true, 2, scheme % 2 == 0 ? -1 : 0 };
 }
 
 QStringList SchemeItems()
 {
-    static const char16_t* const kLiterals[kSchemes] = {
-        u"1,2,3...",        u"0,1,2...",        u"「なし」、1,2...", u"「なし」、2,3...",
-        u"「無券」、1,2...", u"「無券」、2,3...", u"「券なし」、1,2...", u"「券なし」、2,3...",
-        u"「券無し」、1,2...", u"「券無し」、2,3...", u"(無地)、1,2...",   u"(無地)、2,3..."};
+    static const char16_t* const kLiterals[kSchemes]
+        = { u"1,2,3...", u"0,1,2...", u"「なし」、1,2...", u"「なし」、2,3...", u"「無券」、1,2...",
+              u"「無券」、2,3...", u"「券なし」、1,2...", u"「券なし」、2,3...", u"「券無し」、1,2...",
+              u"「券無し」、2,3...", u"(無地)、1,2...", u"(無地)、2,3..." };
     QStringList items;
     for (int s = 0; s < kSchemes; ++s) {
         const Numbering n = NumberingOf(s);

@@ -1,6 +1,7 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 
 #include "controls/core/ChimeiEngine.h"
+#include "controls/core/ControlFonts.h"
 #include "controls/core/DegitPaint.h"
 
 #include <QPainter>
@@ -14,8 +15,11 @@ struct ChimeiCtl_B::Impl {
     QTimer timer;
 };
 
-ChimeiCtl_B::ChimeiCtl_B(QWidget* parent) : QWidget(parent), d(new Impl)
+ChimeiCtl_B::ChimeiCtl_B(QWidget* parent)
+    : QWidget(parent)
+    , d(new Impl)
 {
+    ControlFonts::Install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(35, 192);
     d->timer.setSingleShot(true);
@@ -47,6 +51,12 @@ void ChimeiCtl_B::SetChimei(const QString& name)
     Schedule();
 }
 
+void ChimeiCtl_B::DrawDot16(int x, int y, QString& text)
+{
+    d->engine.DrawDot16(x, y, text);
+    update();
+}
+
 void ChimeiCtl_B::Refresh()
 {
     d->engine.Advance();
@@ -72,14 +82,38 @@ void ChimeiCtl_B::Tick()
     Schedule();
 }
 
-quint32 ChimeiCtl_B::BackColor() const { return d->engine.BackColor(); }
-quint32 ChimeiCtl_B::ForeColor() const { return d->engine.ForeColor(); }
-qint16 ChimeiCtl_B::Speed() const { return d->engine.Speed(); }
-qint32 ChimeiCtl_B::ScrollStartWait() const { return d->engine.ScrollStartWait(); }
-qint16 ChimeiCtl_B::Mode() const { return d->engine.Mode(); }
-qint16 ChimeiCtl_B::Appearance() const { return d->engine.Appearance(); }
-qint16 ChimeiCtl_B::FontMode() const { return d->engine.FontMode(); }
-bool ChimeiCtl_B::FontBold() const { return d->engine.FontBold(); }
+quint32 ChimeiCtl_B::BackColor() const
+{
+    return d->engine.BackColor();
+}
+quint32 ChimeiCtl_B::ForeColor() const
+{
+    return d->engine.ForeColor();
+}
+qint16 ChimeiCtl_B::Speed() const
+{
+    return d->engine.Speed();
+}
+qint32 ChimeiCtl_B::ScrollStartWait() const
+{
+    return d->engine.ScrollStartWait();
+}
+qint16 ChimeiCtl_B::Mode() const
+{
+    return d->engine.Mode();
+}
+qint16 ChimeiCtl_B::Appearance() const
+{
+    return d->engine.Appearance();
+}
+qint16 ChimeiCtl_B::FontMode() const
+{
+    return d->engine.FontMode();
+}
+bool ChimeiCtl_B::FontBold() const
+{
+    return d->engine.FontBold();
+}
 
 void ChimeiCtl_B::SetBackColor(quint32 c)
 {

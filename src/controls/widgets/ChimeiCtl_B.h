@@ -14,6 +14,8 @@ public:
     // Returns at once; names of seven or more characters scroll on a timer.
     void SetChimei(const QString& name);
     void Refresh();
+    // Draws one cell's text as dots at (x, y) of the strip; may replace the text.
+    void DrawDot16(int x, int y, QString& text);
 
     quint32 BackColor() const; // 0x00BBGGRR
     void SetBackColor(quint32 c);

@@ -1,5 +1,6 @@
 #include "controls/widgets/M_Degit.h"
 
+#include "controls/core/ControlFonts.h"
 #include "controls/core/DegitPaint.h"
 #include "controls/core/M_DegitModel.h"
 #include "platform/VOR4Ivi.h"
@@ -13,8 +14,11 @@ struct M_Degit::Impl {
     QImage image; // persistent picture: what was drawn stays until redrawn
 };
 
-M_Degit::M_Degit(QWidget* parent) : QWidget(parent), d(new Impl)
+M_Degit::M_Degit(QWidget* parent)
+    : QWidget(parent)
+    , d(new Impl)
 {
+    ControlFonts::Install(); // the board's labels name the system typefaces too
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Four positions of size class 0 (780 x 300 twips) until the host sizes it.
     resize(52, 20);
@@ -55,29 +59,95 @@ void M_Degit::Redraw()
     update();
 }
 
-quint32 M_Degit::BaseForeColor() const { return d->model.BaseForeColor(); }
-quint32 M_Degit::DegitForeColor() const { return d->model.DegitForeColor(); }
-quint32 M_Degit::BackColor() const { return d->model.BackColor(); }
-qint16 M_Degit::Keta() const { return d->model.Keta(); }
-qint16 M_Degit::FillZero() const { return d->model.FillZero(); }
-qint16 M_Degit::ZeroMode() const { return d->model.ZeroMode(); }
-qint16 M_Degit::Shift() const { return d->model.Shift(); }
-qint16 M_Degit::DegitSize() const { return d->model.DegitSize(); }
-qint16 M_Degit::DegitStyle() const { return d->model.DegitStyle(); }
-QVariant M_Degit::Value() const { return d->model.Value(); }
-bool M_Degit::UserSet() const { return d->model.UserSet(); }
+quint32 M_Degit::BaseForeColor() const
+{
+    return d->model.BaseForeColor();
+}
+quint32 M_Degit::DegitForeColor() const
+{
+    return d->model.DegitForeColor();
+}
+quint32 M_Degit::BackColor() const
+{
+    return d->model.BackColor();
+}
+qint16 M_Degit::Keta() const
+{
+    return d->model.Keta();
+}
+qint16 M_Degit::FillZero() const
+{
+    return d->model.FillZero();
+}
+qint16 M_Degit::ZeroMode() const
+{
+    return d->model.ZeroMode();
+}
+qint16 M_Degit::Shift() const
+{
+    return d->model.Shift();
+}
+qint16 M_Degit::DegitSize() const
+{
+    return d->model.DegitSize();
+}
+qint16 M_Degit::DegitStyle() const
+{
+    return d->model.DegitStyle();
+}
+QVariant M_Degit::Value() const
+{
+    return d->model.Value();
+}
+bool M_Degit::UserSet() const
+{
+    return d->model.UserSet();
+}
 
-void M_Degit::SetBaseForeColor(quint32 c) { Apply(d->model.SetBaseForeColor(c), QStringLiteral("BaseForeColor")); }
-void M_Degit::SetDegitForeColor(quint32 c) { Apply(d->model.SetDegitForeColor(c), QStringLiteral("DegitForeColor")); }
-void M_Degit::SetBackColor(quint32 c) { Apply(d->model.SetBackColor(c), QStringLiteral("BackColor")); }
-void M_Degit::SetKeta(qint16 v) { Apply(d->model.SetKeta(v), QStringLiteral("Keta")); }
-void M_Degit::SetFillZero(qint16 v) { Apply(d->model.SetFillZero(v), QStringLiteral("FillZero")); }
-void M_Degit::SetZeroMode(qint16 v) { Apply(d->model.SetZeroMode(v), QStringLiteral("ZeroMode")); }
-void M_Degit::SetShift(qint16 v) { Apply(d->model.SetShift(v), QStringLiteral("Shift")); }
-void M_Degit::SetDegitSize(qint16 v) { Apply(d->model.SetDegitSize(v), QStringLiteral("DegitSize")); }
-void M_Degit::SetDegitStyle(qint16 v) { Apply(d->model.SetDegitStyle(v), QStringLiteral("DegitStyle")); }
-void M_Degit::SetValue(const QVariant& v) { Apply(d->model.SetValue(v), QStringLiteral("Value")); }
-void M_Degit::SetUserSet(bool v) { Apply(d->model.SetUserSet(v), QStringLiteral("UserSet")); }
+void M_Degit::SetBaseForeColor(quint32 c)
+{
+    Apply(d->model.SetBaseForeColor(c), QStringLiteral("BaseForeColor"));
+}
+void M_Degit::SetDegitForeColor(quint32 c)
+{
+    Apply(d->model.SetDegitForeColor(c), QStringLiteral("DegitForeColor"));
+}
+void M_Degit::SetBackColor(quint32 c)
+{
+    Apply(d->model.SetBackColor(c), QStringLiteral("BackColor"));
+}
+void M_Degit::SetKeta(qint16 v)
+{
+    Apply(d->model.SetKeta(v), QStringLiteral("Keta"));
+}
+void M_Degit::SetFillZero(qint16 v)
+{
+    Apply(d->model.SetFillZero(v), QStringLiteral("FillZero"));
+}
+void M_Degit::SetZeroMode(qint16 v)
+{
+    Apply(d->model.SetZeroMode(v), QStringLiteral("ZeroMode"));
+}
+void M_Degit::SetShift(qint16 v)
+{
+    Apply(d->model.SetShift(v), QStringLiteral("Shift"));
+}
+void M_Degit::SetDegitSize(qint16 v)
+{
+    Apply(d->model.SetDegitSize(v), QStringLiteral("DegitSize"));
+}
+void M_Degit::SetDegitStyle(qint16 v)
+{
+    Apply(d->model.SetDegitStyle(v), QStringLiteral("DegitStyle"));
+}
+void M_Degit::SetValue(const QVariant& v)
+{
+    Apply(d->model.SetValue(v), QStringLiteral("Value"));
+}
+void M_Degit::SetUserSet(bool v)
+{
+    Apply(d->model.SetUserSet(v), QStringLiteral("UserSet"));
+}
 
 void M_Degit::ResetDegit(bool lit)
 {
@@ -94,8 +164,8 @@ void M_Degit::ResetDegit(bool lit)
 qint32 M_Degit::ShowSetDlg()
 {
     int16_t zeroMode = ZeroMode(), shift = Shift(), fillZero = FillZero();
-    const int32_t result =
-        Call_dlg100(reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(this)), Keta(), &zeroMode, &shift, &fillZero);
+    const int32_t result = Call_dlg100(
+        reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(this)), Keta(), &zeroMode, &shift, &fillZero);
     d->model.StoreDialogValues(zeroMode, shift, fillZero);
     Redraw();
     return result;
@@ -109,7 +179,10 @@ QVariantMap M_Degit::SaveLayout() const
 void M_Degit::LoadLayout(const QVariantMap& layout)
 {
     d->model.LoadLayout(layout);
-    update(); // the window background follows BackColor; the picture stays
+    // The window takes the loaded background, which clears its picture; the
+    // digits appear with the first redrawing setter.
+    d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
+    update();
 }
 
 void M_Degit::paintEvent(QPaintEvent*)

@@ -37,6 +37,9 @@ public:
     bool UserSet() const;
     void SetUserSet(bool v);
 
+    // The cell window's handle as the resource library takes it (its address).
+    qintptr hwnd() const { return reinterpret_cast<qintptr>(static_cast<const QWidget*>(this)); }
+
     void ResetDegit(bool lit);
     qint32 ShowSetDlg();
 

@@ -20,9 +20,10 @@ ErrorBox& Box()
 void ShowError(int code, const QString& description)
 {
     const QString title = QStringLiteral("エラー！");
-    const QString text = QStringLiteral("エラーです！\n\nコード：%1\n\n内容：%2\n\nモジュール：IniIO-SeirikenNumSet( )")
-                             .arg(code)
-                             .arg(description);
+    const QString text
+        = QStringLiteral("エラーです！\n\nコード：%1\n\n内容：%2\n\nモジュール：IniIO-SeirikenNumSet( )")
+              .arg(code)
+              .arg(description);
     if (Box()) {
         Box()(title, text);
         return;
@@ -41,7 +42,7 @@ QLabel* LabelAt(const Labels& labels, int i)
 {
     QLabel* label = labels[static_cast<size_t>(i)];
     if (!label)
-        throw Failure{340, QStringLiteral("コントロール配列の要素 '%1' は存在しません。").arg(i)};
+        throw Failure { 340, QStringLiteral("コントロール配列の要素 '%1' は存在しません。").arg(i) };
     return label;
 }
 
