@@ -3,11 +3,11 @@
 #include "resources/GifWriter.h"
 #include "resources/PanelLayout.h"
 
-#include <QSaveFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -33,12 +33,12 @@ const QColor ScrewSlot(96, 98, 101);
 void DrawEight(QPainter& p, int x, int y, int w, int h)
 {
     const int t = 2;
-    const int l = x + 3, r = x + w - 3;          // figure spans [l, r)
-    const int top = y + 2, bottom = y + h - 2;   // and [top, bottom)
+    const int l = x + 3, r = x + w - 3; // figure spans [l, r)
+    const int top = y + 2, bottom = y + h - 2; // and [top, bottom)
     const int mid = (top + bottom - t) / 2;
-    for (int yy : {top, mid, bottom - t})
+    for (int yy : { top, mid, bottom - t })
         p.fillRect(l + 1, yy, r - l - 2, t, UnlitSegment);
-    for (int xx : {l, r - t}) {
+    for (int xx : { l, r - t }) {
         p.fillRect(xx, top + 1, t, mid - top - 1, UnlitSegment);
         p.fillRect(xx, mid + t, t, bottom - t - mid - t - 1 + 1, UnlitSegment);
     }
@@ -107,8 +107,8 @@ QImage DrawPanel()
             DrawEight(p, cell.left() + i * w, cell.top(), w, cell.height());
     }
 
-    for (QPoint c : {QPoint(8, 8), QPoint(Width - 9, 8), QPoint(8, Height - 9),
-                     QPoint(Width - 9, Height - 9)})
+    for (QPoint c :
+        { QPoint(8, 8), QPoint(Width - 9, 8), QPoint(8, Height - 9), QPoint(Width - 9, Height - 9) })
         DrawScrew(p, c);
     return img;
 }

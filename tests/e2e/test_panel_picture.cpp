@@ -89,7 +89,10 @@ QString FirstDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return QStringLiteral("size %1x%2 vs %3x%4")
-            .arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u))
@@ -139,7 +142,7 @@ void TestPanelPicture::stripsLieUnderCellsAndLabels()
         QCOMPARE(label.size(), QSize(52, 16));
         // Row 5 labels overlap their cells by one pixel; the cell wins there.
         // Corners of the digit strip are ground, the strip has unlit segments.
-        for (QPoint p : {cell.topLeft(), cell.topRight(), cell.bottomLeft(), cell.bottomRight()})
+        for (QPoint p : { cell.topLeft(), cell.topRight(), cell.bottomLeft(), cell.bottomRight() })
             QVERIFY2(at(p.x(), p.y()) == grey, qPrintable(QStringLiteral("cell %1").arg(k)));
         int segments = 0;
         for (int y = cell.top(); y <= cell.bottom(); ++y)
@@ -149,7 +152,8 @@ void TestPanelPicture::stripsLieUnderCellsAndLabels()
         for (int y = label.top(); y <= label.bottom(); ++y)
             for (int x = label.left(); x <= label.right(); ++x)
                 if (!cell.contains(x, y))
-                    QVERIFY2(at(x, y) == black, qPrintable(QStringLiteral("label %1 at %2,%3").arg(k).arg(x).arg(y)));
+                    QVERIFY2(at(x, y) == black,
+                        qPrintable(QStringLiteral("label %1 at %2,%3").arg(k).arg(x).arg(y)));
         QVERIFY(at(cell.left() - 1, cell.top() + 5) != grey);
         QVERIFY(at(cell.left() + 5, cell.bottom() + 1) != grey);
     }
@@ -174,14 +178,17 @@ void TestPanelPicture::writerRoundTrip_data()
     };
     QTest::newRow("one pixel") << make(1, 1, [](int, int) { return qRgb(1, 2, 3); });
     QTest::newRow("one colour, long runs") << make(700, 300, [](int, int) { return qRgb(9, 9, 9); });
-    QTest::newRow("two colours") << make(17, 5, [](int x, int y) { return (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); });
-    QTest::newRow("three colours, table of four") << make(31, 7, [](int x, int) { return qRgb(x % 3 * 100, 0, 0); });
+    QTest::newRow("two colours") << make(
+        17, 5, [](int x, int y) { return (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); });
+    QTest::newRow("three colours, table of four")
+        << make(31, 7, [](int x, int) { return qRgb(x % 3 * 100, 0, 0); });
     QRandomGenerator rng(47);
     QList<QRgb> colours;
     for (int i = 0; i < 256; ++i)
         colours << qRgb(i, 255 - i, (i * 7) & 0xFF);
     // Noise fills the 4096-code dictionary many times over (clear codes).
-    QTest::newRow("256 colours, noise") << make(400, 300, [&](int, int) { return colours[rng.bounded(256)]; });
+    QTest::newRow("256 colours, noise")
+        << make(400, 300, [&](int, int) { return colours[rng.bounded(256)]; });
     QTest::newRow("17 colours, noise") << make(333, 211, [&](int, int) { return colours[rng.bounded(17)]; });
     QTest::newRow("gradient") << make(256, 64, [&](int x, int y) { return colours[(x + y / 8) & 0xFF]; });
 }
@@ -212,7 +219,7 @@ void TestPanelPicture::writerEveryStreamLength_data()
 void TestPanelPicture::writerEveryStreamLength()
 {
     QFETCH(int, colours);
-    QRandomGenerator rng{quint32(colours)};
+    QRandomGenerator rng { quint32(colours) };
     QImage row(3000, 1, QImage::Format_RGB32);
     for (int x = 0; x < row.width(); ++x) {
         const int i = int(rng.bounded(quint32(colours)));
