@@ -1,8 +1,10 @@
 // The built-in panel picture and the GIF writer that produced it.
 #include "resources/GifWriter.h"
+#include "resources/PanelDrawing.h"
 #include "resources/PanelLayout.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTest>
@@ -106,6 +108,7 @@ class TestPanelPicture : public QObject {
     Q_OBJECT
 private slots:
     void builtInPanelLoads();
+    void builtInPanelIsWhatTheGeneratorDraws();
     void stripsLieUnderCellsAndLabels();
     void writerRoundTrip_data();
     void writerRoundTrip();
@@ -122,6 +125,14 @@ void TestPanelPicture::builtInPanelLoads()
     QVERIFY2(!img.isNull(), qPrintable(reader.errorString()));
     QCOMPARE(img.size(), QSize(PanelLayout::Width, PanelLayout::Height));
     QVERIFY(img.colorCount() <= 256 || img.format() != QImage::Format_Indexed8);
+}
+
+// Catches a panel.gif left stale after a change to the drawing.
+void TestPanelPicture::builtInPanelIsWhatTheGeneratorDraws()
+{
+    QFile file(QStringLiteral(":/n47/panel.gif"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), GifWriter::Encode(DrawPanel()));
 }
 
 // Every digit strip is the cells' grey with unlit segments, every label strip
