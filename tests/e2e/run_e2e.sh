@@ -233,6 +233,24 @@ press_light 0
 expect_labels 255 255 255 "labels under OFF again"
 [ "$(cells)" = "$(lit_first 40)" ] || fail "backlight touched the cells"
 
+step "dragging the board"
+drag() { # FROM-X FROM-Y BY-X BY-Y, screen pixels, left button held
+    xdotool mousemove "$1" "$2" mousedown 1 || fail "mouse down"
+    for i in 1 2 3 4 5; do
+        xdotool mousemove $(($1 + $3 * i / 5)) $(($2 + $4 * i / 5))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 0.3
+}
+drag $((bx + 5)) $((by + 150)) 60 40 # the housing left of the cells
+read -r bx by _ _ < <(geometry "$board")
+[ "$bx,$by" = "60,40" ] || fail "board dragged by its surface is at $bx,$by, not 60,40"
+drag $((bx + 45)) $((by + 48)) 80 30 # on cell 1
+read -r nx ny _ _ < <(geometry "$board")
+[ "$nx,$ny" = "$bx,$by" ] || fail "board moved when dragged by a cell, to $nx,$ny"
+[ "$(cells)" = "$(lit_first 40)" ] || fail "board shows other cells after the drag"
+
 step "closing the panel: No, then Yes"
 ask_close() { # the window system's close request, as a close box sends it
     "${probe[@]}" close "$panel" || fail "close request"
@@ -252,6 +270,9 @@ xdotool search --onlyvisible --name '^ルミナの終了確認$' >/dev/null 2>&1
 alive || fail "program ended after No"
 expect_still "$(lit_first 40)" "board after No"
 find_window '^集中操作盤$' 1 >/dev/null || fail "panel gone after No"
+find_window '^ルミナ - 型番:N47$' 1 >/dev/null || fail "board gone after No"
+press_forward
+expect_cells "$(lit_first 50)" 5 "データ送り after No"
 
 ask_close
 answer y
