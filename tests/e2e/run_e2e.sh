@@ -130,7 +130,6 @@ expect_still() { # PATTERN WHAT: after a pause, the board still shows PATTERN
     [ "$got" = "$1" ] || fail "$2: expected $1, saw $got"
 }
 dark=$(lit_first 0)
-all=$(lit_first 126)
 
 step "before any route: board dark, step buttons dead"
 expect_cells "$dark" 5 "board at start"
@@ -166,7 +165,13 @@ section_shown() { # orange pixels of the section display Label2(2), at 1320,120 
 [ "$(section_shown)" -gt 5 ] || fail "section display shows nothing after typing"
 reset_at=$(ms)
 press_reset
-expect_cells "$all" 3 "lamp test"
+lamp_deadline=$((SECONDS + 3))
+while :; do # every cell shows all segments lit
+    lamp=$("${probe[@]}" lamp "$bx" "$by") || fail "screenshot failed"
+    [ "$lamp" = lit ] && break
+    [ $SECONDS -ge $lamp_deadline ] && fail "lamp test: $lamp"
+    sleep 0.05
+done
 # The panel takes no input while the cells are lit: a press of 区間, which
 # would empty the section display, is dropped. Only tried while the lamp
 # test surely lasts (it runs 3 s from the reset).
