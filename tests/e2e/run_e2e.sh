@@ -40,6 +40,13 @@ fail() {
     exit 1
 }
 alive() { kill -0 "$n47_pid" 2>/dev/null; }
+wait_gone() { # NAME-REGEX WHAT: the visible window of that name closes within 5 s
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
 
 # --- screen: Xvfb picks a free display number itself and reports it
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -143,11 +150,7 @@ press_reset
 message=$(find_window '^N47$' 5) || fail "no message for a missing fare file"
 timeout 5 xdotool windowfocus --sync "$message" 2>/dev/null || true
 xdotool key --clearmodifiers Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^N47$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^N47$' >/dev/null 2>&1 && fail "message still open after OK"
+wait_gone '^N47$' "message still open after OK"
 expect_still "$dark" "board after a refused route"
 press_forward
 expect_still "$dark" "データ送り after a refused route"
@@ -218,10 +221,10 @@ expect_cells "$(lit_first 40)" 5 "表示消去 released"
 
 step "backlight"
 label_pixels() { "${probe[@]}" labels "$bx" "$by" "$@"; }
-expect_labels() { # R G B WHAT: label text in that colour, and no white left unless it is white
+expect_labels() { # R G B WHAT: wait until the label texts show in that colour
     local deadline=$((SECONDS + 5)) n
     while :; do
-        n=$(label_pixels "$1" "$2" "$3")
+        n=$(label_pixels "$1" "$2" "$3") || fail "screenshot failed"
         [ "$n" -gt 100 ] && return 0
         [ $SECONDS -ge $deadline ] && break
         sleep 0.1
@@ -266,12 +269,8 @@ answer() { # KEY: typed into the question box
     xdotool key --clearmodifiers "$1" || fail "key $1"
 }
 ask_close
-answer Escape
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^ルミナの終了確認$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^ルミナの終了確認$' >/dev/null 2>&1 && fail "question still open after No"
+answer Escape # No
+wait_gone '^ルミナの終了確認$' "question still open after No"
 alive || fail "program ended after No"
 expect_still "$(lit_first 40)" "board after No"
 find_window '^集中操作盤$' 1 >/dev/null || fail "panel gone after No"
@@ -280,7 +279,7 @@ press_forward
 expect_cells "$(lit_first 50)" 5 "データ送り after No"
 
 ask_close
-answer y
+answer y # Yes
 for _ in $(seq 100); do alive || break; sleep 0.1; done
 alive && fail "program still running after Yes"
 wait "$n47_pid"
