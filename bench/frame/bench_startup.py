@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, "@N47_E2E_DIR@")
 import e2e_x11  # noqa: E402
 
@@ -50,8 +51,15 @@ def visible(pattern):
     return out.split()
 
 
-def launch(exe, folder):
+# N47 links the sound stack, which pulls in some forty more shared libraries;
+# the minimal program with them preloaded shows what loading them costs.
+SOUND_LIBS = "libsndfile.so.1 libfluidsynth.so.3 libSDL2-2.0.so.0"
+
+
+def launch(exe, folder, preload=None):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy")
+    if preload:
+        env["LD_PRELOAD"] = preload
     return subprocess.Popen([exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
 
@@ -64,11 +72,11 @@ def rss_kib(pid):
     return 0
 
 
-def start_once(exe, pattern, windows, folder):
+def start_once(exe, pattern, windows, folder, preload=None):
     """Seconds until `windows` matching top-level windows are viewable, and
     the resident memory a moment later."""
     t0 = time.monotonic()
-    proc = launch(exe, folder)
+    proc = launch(exe, folder, preload)
     try:
         while len(visible(pattern)) < windows:
             if proc.poll() is not None:
@@ -170,7 +178,7 @@ def step_repaint(folder, steps):
             return px + twips(left + w // 2), py + twips(top + h // 2)
 
         def xclick(pos, repeat=1):
-            subprocess.run(["xdotool", "mousemove", "--sync", str(pos[0]), str(pos[1]),
+            subprocess.run(["xdotool", "mousemove", str(pos[0]), str(pos[1]),
                             "click", "--repeat", str(repeat), "--delay", "120", "1"], check=True)
 
         xclick(at(1030, 2040, 10, 10), 2)  # keypad frame in front
@@ -219,22 +227,29 @@ def main():
         shutil.copy(N47, os.path.join(folder, "N47"))
         start_once(MINIMAL, "^minimal$", 1, folder)  # warm the caches once for both
         start_once(os.path.join(folder, "N47"), N47_WINDOWS, 2, folder)
-        minimal_t, minimal_rss, n47_t, n47_rss = [], [], [], []
+        minimal_t, minimal_rss, n47_t, n47_rss, libs_t, libs_rss = [], [], [], [], [], []
         for _ in range(runs):
             t, r = start_once(MINIMAL, "^minimal$", 1, folder)
             minimal_t.append(t)
             minimal_rss.append(r)
+            t, r = start_once(MINIMAL, "^minimal$", 1, folder, SOUND_LIBS)
+            libs_t.append(t)
+            libs_rss.append(r)
             t, r = start_once(os.path.join(folder, "N47"), N47_WINDOWS, 2, folder)
             n47_t.append(t)
             n47_rss.append(r)
         mt, nt = statistics.median(minimal_t) * 1000, statistics.median(n47_t) * 1000
+        lt = statistics.median(libs_t) * 1000
         mr, nr = statistics.median(minimal_rss) / 1024, statistics.median(n47_rss) / 1024
+        lr = statistics.median(libs_rss) / 1024
         print(f"start-up until windows mapped, median of {runs}:")
-        print(f"  minimal Qt program  {mt:8.1f} ms")
-        print(f"  N47 (both windows)  {nt:8.1f} ms   ratio {nt / mt:.2f} (goal <= 1.50)")
+        print(f"  minimal Qt program              {mt:8.1f} ms")
+        print(f"  N47 (both windows)              {nt:8.1f} ms   ratio {nt / mt:.2f} (goal <= 1.50)")
+        print(f"  minimal + N47's sound libraries {lt:8.1f} ms   ratio {lt / mt:.2f}")
         print("resident memory after start-up, median:")
-        print(f"  minimal Qt program  {mr:8.1f} MiB")
-        print(f"  N47                 {nr:8.1f} MiB   ratio {nr / mr:.2f}")
+        print(f"  minimal Qt program              {mr:8.1f} MiB")
+        print(f"  N47                             {nr:8.1f} MiB   ratio {nr / mr:.2f}")
+        print(f"  minimal + N47's sound libraries {lr:8.1f} MiB   ratio {lr / mr:.2f}")
         first, last = step_repaint(folder, 16)
         print(f"'データ送り'/'データ戻し' click to board repaint, {len(first)} steps:")
         print(f"  first repaint  median {statistics.median(first):6.2f} ms   max {max(first):6.2f} ms")

@@ -1,119 +1,13 @@
 // Draws the built-in board panel and writes it as GIF (and optionally PNG).
 // Run by hand when the picture changes:  n47_make_panel panel.gif [preview.png]
 #include "resources/GifWriter.h"
-#include "resources/PanelLayout.h"
+#include "resources/PanelDrawing.h"
 
-#include <QSaveFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QPolygon>
+#include <QSaveFile>
 
 #include <cstdio>
-
-namespace {
-
-// Colours match the digit cell defaults, so a cell and the strip beneath it
-// look the same: grey 128 ground, unlit segments grey 150.
-const QColor Housing(206, 208, 210);
-const QColor HousingLight(238, 239, 240);
-const QColor HousingShade(150, 152, 155);
-const QColor HousingDark(110, 112, 115);
-const QColor Face(34, 35, 38);
-const QColor FaceRim(12, 12, 14);
-const QColor UnitRim(70, 72, 76);
-const QColor LabelStrip(0, 0, 0);
-const QColor DigitStrip(128, 128, 128);
-const QColor UnlitSegment(150, 150, 150);
-const QColor ScrewHead(176, 178, 181);
-const QColor ScrewSlot(96, 98, 101);
-
-// One unlit seven-segment "8" in a box of w × h pixels at (x, y): 2-pixel
-// bars with open corners, as the segments of a real display are separate.
-void DrawEight(QPainter& p, int x, int y, int w, int h)
-{
-    const int t = 2;
-    const int l = x + 3, r = x + w - 3;          // figure spans [l, r)
-    const int top = y + 2, bottom = y + h - 2;   // and [top, bottom)
-    const int mid = (top + bottom - t) / 2;
-    for (int yy : {top, mid, bottom - t})
-        p.fillRect(l + 1, yy, r - l - 2, t, UnlitSegment);
-    for (int xx : {l, r - t}) {
-        p.fillRect(xx, top + 1, t, mid - top - 1, UnlitSegment);
-        p.fillRect(xx, mid + t, t, bottom - t - mid - t - 1 + 1, UnlitSegment);
-    }
-}
-
-void DrawScrew(QPainter& p, QPoint c)
-{
-    p.setPen(HousingDark);
-    p.setBrush(ScrewHead);
-    p.drawEllipse(c, 3, 3);
-    p.setPen(ScrewSlot);
-    p.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
-}
-
-QImage DrawPanel()
-{
-    using namespace PanelLayout;
-    QImage img(Width, Height, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false); // few exact colours for the palette
-
-    // Housing: pale grey with a raised bevel.
-    p.fillRect(img.rect(), Housing);
-    p.setPen(HousingLight);
-    p.drawLine(0, 0, Width - 1, 0);
-    p.drawLine(0, 0, 0, Height - 1);
-    p.drawLine(1, 1, Width - 2, 1);
-    p.drawLine(1, 1, 1, Height - 2);
-    p.setPen(HousingDark);
-    p.drawLine(0, Height - 1, Width - 1, Height - 1);
-    p.drawLine(Width - 1, 0, Width - 1, Height - 1);
-    p.setPen(HousingShade);
-    p.drawLine(1, Height - 2, Width - 2, Height - 2);
-    p.drawLine(Width - 2, 1, Width - 2, Height - 2);
-
-    // Dark face behind the grid, sunk into the housing.
-    QRect grid;
-    for (int k = 1; k <= Rows * Columns; ++k)
-        grid |= CellRect(k) | LabelRect(k);
-    const QRect face = grid.adjusted(-7, -5, 7, 6);
-    p.fillRect(face, Face);
-    p.setPen(HousingShade);
-    p.drawLine(face.left() - 1, face.top() - 1, face.right() + 1, face.top() - 1);
-    p.drawLine(face.left() - 1, face.top() - 1, face.left() - 1, face.bottom() + 1);
-    p.setPen(HousingLight);
-    p.drawLine(face.left() - 1, face.bottom() + 1, face.right() + 1, face.bottom() + 1);
-    p.drawLine(face.right() + 1, face.top() - 1, face.right() + 1, face.bottom() + 1);
-    p.setPen(FaceRim);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(face.adjusted(0, 0, -1, -1));
-
-    // One unit per ticket number: a rim, the black label strip, the grey digit strip.
-    for (int k = 1; k <= Rows * Columns; ++k) {
-        const QRect unit = (CellRect(k) | LabelRect(k)).adjusted(-1, -1, 0, 0);
-        p.setPen(UnitRim);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(unit);
-    }
-    for (int k = 1; k <= Rows * Columns; ++k) {
-        const QRect label = LabelRect(k);
-        const QRect cell = CellRect(k);
-        p.fillRect(label, LabelStrip);
-        p.fillRect(cell, DigitStrip);
-        const int w = cell.width() / 4;
-        for (int i = 0; i < 4; ++i)
-            DrawEight(p, cell.left() + i * w, cell.top(), w, cell.height());
-    }
-
-    for (QPoint c : {QPoint(8, 8), QPoint(Width - 9, 8), QPoint(8, Height - 9),
-                     QPoint(Width - 9, Height - 9)})
-        DrawScrew(p, c);
-    return img;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -4,6 +4,9 @@ cell by cell, and a polite close request to a window (no window manager).
 
   e2e_x11.py hy3 FILE                 write the five-stop route fixture
   e2e_x11.py cells X Y                lit map of the 126 cells of a board at X,Y
+  e2e_x11.py masks X Y                fingerprint of the lit segments of each cell
+  e2e_x11.py lamp X Y                 "lit" when every cell shows the same figures,
+                                      lit in each of its four digit places
   e2e_x11.py labels X Y R G B         pixels of colour R,G,B inside the labels
   e2e_x11.py count X Y W H R G B TOL  pixels near colour R,G,B in a screen box
   e2e_x11.py close WINDOW             send WM_DELETE_WINDOW to WINDOW
@@ -12,6 +15,7 @@ import ctypes
 import struct
 import subprocess
 import sys
+import zlib
 
 STOPS = ["駅前", "市役所前", "中央病院", "北高校", "終点車庫"]
 CELLS_PER_STOP = 10  # at stop s, tickets 1 … 10·s owe a fare, the others 0
@@ -99,6 +103,42 @@ def cells(x, y):
                    for k in range(1, 127))
 
 
+def lit_mask(image, rect, tol=8):
+    w, h, data = image
+    x0, y0, rw, rh = rect
+    bits = []
+    for y in range(y0, y0 + rh):
+        row = data[(y * w + x0) * 3:(y * w + x0 + rw) * 3]
+        bits.append("".join("1" if abs(row[i] - LIT[0]) <= tol and abs(row[i + 1] - LIT[1]) <= tol
+                            and abs(row[i + 2] - LIT[2]) <= tol else "0"
+                            for i in range(0, len(row), 3)))
+    return "".join(bits)
+
+
+def masks(x, y):
+    """One short fingerprint per cell: equal figures give equal fingerprints."""
+    image = grab(x, y)
+    return " ".join(f"{zlib.crc32(lit_mask(image, cell_rect(k)).encode()):08x}"
+                    for k in range(1, 127))
+
+
+def lamp(x, y):
+    image = grab(x, y)
+    first = None
+    for k in range(1, 127):
+        cx, cy, cw, ch = cell_rect(k)
+        mask = lit_mask(image, (cx, cy, cw, ch))
+        if first is None:
+            first = mask
+        elif mask != first:
+            return f"cell {k} differs from cell 1"
+        for place in range(4):
+            part = (cx + place * cw // 4, cy, cw // 4, ch)
+            if count_colour(image, part, LIT, 8) < 12:
+                return f"cell {k} has digit place {place + 1} dark"
+    return "lit"
+
+
 def labels(x, y, rgb):
     image = grab(x, y)
     return sum(count_colour(image, label_rect(k), rgb, 0) for k in range(1, 127))
@@ -148,6 +188,10 @@ def main(argv):
         write_hy3(argv[2])
     elif cmd == "cells" and len(argv) == 4:
         print(cells(int(argv[2]), int(argv[3])))
+    elif cmd == "masks" and len(argv) == 4:
+        print(masks(int(argv[2]), int(argv[3])))
+    elif cmd == "lamp" and len(argv) == 4:
+        print(lamp(int(argv[2]), int(argv[3])))
     elif cmd == "labels" and len(argv) == 7:
         print(labels(int(argv[2]), int(argv[3]), tuple(int(v) for v in argv[4:7])))
     elif cmd == "count" and len(argv) == 10:

@@ -30,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-step() { echo "-- $*"; }
+step() { echo "-- [${SECONDS}s] $*"; }
 fail() {
     echo "FAIL: $*"
     if [ -n "${DISPLAY:-}" ]; then
@@ -40,6 +40,13 @@ fail() {
     exit 1
 }
 alive() { kill -0 "$n47_pid" 2>/dev/null; }
+wait_gone() { # NAME-REGEX WHAT: the visible window of that name closes within 5 s
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
 
 # --- screen: Xvfb picks a free display number itself and reports it
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -88,7 +95,7 @@ click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: click the box's centre, in twips
     local x y
     x=$(twips_px $(($1 + $3 / 2)))
     y=$(twips_px $(($2 + $4 / 2)))
-    xdotool mousemove --sync $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 ||
+    xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 ||
         fail "click at $x,$y"
 }
 # Keypad keys lie in the keypad frame, which sits at 30, -60.
@@ -130,35 +137,79 @@ expect_still() { # PATTERN WHAT: after a pause, the board still shows PATTERN
     [ "$got" = "$1" ] || fail "$2: expected $1, saw $got"
 }
 dark=$(lit_first 0)
-all=$(lit_first 126)
 
 step "before any route: board dark, step buttons dead"
 expect_cells "$dark" 5 "board at start"
 press_forward
 expect_still "$dark" "データ送り before any route"
 
-step "keypad: route 12, section 1, reset"
+step "keypad: a route without a fare file is refused"
 click_box 1030 2040 10 10 2 # double-click the digit-list frame's empty foot: keypad in front
+press_key 10; press_key 9; press_key 9
+press_reset
+message=$(find_window '^N47$' 5) || fail "no message for a missing fare file"
+timeout 5 xdotool windowfocus --sync "$message" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+wait_gone '^N47$' "message still open after OK"
+expect_still "$dark" "board after a refused route"
+press_forward
+expect_still "$dark" "データ送り after a refused route"
+
+step "keypad: route 12, section 1, reset"
 press_key 10; press_key 1; press_key 2
 press_key 11; press_key 1
 # Route display Label2(0) at 255,120 twips, 810 x 315, orange text.
 orange=$("${probe[@]}" count $((px + 17)) $((py + 8)) 54 21 255 128 0 60) || fail "screenshot failed"
 [ "$orange" -gt 10 ] || fail "route display shows nothing after typing"
+ms() { echo $(($(date +%s%N) / 1000000)); }
+section_shown() { # orange pixels of the section display Label2(2), at 1320,120 twips, 465 x 270
+    "${probe[@]}" count $((px + 88)) $((py + 8)) 31 18 255 128 0 60
+}
+[ "$(section_shown)" -gt 5 ] || fail "section display shows nothing after typing"
+reset_at=$(ms)
 press_reset
-expect_cells "$all" 2 "lamp test"
-expect_cells "$(lit_first 10)" 8 "stop 1 after the lamp test"
+lamp_deadline=$((SECONDS + 3))
+while :; do # every cell shows all segments lit
+    lamp=$("${probe[@]}" lamp "$bx" "$by") || fail "screenshot failed"
+    [ "$lamp" = lit ] && break
+    [ $SECONDS -ge $lamp_deadline ] && fail "lamp test: $lamp"
+    sleep 0.05
+done
+# The panel takes no input while the cells are lit: a press of 区間, which
+# would empty the section display, is dropped. Only tried while the lamp
+# test surely lasts (it runs 3 s from the reset).
+if [ $(($(ms) - reset_at)) -lt 1500 ]; then
+    press_key 11
+    expect_cells "$(lit_first 10)" 8 "stop 1 after the lamp test"
+    [ "$(section_shown)" -gt 5 ] || fail "a key pressed during the lamp test was taken"
+else
+    echo "   (lamp test seen late; input during it not tried)"
+    expect_cells "$(lit_first 10)" 8 "stop 1 after the lamp test"
+fi
 
 step "stepping"
+masks() { "${probe[@]}" masks "$bx" "$by"; }
+# Fingerprints of the figures at each stop: cell k shows 100·stop + k.
+declare -a seen
+seen[1]=$(masks)
 press_back
 expect_still "$(lit_first 10)" "データ戻し at the first stop"
 for s in 2 3 4 5; do
     press_forward
     expect_cells "$(lit_first $((10 * s)))" 5 "データ送り to stop $s"
+    seen[s]=$(masks)
 done
 press_forward
 expect_still "$(lit_first 50)" "データ送り at the last stop"
+read -ra one <<<"${seen[1]}"
+read -ra two <<<"${seen[2]}"
+for k in $(seq 0 9); do
+    [ "${one[k]}" != "${two[k]}" ] || fail "cell $((k + 1)) shows the same figures at stops 1 and 2"
+done
+[ "${one[0]}" != "${one[1]}" ] || fail "cells 1 and 2 show the same figures at stop 1"
 press_back
 expect_cells "$(lit_first 40)" 5 "データ戻し to stop 4"
+[ "$(masks)" = "${seen[4]}" ] || fail "stop 4 looks different after coming back"
 
 step "display clear"
 press_clear
@@ -170,10 +221,10 @@ expect_cells "$(lit_first 40)" 5 "表示消去 released"
 
 step "backlight"
 label_pixels() { "${probe[@]}" labels "$bx" "$by" "$@"; }
-expect_labels() { # R G B WHAT: label text in that colour, and no white left unless it is white
+expect_labels() { # R G B WHAT: wait until the label texts show in that colour
     local deadline=$((SECONDS + 5)) n
     while :; do
-        n=$(label_pixels "$1" "$2" "$3")
+        n=$(label_pixels "$1" "$2" "$3") || fail "screenshot failed"
         [ "$n" -gt 100 ] && return 0
         [ $SECONDS -ge $deadline ] && break
         sleep 0.1
@@ -190,6 +241,24 @@ press_light 0
 expect_labels 255 255 255 "labels under OFF again"
 [ "$(cells)" = "$(lit_first 40)" ] || fail "backlight touched the cells"
 
+step "dragging the board"
+drag() { # FROM-X FROM-Y BY-X BY-Y, screen pixels, left button held
+    xdotool mousemove "$1" "$2" mousedown 1 || fail "mouse down"
+    for i in 1 2 3 4 5; do
+        xdotool mousemove $(($1 + $3 * i / 5)) $(($2 + $4 * i / 5))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 0.3
+}
+drag $((bx + 5)) $((by + 150)) 60 40 # the housing left of the cells
+read -r bx by _ _ < <(geometry "$board")
+[ "$bx,$by" = "60,40" ] || fail "board dragged by its surface is at $bx,$by, not 60,40"
+drag $((bx + 45)) $((by + 48)) 80 30 # on cell 1
+read -r nx ny _ _ < <(geometry "$board")
+[ "$nx,$ny" = "$bx,$by" ] || fail "board moved when dragged by a cell, to $nx,$ny"
+[ "$(cells)" = "$(lit_first 40)" ] || fail "board shows other cells after the drag"
+
 step "closing the panel: No, then Yes"
 ask_close() { # the window system's close request, as a close box sends it
     "${probe[@]}" close "$panel" || fail "close request"
@@ -200,18 +269,17 @@ answer() { # KEY: typed into the question box
     xdotool key --clearmodifiers "$1" || fail "key $1"
 }
 ask_close
-answer Escape
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^ルミナの終了確認$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^ルミナの終了確認$' >/dev/null 2>&1 && fail "question still open after No"
+answer Escape # No
+wait_gone '^ルミナの終了確認$' "question still open after No"
 alive || fail "program ended after No"
 expect_still "$(lit_first 40)" "board after No"
 find_window '^集中操作盤$' 1 >/dev/null || fail "panel gone after No"
+find_window '^ルミナ - 型番:N47$' 1 >/dev/null || fail "board gone after No"
+press_forward
+expect_cells "$(lit_first 50)" 5 "データ送り after No"
 
 ask_close
-answer y
+answer y # Yes
 for _ in $(seq 100); do alive || break; sleep 0.1; done
 alive && fail "program still running after Yes"
 wait "$n47_pid"

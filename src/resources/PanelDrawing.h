@@ -1,0 +1,5 @@
+#pragma once
+// Draws the built-in board panel picture (1017 x 304).
+#include <QImage>
+
+QImage DrawPanel();
