@@ -254,8 +254,13 @@ void Form1::paintEvent(QPaintEvent*)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // The board never closes on its own; the program ends from the panel.
-    event->ignore();
+    // The board never closes on its own: a request to close it (the window
+    // system's, at log-out too) is the panel's, with its question.
+    if (!panel_) {
+        event->ignore();
+        return;
+    }
+    event->setAccepted(!panel_->isVisible() || panel_->close());
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)

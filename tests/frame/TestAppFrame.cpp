@@ -25,6 +25,7 @@ private slots:
     void closeAnsweredNo();
     void closeAnsweredYes();
     void settingsFileRestoresAndSaves();
+    void boardCloseAsksAsThePanel();
     void keypadDisplays();
     void routeSettingAndStepping();
     void optionsDialogRestartsScroller();
@@ -101,6 +102,23 @@ void TestAppFrame::closeAnsweredYes()
     app.Panel().show();
     QVERIFY(app.Panel().close());
     QCOMPARE(MessageBox::Count(), 1);
+}
+
+void TestAppFrame::boardCloseAsksAsThePanel()
+{
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QVERIFY(!app.Board().close());
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
+    QVERIFY(app.Board().isVisible());
+    QVERIFY(app.Panel().isVisible());
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Board().close());
+    QCOMPARE(quits, 1);
 }
 
 void TestAppFrame::settingsFileRestoresAndSaves()
