@@ -42,6 +42,7 @@ public:
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
     FareController& Controller() { return *controller_; }
+    mdlSndAPI& Sound() { return *sound_; }
 
 private:
     void PlacePanelAtCorner();
