@@ -19,6 +19,7 @@ private slots:
     void cellAndLabelPlaces();
     void hiddenParts();
     void clockStaysOffWhileHidden();
+    void clockTickWritesHourAndMinute();
     void formInfoRoundTrip_data();
     void formInfoRoundTrip();
     void pictureDrawnUnscaledOnGrey();
@@ -111,6 +112,18 @@ void TestForm1::clockStaysOffWhileHidden()
     board.StopClock();
     QCOMPARE(board.TimeDegit[0]->Value().toString(), QString());
     QCOMPARE(board.TimeDegit[1]->Value().toString(), QString());
+}
+
+void TestForm1::clockTickWritesHourAndMinute()
+{
+    Form1 board;
+    const QTime before = QTime::currentTime();
+    board.Timer1Timer();
+    const QTime after = QTime::currentTime();
+    const int hour = board.TimeDegit[0]->Value().toInt();
+    const int minute = board.TimeDegit[1]->Value().toInt();
+    QVERIFY(hour == before.hour() || hour == after.hour());
+    QVERIFY(minute == before.minute() || minute == after.minute());
 }
 
 void TestForm1::formInfoRoundTrip_data()
