@@ -77,7 +77,24 @@ void AppFrame::StartUp()
     // 9. The settings file, when there is one, restores the windows and the options.
     if (readSettingsFile)
         readSettingsFile();
+    // A place saved on a larger or another screen may lie off every screen
+    // now; the panel is the only way to end the program, so bring it back.
+    if (!OnSomeScreen(panel_->frameGeometry()))
+        PlacePanelAtCorner();
+    if (!OnSomeScreen(board_->frameGeometry()))
+        board_->move(0, 0);
     board_->show();
+}
+
+bool AppFrame::OnSomeScreen(const QRect& window)
+{
+    // Enough of the window to take hold of it with the mouse.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(window);
+        if (common.width() >= 32 && common.height() >= 16)
+            return true;
+    }
+    return false;
 }
 
 void AppFrame::PlacePanelAtCorner()

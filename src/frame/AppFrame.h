@@ -6,6 +6,7 @@
 #include "frame/MessageBox.h"
 
 #include <QPoint>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,7 @@ public:
 
 private:
     void PlacePanelAtCorner();
+    static bool OnSomeScreen(const QRect& window);
 
     QPoint placedAt_;
     std::unique_ptr<SettingsStore> settings_;

@@ -26,6 +26,8 @@ private slots:
     void closeAnsweredYes();
     void settingsFileRestoresAndSaves();
     void boardCloseAsksAsThePanel();
+    void placesOffEveryScreenComeBack_data();
+    void placesOffEveryScreenComeBack();
     void keypadDisplays();
     void routeSettingAndStepping();
     void optionsDialogRestartsScroller();
@@ -102,6 +104,41 @@ void TestAppFrame::closeAnsweredYes()
     app.Panel().show();
     QVERIFY(app.Panel().close());
     QCOMPARE(MessageBox::Count(), 1);
+}
+
+void TestAppFrame::placesOffEveryScreenComeBack_data()
+{
+    QTest::addColumn<QPoint>("panelTwips");
+    QTest::addColumn<QPoint>("boardTwips");
+    QTest::addColumn<bool>("panelKept");
+    QTest::addColumn<bool>("boardKept");
+    QTest::newRow("both far right") << QPoint(150000, 1500) << QPoint(150000, 0) << false << false;
+    QTest::newRow("both far up") << QPoint(1500, -30000) << QPoint(0, -30000) << false << false;
+    QTest::newRow("board half off, kept") << QPoint(1500, 1500) << QPoint(-300, 1200) << true << true;
+    QTest::newRow("panel barely on, back") << QPoint(-5000, 1500) << QPoint(0, 0) << false << true;
+}
+
+void TestAppFrame::placesOffEveryScreenComeBack()
+{
+    QFETCH(QPoint, panelTwips);
+    QFETCH(QPoint, boardTwips);
+    QFETCH(bool, panelKept);
+    QFETCH(bool, boardKept);
+    AppFrame app;
+    app.readSettingsFile = [&] {
+        CtrlDataInfo info;
+        info.PanelLeft = panelTwips.x();
+        info.PanelTop = panelTwips.y();
+        app.Panel().SetCtrlDataInfo(info);
+        app.Board().SetFormInfo(FormInfo { boardTwips.x(), boardTwips.y() });
+    };
+    app.StartUp();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (panelKept)
+        QCOMPARE(app.Panel().pos(), panelTwips / 15);
+    else
+        QCOMPARE(app.Panel().frameGeometry().bottomRight(), screen.bottomRight());
+    QCOMPARE(app.Board().pos(), boardKept ? boardTwips / 15 : QPoint(0, 0));
 }
 
 void TestAppFrame::boardCloseAsksAsThePanel()
