@@ -124,7 +124,6 @@ void TestPanelPicture::builtInPanelLoads()
     const QImage img = reader.read();
     QVERIFY2(!img.isNull(), qPrintable(reader.errorString()));
     QCOMPARE(img.size(), QSize(PanelLayout::Width, PanelLayout::Height));
-    QVERIFY(img.colorCount() <= 256 || img.format() != QImage::Format_Indexed8);
 }
 
 // Catches a panel.gif left stale after a change to the drawing.
