@@ -6,7 +6,6 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
-#include "platform/UiWait.h"
 #include "settings/SettingsStore.h"
 #include "sound/mdlSndAPI.h"
 
@@ -14,9 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-
-void UiPump::ProcessPendingEvents() { UiWait::ProcessPendingEvents(); }
-void UiPump::WaitWithoutInput(int ms) { UiWait::WaitWithoutInput(ms); }
+#include <QTimer>
 
 AppFrame::AppFrame()
     : settings_(std::make_unique<SettingsStore>()), board_(std::make_unique<Form1>()),
@@ -66,18 +63,29 @@ void AppFrame::StartUp()
     panel_->raise();
     // 6. Board to the top left corner.
     board_->move(0, 0);
-    // 7. Panel to the bottom right corner of the whole screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const QSize outer = panel_->frameGeometry().size();
-        panel_->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
-    }
+    // 7. Panel to the bottom right corner of the whole screen. A window
+    //    manager reports the panel's frame only after mapping; once it has,
+    //    the corner is taken again unless the panel was moved meanwhile.
+    PlacePanelAtCorner();
+    QTimer::singleShot(300, panel_.get(), [this] {
+        if (panel_->pos() == placedAt_)
+            PlacePanelAtCorner();
+    });
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
     // 9. The settings file is read here once its reader lands; it restores the
     //    panel (SetCtrlDataInfo) and the board (SetFormInfo) and applies the options.
     board_->show();
-    board_->ApplyRegion();
+}
+
+void AppFrame::PlacePanelAtCorner()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        const QSize outer = panel_->frameGeometry().size();
+        panel_->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
+    }
+    placedAt_ = panel_->pos();
 }
 
 void AppFrame::ShutDown()

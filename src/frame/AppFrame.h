@@ -2,9 +2,10 @@
 // The program's windows and the parts they drive, with the start-up and
 // shut-down sequences.
 #include "fare/Ports.h"
+#include "fare/StandardPorts.h"
 #include "frame/MessageBox.h"
 
-#include <QDate>
+#include <QPoint>
 #include <functional>
 #include <memory>
 
@@ -19,17 +20,6 @@ class NoAnnouncements : public IAnnouncements {
 public:
     void TapeLoad(const QString&, const QString&) override {}
     bool SpeechAvailable() const override { return false; }
-};
-
-class UiPump : public IUiPump {
-public:
-    void ProcessPendingEvents() override;
-    void WaitWithoutInput(int ms) override;
-};
-
-class SystemClock : public IClock {
-public:
-    QDate Today() const override { return QDate::currentDate(); }
 };
 
 class AppFrame {
@@ -49,12 +39,15 @@ public:
     FareController& Controller() { return *controller_; }
 
 private:
+    void PlacePanelAtCorner();
+
+    QPoint placedAt_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
     std::unique_ptr<mdlSndAPI> sound_;
     NoAnnouncements tape_;
-    UiPump pump_;
+    EventLoopPump pump_;
     SystemClock clock_;
     PanelMessages messages_;
     std::unique_ptr<FareController> controller_;

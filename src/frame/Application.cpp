@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-int RunApplication(int argc, char** argv)
+void PreferXcbOnWayland()
 {
-    // A Wayland client cannot place its own windows: go through XWayland.
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+int RunApplication(int argc, char** argv)
+{
+    PreferXcbOnWayland();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("N47"));

@@ -14,7 +14,7 @@ void ApplyDefaults(SettingsStore& settings, Form1& board)
     settings.SetInt(QStringLiteral("Command5(2)"), 0x80C0FF);
 
     // One built-in panel serves every backlight state.
-    board.SetImgRes(0, Form1::BuiltInPanel());
+    board.SetImgRes(0, board.BuiltInPanel());
     board.SetBoardPicture(board.ImgRes(0));
     board.SetImgRes(1, board.ImgRes(0));
     board.SetImgRes(2, board.ImgRes(0));

@@ -2,11 +2,14 @@
 
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
+#include "controls/widgets/SavedLayoutApply.h"
 #include "frame/Region.h"
 #include "frame/Twips.h"
 
 #include <QFont>
+#include <QImageReader>
 #include <QLabel>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTime>
@@ -62,6 +65,10 @@ QPoint Form1::LabelPosTwips(int k)
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     InitBuiltInResources();
+    // The picture decodes on its own thread while the controls are built.
+    builtInDecode_ = std::async(std::launch::async, [] {
+        return QImageReader(QStringLiteral(":/n47/panel.gif")).read();
+    });
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -93,6 +100,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
             label->setText(FullWidthNumber((k - 1) % 18 + 1));
             connect(cell, &M_Degit::DblClick, this, [this, k] { DegitDblClick(k); });
         }
+        SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell);
         Degit[k] = cell;
         lblSeiriNum[k] = label;
     }
@@ -103,7 +111,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
         auto* cell = new M_Degit(this);
         cell->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
         cell->setGeometry(Twips::Rect(clockLeft[i], 30, 390, 300));
-        cell->SetKeta(2);
+        SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell); // Keta 2
         cell->hide();
         TimeDegit[i] = cell;
     }
@@ -112,7 +120,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     ChimeiCtl = new ChimeiCtl_B(this);
     ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
     ChimeiCtl->setGeometry(Twips::Rect(30, -2685, 525, 2880));
-    ChimeiCtl->SetForeColor(0x0080C0FF);
+    SavedLayout::Apply(QStringLiteral("Form1"), ChimeiCtl->objectName(), ChimeiCtl);
     ChimeiCtl->hide();
 
     Timer1.setInterval(1000);
@@ -125,8 +133,9 @@ Form1::~Form1() = default;
 
 QPixmap Form1::BuiltInPanel()
 {
-    InitBuiltInResources();
-    return QPixmap(QStringLiteral(":/n47/panel.gif"));
+    if (builtInDecode_.valid())
+        builtIn_ = QPixmap::fromImage(builtInDecode_.get());
+    return builtIn_;
 }
 
 void Form1::SetBoardPicture(const QPixmap& picture)
@@ -170,7 +179,7 @@ void Form1::SetFormInfo(const FormInfo& info)
 void Form1::ApplyRegion()
 {
     setMask(RoundRectRegion(0, 0, width(), height(), 2, 2));
-    repaint();
+    update();
 }
 
 void Form1::DegitDblClick(int k)
@@ -238,6 +247,12 @@ void Form1::paintEvent(QPaintEvent*)
     p.fillRect(rect(), kBoardGrey);
     if (!picture_.isNull())
         p.drawPixmap(0, 0, picture_); // unscaled: larger pictures are cut off
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // The board never closes on its own; the program ends from the panel.
+    event->ignore();
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)

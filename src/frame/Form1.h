@@ -5,12 +5,14 @@
 #include "fare/Ports.h"
 #include "frame/FrameRecords.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <future>
 
 class M_Degit;
 class ChimeiCtl_B;
@@ -42,8 +44,8 @@ public:
     void SetBoardPicture(const QPixmap& picture);
     QPixmap ImgRes(int i) const;
     void SetImgRes(int i, const QPixmap& picture);
-    // The built-in panel picture.
-    static QPixmap BuiltInPanel();
+    // The built-in panel picture; decoding starts with the window.
+    QPixmap BuiltInPanel();
 
     // Fore colour (0x00BBGGRR) of the labels 1..126.
     void SetLabelColor(quint32 color);
@@ -76,6 +78,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -83,6 +86,8 @@ protected:
 private:
     QPixmap picture_;
     std::array<QPixmap, 3> imgRes_;
+    std::future<QImage> builtInDecode_;
+    QPixmap builtIn_;
     QWidget* panel_ = nullptr;
     bool manualDrag_ = false;
     QPoint dragOffset_;

@@ -105,6 +105,7 @@ QListWidget* MakeDigitList(QWidget* parent, const QString& name)
         list->addItem(QString::number(d));
     list->setFont(MsFont(kGothic, 12.75));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
     // Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -181,6 +182,8 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     Frame1[1]->hide();
     Frame1[0]->show();
     Frame1[0]->raise();
+    for (QShortcut* shortcut : keypadShortcuts_)
+        shortcut->setEnabled(false);
 
     versionBox = [](Vor4Hwnd owner, const QByteArray& text) {
         Call_dlg110(owner, 1, text.constData());
@@ -426,7 +429,7 @@ void frmCtl::BuildRightSide()
     Command4 = MakeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."));
     Place(Command4, 3450, 2250, 840, 300);
     UseDefaultLook(Command4);
-    Command4->setEnabled(false); // the options dialog is not part of this build yet
+    Command4->setEnabled(false); // until an options dialog is installed
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4Click);
 
     Command8 = MakeButton(this, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
@@ -459,6 +462,8 @@ void frmCtl::BuildShortcuts()
     // Qt never sees two for the same key.
     auto bind = [this](const QKeySequence& key, std::vector<QPushButton*> buttons) {
         auto* shortcut = new QShortcut(key, this);
+        if (buttons.size() == 1 && buttons.front()->parentWidget() == Frame1[1])
+            keypadShortcuts_.push_back(shortcut);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [buttons] {
             for (QPushButton* b : buttons)
@@ -578,6 +583,9 @@ void frmCtl::Frame1DblClick(int i)
     back->hide();
     front->show();
     front->raise();
+    // With the lists in front, digits typed go to a focused list instead.
+    for (QShortcut* shortcut : keypadShortcuts_)
+        shortcut->setEnabled(i == 0);
 }
 
 int frmCtl::FrontFrame() const { return Frame1[1]->isHidden() ? 0 : 1; }
@@ -614,6 +622,12 @@ void frmCtl::Command4Click()
         const int row = data.CurrentIndex + 1;
         board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
     }
+}
+
+void frmCtl::SetOptionsDialog(std::function<void()> show)
+{
+    showOptions = std::move(show);
+    Command4->setEnabled(static_cast<bool>(showOptions));
 }
 
 QString frmCtl::VersionText(int year)

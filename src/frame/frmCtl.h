@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 class FareController;
 class Form1;
@@ -24,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QShortcut;
 
 // Input frame: double-click on its empty area asks for the frame switch.
 class InputFrameBox : public QFrame {
@@ -110,6 +112,8 @@ public:
     // Replaceable for tests: the version box and the options dialog.
     std::function<void(Vor4Hwnd owner, const QByteArray& text)> versionBox;
     std::function<void()> showOptions;
+    // Installs the options dialog behind "設定..." and enables the button.
+    void SetOptionsDialog(std::function<void()> show);
     // Runs the shut-down steps after a confirmed close.
     std::function<void()> onShutDown;
 
@@ -173,6 +177,7 @@ private:
     Form1& board_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
+    std::vector<QShortcut*> keypadShortcuts_; // digits, R, S: keypad in front only
     qint16 inputFrame_ = 0;
     bool shuttingDown_ = false;
 };

@@ -14,6 +14,7 @@ class TestForm1 : public QObject {
     Q_OBJECT
 private slots:
     void windowShape();
+    void closeRequestIgnored();
     void cellAndLabelPlaces_data();
     void cellAndLabelPlaces();
     void hiddenParts();
@@ -40,6 +41,14 @@ void TestForm1::windowShape()
     QVERIFY(mask.contains(QPoint(1, 0)));
     QVERIFY(mask.contains(QPoint(500, 150)));
     QVERIFY(mask.contains(QPoint(1017, 150)));
+}
+
+void TestForm1::closeRequestIgnored()
+{
+    Form1 board;
+    board.show();
+    QVERIFY(!board.close());
+    QVERIFY(board.isVisible());
 }
 
 void TestForm1::cellAndLabelPlaces_data()
@@ -132,7 +141,7 @@ void TestForm1::pictureDrawnUnscaledOnGrey()
     board.SetBoardPicture(small);
     QImage shot = board.grab().toImage();
     QCOMPARE(QColor(shot.pixel(5, 5)), QColor(Qt::red));
-    QCOMPARE(QColor(shot.pixel(99, 49)), QColor(Qt::red));
+    QCOMPARE(QColor(shot.pixel(99, 12)), QColor(Qt::red)); // above the first row of cells
     const QColor margin(shot.pixel(1010, 300));
     QVERIFY(margin != QColor(Qt::red));
     QCOMPARE(margin.red(), margin.green()); // grey

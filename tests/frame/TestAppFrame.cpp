@@ -1,0 +1,221 @@
+// Start-up and shut-down of the whole window set, and the panel wired to the
+// fare engine.
+#include "controls/widgets/M_Degit.h"
+#include "fare/FareController.h"
+#include "fare/FareFileWriter.h"
+#include "frame/AppFrame.h"
+#include "frame/Application.h"
+#include "frame/Form1.h"
+#include "frame/MessageBox.h"
+#include "frame/frmCtl.h"
+#include "settings/SettingsStore.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestAppFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MessageBox::ResetHistory(); }
+    void startUp();
+    void closeAnsweredNo();
+    void closeAnsweredYes();
+    void keypadDisplays();
+    void routeSettingAndStepping();
+    void optionsDialogRestartsScroller();
+    void waylandPrefersXcb_data();
+    void waylandPrefersXcb();
+};
+
+void TestAppFrame::startUp()
+{
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    Form1& board = app.Board();
+    frmCtl& panel = app.Panel();
+
+    QVERIFY(board.isVisible());
+    QVERIFY(panel.isVisible());
+    QCOMPARE(board.pos(), QPoint(0, 0));
+    QVERIFY(!board.mask().isEmpty());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(panel.frameGeometry().bottomRight(), screen.bottomRight());
+    QCOMPARE(board.windowTitle(),
+             QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+
+    // Defaults: the built-in panel for every state, label colours, labels shown.
+    QCOMPARE(board.BoardPicture().size(), QSize(1017, 304));
+    QCOMPARE(board.ImgRes(1).toImage(), board.ImgRes(0).toImage());
+    QCOMPARE(board.ImgRes(2).toImage(), board.ImgRes(0).toImage());
+    QCOMPARE(app.Settings().Int(QStringLiteral("Check1")), 1);
+    QCOMPARE(app.Settings().Int(QStringLiteral("Command5(1)")), 0xC0FFC0);
+    // The header replaced the design texts (column numbers) with ticket numbers.
+    QCOMPARE(board.lblSeiriNum[19]->text(), QStringLiteral("１９"));
+
+    // No route yet.
+    QVERIFY(!panel.Command2[0]->isEnabled());
+    QVERIFY(!panel.Command2[1]->isEnabled());
+    QVERIFY(!panel.Check1->isEnabled());
+    QCOMPARE(panel.FrontFrame(), 0);
+    QCOMPARE(panel.Label1[0]->text(), QStringLiteral("1"));
+    QCOMPARE(quits, 0);
+}
+
+void TestAppFrame::closeAnsweredNo()
+{
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QVERIFY(!app.Panel().close());
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().title, QStringLiteral("ルミナの終了確認"));
+    QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
+    QCOMPARE(MessageBox::Last().icon, QMessageBox::Question);
+    QCOMPARE(MessageBox::Last().buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(app.Panel().isVisible());
+    QVERIFY(app.Board().isVisible());
+    QCOMPARE(quits, 0);
+}
+
+void TestAppFrame::closeAnsweredYes()
+{
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Panel().close());
+    QCOMPARE(quits, 1);
+    QVERIFY(!app.Panel().isVisible());
+    // The program is ending: no second question.
+    app.Panel().show();
+    QVERIFY(app.Panel().close());
+    QCOMPARE(MessageBox::Count(), 1);
+}
+
+void TestAppFrame::keypadDisplays()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    panel.Frame1DblClick(0);
+    auto press = [&panel](int key) { QTest::mouseClick(panel.CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13)); };
+    press(4); // no target chosen yet: the section display
+    QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
+    press(10);
+    for (int d : {1, 2, 3, 4, 5, 6})
+        press(d);
+    QCOMPARE(panel.Label2[0]->text(), QStringLiteral("12345"));
+    QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
+    press(11);
+    QCOMPARE(panel.Label2[2]->text(), QString());
+    QCOMPARE(panel.Label2[0]->text(), QStringLiteral("12345"));
+}
+
+void TestAppFrame::routeSettingAndStepping()
+{
+    QTemporaryDir dir;
+    std::vector<FareRecord> records(3);
+    for (int s = 0; s < 3; ++s) {
+        records[s].StopName = QStringLiteral("停留所%1").arg(s + 1);
+        records[s].TicketNo = static_cast<qint16>(s + 1);
+        for (int c = 1; c <= 126; ++c)
+            records[s].Values[c] = static_cast<qint16>(100 * (s + 1) + c);
+    }
+    QString error;
+    QVERIFY2(FareFileWriter::Write(dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
+             qPrintable(error));
+
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    app.Settings().SetText(QStringLiteral("Text2(0)"), dir.path());
+    frmCtl& panel = app.Panel();
+    panel.Frame1DblClick(0);
+    for (int key : {10, 1, 2, 11, 1})
+        panel.CommandButton1[key]->click();
+    panel.Command1[1]->click(); // includes the three-second lamp test
+    QVERIFY(panel.Command2[1]->isEnabled());
+    QVERIFY(panel.Check1->isEnabled());
+    QCOMPARE(app.Board().Degit[1]->Value().toInt(), 101);
+
+    panel.Command2[1]->click();
+    QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
+    QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
+
+    // Answering No keeps the route where it is.
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QVERIFY(!panel.close());
+    QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
+    QVERIFY(panel.Command2[0]->isEnabled());
+
+    // Display clear blanks the board and locks the input.
+    panel.Check1->click();
+    QVERIFY(!panel.Frame1[1]->isEnabled());
+    QVERIFY(!panel.Command2[1]->isEnabled());
+    QVERIFY(!panel.Frame6->isEnabled());
+    panel.Check1->click();
+    QVERIFY(panel.Frame1[1]->isEnabled());
+    QVERIFY(!panel.grpM_Tape->isEnabled()); // no speech engine
+    QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
+    QCOMPARE(quits, 0);
+}
+
+void TestAppFrame::optionsDialogRestartsScroller()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    QVERIFY(!panel.Command4->isEnabled());
+    bool windowsDisabledInside = false;
+    panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
+    QVERIFY(panel.Command4->isEnabled());
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QVERIFY(windowsDisabledInside);
+    QVERIFY(app.Board().isEnabled());
+    QVERIFY(panel.isEnabled());
+}
+
+void TestAppFrame::waylandPrefersXcb_data()
+{
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("Wayland, nothing chosen") << QByteArray("wayland-0") << QByteArray() << QByteArray("xcb");
+    QTest::newRow("Wayland, platform chosen") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("wayland");
+    QTest::newRow("X11 session") << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestAppFrame::waylandPrefersXcb()
+{
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, expected);
+    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+    auto set = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("WAYLAND_DISPLAY", wayland);
+    set("QT_QPA_PLATFORM", platform);
+    PreferXcbOnWayland();
+    const QByteArray got = qgetenv("QT_QPA_PLATFORM");
+    set("WAYLAND_DISPLAY", savedWayland.isEmpty() ? QByteArray() : savedWayland);
+    set("QT_QPA_PLATFORM", savedPlatform.isEmpty() ? QByteArray() : savedPlatform);
+    QCOMPARE(got, expected);
+}
+
+QTEST_MAIN(TestAppFrame)
+#include "TestAppFrame.moc"
