@@ -109,6 +109,7 @@ class TestPanelPicture : public QObject {
 private slots:
     void builtInPanelLoads();
     void builtInPanelIsWhatTheGeneratorDraws();
+    void iconIsWhatTheGeneratorDraws();
     void stripsLieUnderCellsAndLabels();
     void writerRoundTrip_data();
     void writerRoundTrip();
@@ -132,6 +133,13 @@ void TestPanelPicture::builtInPanelIsWhatTheGeneratorDraws()
     QFile file(QStringLiteral(":/n47/panel.gif"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), GifWriter::Encode(DrawPanel()));
+}
+
+void TestPanelPicture::iconIsWhatTheGeneratorDraws()
+{
+    const QImage icon(QStringLiteral(":/n47/icon.png"));
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32), DrawIcon());
 }
 
 // Every digit strip is the cells' grey with unlit segments, every label strip
