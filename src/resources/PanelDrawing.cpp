@@ -109,3 +109,31 @@ QImage DrawPanel()
         DrawScrew(p, c);
     return img;
 }
+
+QImage DrawIcon()
+{
+    // A small board: housing, dark face, two rows of three cells, the top
+    // row lit in the cells' lit colour under black ticket-number strips.
+    constexpr int S = 64;
+    QImage img(S, S, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(HousingDark, 1));
+    p.setBrush(Housing);
+    p.drawRoundedRect(QRectF(2.5, 10.5, 59, 43), 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Face);
+    p.drawRect(QRectF(6, 14, 52, 36));
+    const QColor lit(248, 210, 114);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const QRectF unit(8 + c * 16.5, 16 + r * 16.5, 15, 15);
+            p.fillRect(QRectF(unit.left(), unit.top(), unit.width(), 5), LabelStrip);
+            const QRectF cell(unit.left(), unit.top() + 5, unit.width(), 9);
+            p.fillRect(cell, DigitStrip);
+            p.fillRect(cell.adjusted(2, 2, -2, -2), r == 0 ? lit : UnlitSegment);
+        }
+    }
+    return img;
+}

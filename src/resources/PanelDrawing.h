@@ -1,5 +1,7 @@
 #pragma once
-// Draws the built-in board panel picture (1017 x 304).
+// Draws the built-in board panel picture (1017 x 304) and the application
+// icon (64 x 64).
 #include <QImage>
 
 QImage DrawPanel();
+QImage DrawIcon();

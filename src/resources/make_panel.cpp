@@ -1,5 +1,7 @@
-// Draws the built-in board panel and writes it as GIF (and optionally PNG).
+// Draws the built-in board panel and writes it as GIF (and optionally PNG),
+// or the application icon as PNG.
 // Run by hand when the picture changes:  n47_make_panel panel.gif [preview.png]
+// and for the application icon:          n47_make_panel --icon icon.png
 #include "resources/GifWriter.h"
 #include "resources/PanelDrawing.h"
 
@@ -12,8 +14,17 @@
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: n47_make_panel OUT.gif [PREVIEW.png]\n");
+    if (argc == 3 && qstrcmp(argv[1], "--icon") == 0) {
+        if (!DrawIcon().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+            std::fprintf(stderr, "n47_make_panel: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr,
+            "usage: n47_make_panel OUT.gif [PREVIEW.png]\n"
+            "       n47_make_panel --icon OUT.png\n");
         return 2;
     }
     const QImage img = DrawPanel();

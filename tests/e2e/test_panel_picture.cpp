@@ -109,6 +109,7 @@ class TestPanelPicture : public QObject {
 private slots:
     void builtInPanelLoads();
     void builtInPanelIsWhatTheGeneratorDraws();
+    void iconIsWhatTheGeneratorDraws();
     void stripsLieUnderCellsAndLabels();
     void writerRoundTrip_data();
     void writerRoundTrip();
@@ -124,7 +125,6 @@ void TestPanelPicture::builtInPanelLoads()
     const QImage img = reader.read();
     QVERIFY2(!img.isNull(), qPrintable(reader.errorString()));
     QCOMPARE(img.size(), QSize(PanelLayout::Width, PanelLayout::Height));
-    QVERIFY(img.colorCount() <= 256 || img.format() != QImage::Format_Indexed8);
 }
 
 // Catches a panel.gif left stale after a change to the drawing.
@@ -133,6 +133,13 @@ void TestPanelPicture::builtInPanelIsWhatTheGeneratorDraws()
     QFile file(QStringLiteral(":/n47/panel.gif"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), GifWriter::Encode(DrawPanel()));
+}
+
+void TestPanelPicture::iconIsWhatTheGeneratorDraws()
+{
+    const QImage icon(QStringLiteral(":/n47/icon.png"));
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32), DrawIcon());
 }
 
 // Every digit strip is the cells' grey with unlit segments, every label strip
