@@ -2,6 +2,7 @@
 
 #include "frame/AppFrame.h"
 #include "frame/Fonts.h"
+#include "frame/Form1.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -26,6 +27,7 @@ int RunApplication(int argc, char** argv)
     InstallFontSubstitutes();
 
     AppFrame frame;
+    QApplication::setWindowIcon(frame.Board().windowIcon());
     frame.StartUp();
     return QApplication::exec();
 }

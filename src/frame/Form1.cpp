@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
@@ -70,6 +71,7 @@ Form1::Form1(QWidget* parent)
     builtInDecode_ = std::async(
         std::launch::async, [] { return QImageReader(QStringLiteral(":/n47/panel.gif")).read(); });
     setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QStringLiteral(":/n47/icon.png")));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 

@@ -35,6 +35,7 @@ void TestForm1::windowShape()
     Form1 board;
     QVERIFY(board.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(board.size(), QSize(1018, 305));
+    QVERIFY(!board.windowIcon().isNull());
     board.ApplyRegion();
     const QRegion mask = board.mask();
     QVERIFY(!mask.contains(QPoint(0, 0)));
