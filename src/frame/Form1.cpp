@@ -71,7 +71,7 @@ Form1::Form1(QWidget* parent)
     builtInDecode_ = std::async(
         std::launch::async, [] { return QImageReader(QStringLiteral(":/n47/panel.gif")).read(); });
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(QStringLiteral(":/n47/icon.png")));
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/n47/icon.png")))); // PNG: no plugin probing
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
