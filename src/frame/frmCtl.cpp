@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <vector>
@@ -48,7 +50,7 @@ void SetForeColor(QWidget* w, quint32 bgr)
     QPalette pal = w->palette();
     const QColor c = ColorFromBgr(bgr);
     const QColor dead(128, 128, 128);
-    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
         pal.setColor(QPalette::Active, role, c);
         pal.setColor(QPalette::Inactive, role, c);
         pal.setColor(QPalette::Disabled, role, dead);
@@ -122,6 +124,17 @@ QListWidget* MakeDigitList(QWidget* parent, const QString& name)
 }
 
 } // namespace
+
+void WrapButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWrapAnywhere, text());
+}
 
 void InputFrameBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
@@ -347,13 +360,13 @@ void frmCtl::BuildRightSide()
             controller_->Check1Click(pressed);
     });
 
-    const std::array<QString, 2> stepCaption
-        = { QStringLiteral("データ\n戻し"), QStringLiteral("データ\n送り") };
+    const std::array<QString, 2> stepCaption = { QStringLiteral("データ戻し"), QStringLiteral("データ送り") };
     const std::array<QString, 2> stepTip
         = { QStringLiteral("データ戻し (← / PageUp)"), QStringLiteral("データ送り (→ / PageDown / Space)") };
     for (int i = 0; i < 2; ++i) {
-        auto* b
-            = MakeButton(this, QStringLiteral("Command2(%1)").arg(i), stepCaption[static_cast<size_t>(i)]);
+        auto* b = new WrapButton(stepCaption[static_cast<size_t>(i)], this);
+        b->setObjectName(QStringLiteral("Command2(%1)").arg(i));
+        b->setFocusPolicy(Qt::TabFocus);
         Place(b, i == 0 ? 2070 : 2730, 495, i == 0 ? 645 : 690, 750);
         UseDefaultLook(b);
         SetBackColor(b, 0x0000FFFF);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFrame>
 #include <QImage>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWidget>
 #include <array>
@@ -24,7 +25,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
-class QPushButton;
 class QShortcut;
 
 // Input frame: double-click on its empty area asks for the frame switch.
@@ -52,6 +52,16 @@ signals:
 
 private:
     int leftEnd_, rightEnd_;
+};
+
+// Push button whose caption wraps onto more lines when it is too wide.
+class WrapButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // White picture box that keeps its drawing between repaints.
@@ -142,7 +152,7 @@ public:
     QWidget* Picture1 = nullptr;
     std::array<QListWidget*, 3> List3 {};
     QPushButton* Check1 = nullptr;
-    std::array<QPushButton*, 2> Command2 {};
+    std::array<WrapButton*, 2> Command2 {};
     QGroupBox* grpM_Tape = nullptr;
     QPushButton* cmdTapeBack = nullptr;
     QPushButton* cmdTapeNext = nullptr;

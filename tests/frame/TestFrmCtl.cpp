@@ -78,7 +78,7 @@ void TestFrmCtl::layout_data()
     QTest::newRow("section list 2") << "List3(2)" << QRect(114, 61, 15, 21) << "";
     QTest::newRow("list reset") << "Command1(0)" << QRect(7, 97, 123, 21) << "リセット";
     QTest::newRow("display clear") << "Check1" << QRect(142, 5, 85, 25) << "表示消去";
-    QTest::newRow("data forward") << "Command2(1)" << QRect(182, 33, 46, 50) << "データ\n送り";
+    QTest::newRow("data forward") << "Command2(1)" << QRect(182, 33, 46, 50) << "データ送り";
     QTest::newRow("tape group") << "grpM_Tape" << QRect(139, 84, 86, 85) << "音合使用不可";
     QTest::newRow("backlight frame") << "Frame2" << QRect(231, 4, 113, 48) << "バックライト";
     QTest::newRow("bars frame") << "Frame6" << QRect(230, 52, 115, 94) << "";
