@@ -242,10 +242,15 @@ def main():
         lt = statistics.median(libs_t) * 1000
         mr, nr = statistics.median(minimal_rss) / 1024, statistics.median(n47_rss) / 1024
         lr = statistics.median(libs_rss) / 1024
-        print(f"start-up until windows mapped, median of {runs}:")
-        print(f"  minimal Qt program              {mt:8.1f} ms")
-        print(f"  N47 (both windows)              {nt:8.1f} ms   ratio {nt / mt:.2f} (goal <= 1.50)")
-        print(f"  minimal + N47's sound libraries {lt:8.1f} ms   ratio {lt / mt:.2f}")
+        def spread(ts):
+            return f"({min(ts) * 1000:.0f} … {max(ts) * 1000:.0f})"
+
+        print(f"start-up until windows mapped, median of {runs} (min … max):")
+        print(f"  minimal Qt program              {mt:8.1f} ms {spread(minimal_t)}")
+        print(f"  N47 (both windows)              {nt:8.1f} ms {spread(n47_t)}"
+              f"   ratio {nt / mt:.2f} (goal <= 1.50)")
+        print(f"  minimal + N47's sound libraries {lt:8.1f} ms {spread(libs_t)}"
+              f"   ratio {lt / mt:.2f}")
         print("resident memory after start-up, median:")
         print(f"  minimal Qt program              {mr:8.1f} MiB")
         print(f"  N47                             {nr:8.1f} MiB   ratio {nr / mr:.2f}")
