@@ -16,9 +16,10 @@
 #include <QTimer>
 
 AppFrame::AppFrame()
-    : settings_(std::make_unique<SettingsStore>()), board_(std::make_unique<Form1>()),
-      panel_(std::make_unique<frmCtl>(*settings_, *board_)),
-      sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    : settings_(std::make_unique<SettingsStore>())
+    , board_(std::make_unique<Form1>())
+    , panel_(std::make_unique<frmCtl>(*settings_, *board_))
+    , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
@@ -50,7 +51,7 @@ AppFrame::~AppFrame()
 void AppFrame::StartUp()
 {
     // 1. Cells prepared and blanked.
-    mdlN47_000::Cells cells{};
+    mdlN47_000::Cells cells {};
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
     mdlN47_000::InitDegitCells(cells);
@@ -73,9 +74,27 @@ void AppFrame::StartUp()
     });
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
-    // 9. The settings file is read here once its reader lands; it restores the
-    //    panel (SetCtrlDataInfo) and the board (SetFormInfo) and applies the options.
+    // 9. The settings file, when there is one, restores the windows and the options.
+    if (readSettingsFile)
+        readSettingsFile();
+    // A place saved on a larger or another screen may lie off every screen
+    // now; the panel is the only way to end the program, so bring it back.
+    if (!OnSomeScreen(panel_->frameGeometry()))
+        PlacePanelAtCorner();
+    if (!OnSomeScreen(board_->frameGeometry()))
+        board_->move(0, 0);
     board_->show();
+}
+
+bool AppFrame::OnSomeScreen(const QRect& window)
+{
+    // Enough of the window to take hold of it with the mouse.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->geometry().intersected(window);
+        if (common.width() >= 32 && common.height() >= 16)
+            return true;
+    }
+    return false;
 }
 
 void AppFrame::PlacePanelAtCorner()
@@ -94,7 +113,8 @@ void AppFrame::ShutDown()
     board_->DeleteRgn();
     sound_->SndCloseAll();
     // The announcement tape is released here once it exists.
-    // The settings file is written here (GetCtrlDataInfo, GetFormInfo) once its writer lands.
+    if (writeSettingsFile)
+        writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
     if (quit)
         quit();
 }

@@ -6,6 +6,7 @@
 #include "frame/MessageBox.h"
 
 #include <QPoint>
+#include <QRect>
 #include <functional>
 #include <memory>
 
@@ -18,7 +19,7 @@ class mdlSndAPI;
 // The announcement tape is not built yet: nothing loads and nothing speaks.
 class NoAnnouncements : public IAnnouncements {
 public:
-    void TapeLoad(const QString&, const QString&) override {}
+    void TapeLoad(const QString&, const QString&) override { }
     bool SpeechAvailable() const override { return false; }
 };
 
@@ -32,14 +33,21 @@ public:
     // The steps after a confirmed close; `quit` then ends the program.
     void ShutDown();
     std::function<void()> quit;
+    // The settings file: read as the last start-up step (it restores the
+    // windows with SetCtrlDataInfo and SetFormInfo), written during shut-down.
+    // Empty until the file's reader and writer are installed.
+    std::function<void()> readSettingsFile;
+    std::function<void()> writeSettingsFile;
 
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
     FareController& Controller() { return *controller_; }
+    mdlSndAPI& Sound() { return *sound_; }
 
 private:
     void PlacePanelAtCorner();
+    static bool OnSomeScreen(const QRect& window);
 
     QPoint placedAt_;
     std::unique_ptr<SettingsStore> settings_;

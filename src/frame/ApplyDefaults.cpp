@@ -19,7 +19,7 @@ void ApplyDefaults(SettingsStore& settings, Form1& board)
     board.SetImgRes(1, board.ImgRes(0));
     board.SetImgRes(2, board.ImgRes(0));
 
-    Labels labels{};
+    Labels labels {};
     for (int k = 0; k <= Form1::kCells; ++k)
         labels[static_cast<size_t>(k)] = board.lblSeiriNum[static_cast<size_t>(k)];
     SeirikenNumSet(labels, 0, 0);

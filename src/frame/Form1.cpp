@@ -6,10 +6,10 @@
 #include "frame/Region.h"
 #include "frame/Twips.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QImageReader>
 #include <QLabel>
-#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTime>
@@ -28,13 +28,13 @@ static void InitBuiltInResources()
 namespace {
 
 // Row tops of cells and labels, twips.
-constexpr std::array<int, 7> kCellTop = {570, 1140, 1695, 2250, 2820, 3360, 3930};
-constexpr std::array<int, 7> kLabelTop = {345, 900, 1470, 2010, 2580, 3135, 3690};
+constexpr std::array<int, 7> kCellTop = { 570, 1140, 1695, 2250, 2820, 3360, 3930 };
+constexpr std::array<int, 7> kLabelTop = { 345, 900, 1470, 2010, 2580, 3135, 3690 };
 // Column lefts: the top row is spaced a little differently from the rest.
-constexpr std::array<int, 18> kLeftRow0 = {285,  1125, 1917, 2745,  3549,  4365,  5181,  6000,  6813,
-                                           7629, 8445, 9261, 10077, 10893, 11709, 12525, 13341, 14160};
-constexpr std::array<int, 18> kLeftRows = {285,  1125, 1920, 2745,  3555,  4365,  5175,  6000,  6810,
-                                           7635, 8445, 9255, 10080, 10890, 11715, 12525, 13335, 14160};
+constexpr std::array<int, 18> kLeftRow0 = { 285, 1125, 1917, 2745, 3549, 4365, 5181, 6000, 6813, 7629, 8445,
+    9261, 10077, 10893, 11709, 12525, 13341, 14160 };
+constexpr std::array<int, 18> kLeftRows = { 285, 1125, 1920, 2745, 3555, 4365, 5175, 6000, 6810, 7635, 8445,
+    9255, 10080, 10890, 11715, 12525, 13335, 14160 };
 constexpr int kCellW = 780, kCellH = 300;
 constexpr int kLabelW = 780, kLabelH = 240;
 const QColor kBoardGrey(192, 192, 192);
@@ -62,13 +62,13 @@ QPoint Form1::LabelPosTwips(int k)
     return QPoint(left, kLabelTop[row]);
 }
 
-Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     InitBuiltInResources();
     // The picture decodes on its own thread while the controls are built.
-    builtInDecode_ = std::async(std::launch::async, [] {
-        return QImageReader(QStringLiteral(":/n47/panel.gif")).read();
-    });
+    builtInDecode_ = std::async(
+        std::launch::async, [] { return QImageReader(QStringLiteral(":/n47/panel.gif")).read(); });
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -106,7 +106,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     }
 
     // Clock cells: present on the board model, hidden on this one.
-    const std::array<int, 2> clockLeft = {5445, 5850};
+    const std::array<int, 2> clockLeft = { 5445, 5850 };
     for (int i = 0; i < 2; ++i) {
         auto* cell = new M_Degit(this);
         cell->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
@@ -168,7 +168,7 @@ void Form1::SetLabelColor(quint32 color)
 FormInfo Form1::GetFormInfo() const
 {
     const QPoint p = pos();
-    return FormInfo{Twips::FromPx(p.x()), Twips::FromPx(p.y())};
+    return FormInfo { Twips::FromPx(p.x()), Twips::FromPx(p.y()) };
 }
 
 void Form1::SetFormInfo(const FormInfo& info)
@@ -239,7 +239,10 @@ void Form1::StartClockIfVisible()
         Timer1.start();
 }
 
-void Form1::SetChimei(const QString& name) { ChimeiCtl->SetChimei(name); }
+void Form1::SetChimei(const QString& name)
+{
+    ChimeiCtl->SetChimei(name);
+}
 
 void Form1::paintEvent(QPaintEvent*)
 {
@@ -251,8 +254,13 @@ void Form1::paintEvent(QPaintEvent*)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    // The board never closes on its own; the program ends from the panel.
-    event->ignore();
+    // The board never closes on its own: a request to close it (the window
+    // system's, at log-out too) is the panel's, with its question.
+    if (!panel_) {
+        event->ignore();
+        return;
+    }
+    event->setAccepted(!panel_->isVisible() || panel_->close());
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)

@@ -33,9 +33,9 @@ public:
     static QPoint LabelPosTwips(int k);
 
     // Controls; index 0 is the hidden template of each array.
-    std::array<M_Degit*, kCells + 1> Degit{};
-    std::array<QLabel*, kCells + 1> lblSeiriNum{};
-    std::array<M_Degit*, 2> TimeDegit{};
+    std::array<M_Degit*, kCells + 1> Degit {};
+    std::array<QLabel*, kCells + 1> lblSeiriNum {};
+    std::array<M_Degit*, 2> TimeDegit {};
     ChimeiCtl_B* ChimeiCtl = nullptr;
     QTimer Timer1;
 
@@ -56,7 +56,7 @@ public:
     // Shapes the window with its rounded region.
     void ApplyRegion();
     // Shut-down hook: the applied region belongs to the window, nothing to free.
-    void DeleteRgn() {}
+    void DeleteRgn() { }
 
     // The operation panel, disabled while a cell's settings dialog is open.
     void SetPanelWindow(QWidget* panel) { panel_ = panel; }

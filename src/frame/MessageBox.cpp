@@ -6,14 +6,15 @@ MessageBox::Shown last;
 int count = 0;
 } // namespace
 
-QString MessageBox::AppTitle() { return QStringLiteral("N47"); }
-
-QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon icon,
-                                             const QString& title, const QString& text,
-                                             QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton)
+QString MessageBox::AppTitle()
 {
-    last = Shown{icon, title, text, buttons};
+    return QStringLiteral("N47");
+}
+
+QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+    const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    last = Shown { icon, title, text, buttons };
     ++count;
     if (nextAnswer != QMessageBox::NoButton) {
         const auto answer = nextAnswer;
@@ -26,13 +27,22 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon 
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) { nextAnswer = answer; }
-const MessageBox::Shown& MessageBox::Last() { return last; }
-int MessageBox::Count() { return count; }
+void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
+{
+    nextAnswer = answer;
+}
+const MessageBox::Shown& MessageBox::Last()
+{
+    return last;
+}
+int MessageBox::Count()
+{
+    return count;
+}
 
 void MessageBox::ResetHistory()
 {
-    last = Shown{};
+    last = Shown {};
     count = 0;
     nextAnswer = QMessageBox::NoButton;
 }

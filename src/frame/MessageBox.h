@@ -18,11 +18,9 @@ public:
     // The application's title, used by boxes without a caption of their own.
     static QString AppTitle();
 
-    static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon,
-                                            const QString& title, const QString& text,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                            QMessageBox::StandardButton defaultButton =
-                                                QMessageBox::NoButton);
+    static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+        const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // The next box returns this at once instead of opening.
     static void setNextAnswer(QMessageBox::StandardButton answer);
@@ -35,7 +33,10 @@ public:
 // Failure reports of the fare engine: the whole text, OK only.
 class PanelMessages : public IMessages {
 public:
-    explicit PanelMessages(QWidget* owner = nullptr) : owner_(owner) {}
+    explicit PanelMessages(QWidget* owner = nullptr)
+        : owner_(owner)
+    {
+    }
     void SetOwner(QWidget* owner) { owner_ = owner; }
     void ShowFailure(const QString& text) override;
 

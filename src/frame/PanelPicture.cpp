@@ -57,7 +57,8 @@ QString ErrorText(int error)
     case 7:
     case 28:
     case 51:
-        detail = QStringLiteral("　内部的なエラーです。ミズナギへ報告してください。エラー場所：frmCtl.Option4_Click()");
+        detail = QStringLiteral(
+            "　内部的なエラーです。ミズナギへ報告してください。エラー場所：frmCtl.Option4_Click()");
         break;
     case 53:
     case 75:

@@ -15,7 +15,10 @@ inline int ToPx(int twips)
     return static_cast<int>(std::lround(static_cast<double>(twips) / kPerPixel));
 }
 
-inline int FromPx(int px) { return px * kPerPixel; }
+inline int FromPx(int px)
+{
+    return px * kPerPixel;
+}
 
 inline QRect Rect(int left, int top, int width, int height)
 {
@@ -24,19 +27,22 @@ inline QRect Rect(int left, int top, int width, int height)
 
 // Points to a pixel size at 96 dots per inch, so text keeps its size against
 // the twip geometry whatever the screen reports.
-inline int PointsToPx(double points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+inline int PointsToPx(double points)
+{
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
 
 } // namespace Twips
 
 // 0x00BBGGRR to a colour and back.
 inline QColor ColorFromBgr(quint32 c)
 {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+    return QColor(
+        static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
 inline quint32 BgrFromColor(const QColor& c)
 {
-    return static_cast<quint32>(c.red()) | (static_cast<quint32>(c.green()) << 8) |
-           (static_cast<quint32>(c.blue()) << 16);
+    return static_cast<quint32>(c.red()) | (static_cast<quint32>(c.green()) << 8)
+        | (static_cast<quint32>(c.blue()) << 16);
 }

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -125,13 +126,18 @@ void InputFrameBox::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 HScrollBar::HScrollBar(int leftEnd, int rightEnd, QWidget* parent)
-    : QScrollBar(Qt::Horizontal, parent), leftEnd_(leftEnd), rightEnd_(rightEnd)
+    : QScrollBar(Qt::Horizontal, parent)
+    , leftEnd_(leftEnd)
+    , rightEnd_(rightEnd)
 {
     setRange(std::min(leftEnd, rightEnd), std::max(leftEnd, rightEnd));
     connect(this, &QScrollBar::valueChanged, this, &HScrollBar::Change);
 }
 
-int HScrollBar::Value() const { return leftEnd_ > rightEnd_ ? leftEnd_ + rightEnd_ - value() : value(); }
+int HScrollBar::Value() const
+{
+    return leftEnd_ > rightEnd_ ? leftEnd_ + rightEnd_ - value() : value();
+}
 
 void HScrollBar::SetValue(int v)
 {
@@ -139,7 +145,11 @@ void HScrollBar::SetValue(int v)
     setValue(leftEnd_ > rightEnd_ ? leftEnd_ + rightEnd_ - v : v);
 }
 
-PreviewBox::PreviewBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+PreviewBox::PreviewBox(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void PreviewBox::Clear()
 {
@@ -162,9 +172,9 @@ void PreviewBox::paintEvent(QPaintEvent*)
 }
 
 frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      settings_(settings), board_(board)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , settings_(settings)
+    , board_(board)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -185,9 +195,7 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     for (QShortcut* shortcut : keypadShortcuts_)
         shortcut->setEnabled(false);
 
-    versionBox = [](Vor4Hwnd owner, const QByteArray& text) {
-        Call_dlg110(owner, 1, text.constData());
-    };
+    versionBox = [](Vor4Hwnd owner, const QByteArray& text) { Call_dlg110(owner, 1, text.constData()); };
 }
 
 frmCtl::~frmCtl() = default;
@@ -206,12 +214,11 @@ void frmCtl::BuildKeypadFrame()
     Label9->setFrameStyle(QFrame::Box | QFrame::Plain);
 
     const QFont displayFont = MsFont(kGothic, 14.25);
-    const std::array<QRect, 3> displays = {Twips::Rect(225, 180, 810, 315),
-                                           Twips::Rect(1125, 180, 150, 150),
-                                           Twips::Rect(1290, 180, 465, 270)};
+    const std::array<QRect, 3> displays = { Twips::Rect(225, 180, 810, 315), Twips::Rect(1125, 180, 150, 150),
+        Twips::Rect(1290, 180, 465, 270) };
     for (int i = 0; i < 3; ++i) {
-        auto* l = MakeLabel(frame, QStringLiteral("Label2(%1)").arg(i), i == 1 ? QStringLiteral("-") : QString(),
-                            0x000080FF);
+        auto* l = MakeLabel(
+            frame, QStringLiteral("Label2(%1)").arg(i), i == 1 ? QStringLiteral("-") : QString(), 0x000080FF);
         l->setGeometry(displays[static_cast<size_t>(i)]);
         l->setFont(displayFont);
         Label2[static_cast<size_t>(i)] = l;
@@ -222,16 +229,16 @@ void frmCtl::BuildKeypadFrame()
 
     const QFont keyFont = MsFont(kPGothic, 15.75, true);
     const QFont smallKeyFont = MsFont(kPGothic, 8.25, true);
-    const std::array<int, 3> keyLeft = {330, 810, 1290};
+    const std::array<int, 3> keyLeft = { 330, 810, 1290 };
     for (int i = 0; i < 12; ++i) {
         const QString caption = i < 10 ? QString::number(i)
-                                : i == 10 ? QStringLiteral("系統")
-                                          : QStringLiteral("区間");
+            : i == 10                  ? QStringLiteral("系統")
+                                       : QStringLiteral("区間");
         auto* key = MakeButton(frame, QStringLiteral("CommandButton1(%1)").arg(i), caption);
         if (i >= 1 && i <= 9) {
             const int row = (9 - i) / 3; // 7 8 9 / 4 5 6 / 1 2 3
             const int col = (i - 1) % 3;
-            const std::array<int, 3> tops = {570, 975, 1395};
+            const std::array<int, 3> tops = { 570, 975, 1395 };
             Place(key, keyLeft[static_cast<size_t>(col)], tops[static_cast<size_t>(row)], 450, 390);
         } else if (i == 0) {
             Place(key, 330, 1815, 450, 405);
@@ -278,7 +285,7 @@ void frmCtl::BuildListFrame()
     Label7 = MakeLabel(frame, QStringLiteral("Label7"), QStringLiteral("区間"), 0xFFFFFF);
     Place(Label7, 1425, 705, 495, 210);
 
-    const std::array<int, 5> routeLeft = {90, 285, 480, 675, 870};
+    const std::array<int, 5> routeLeft = { 90, 285, 480, 675, 870 };
     for (int i = 0; i < 5; ++i) {
         auto* list = MakeDigitList(frame, QStringLiteral("List2(%1)").arg(i));
         Place(list, routeLeft[static_cast<size_t>(i)], 915, 465, 315);
@@ -290,7 +297,7 @@ void frmCtl::BuildListFrame()
     Place(Picture1, 1065, 825, 165, 465);
     SetBackColor(Picture1, 0x000000);
     Picture1->raise();
-    const std::array<int, 3> sectionLeft = {1230, 1470, 1710};
+    const std::array<int, 3> sectionLeft = { 1230, 1470, 1710 };
     for (int i = 0; i < 3; ++i) {
         auto* list = MakeDigitList(frame, QStringLiteral("List3(%1)").arg(i));
         Place(list, sectionLeft[static_cast<size_t>(i)], 915, 225, 315);
@@ -335,11 +342,13 @@ void frmCtl::BuildRightSide()
             controller_->Check1Click(pressed);
     });
 
-    const std::array<QString, 2> stepCaption = {QStringLiteral("データ\n戻し"), QStringLiteral("データ\n送り")};
-    const std::array<QString, 2> stepTip = {QStringLiteral("データ戻し (← / PageUp)"),
-                                            QStringLiteral("データ送り (→ / PageDown / Space)")};
+    const std::array<QString, 2> stepCaption
+        = { QStringLiteral("データ\n戻し"), QStringLiteral("データ\n送り") };
+    const std::array<QString, 2> stepTip
+        = { QStringLiteral("データ戻し (← / PageUp)"), QStringLiteral("データ送り (→ / PageDown / Space)") };
     for (int i = 0; i < 2; ++i) {
-        auto* b = MakeButton(this, QStringLiteral("Command2(%1)").arg(i), stepCaption[static_cast<size_t>(i)]);
+        auto* b
+            = MakeButton(this, QStringLiteral("Command2(%1)").arg(i), stepCaption[static_cast<size_t>(i)]);
         Place(b, i == 0 ? 2070 : 2730, 495, i == 0 ? 645 : 690, 750);
         UseDefaultLook(b);
         SetBackColor(b, 0x0000FFFF);
@@ -365,7 +374,7 @@ void frmCtl::BuildRightSide()
     Place(cmdTapeStop, 90, 780, 540, 390);
     cmdTapeSet = MakeButton(grpM_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"));
     Place(cmdTapeSet, 660, 780, 540, 390);
-    for (auto* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
+    for (auto* b : { cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet })
         b->setEnabled(false);
     grpM_Tape->setEnabled(false);
 
@@ -373,12 +382,13 @@ void frmCtl::BuildRightSide()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Place(Frame2, 3465, 60, 1695, 720);
     UseDefaultLook(Frame2);
-    const std::array<QString, 3> lightCaption = {QStringLiteral("OFF"), QStringLiteral("ON1"),
-                                                 QStringLiteral("ON2")};
-    const std::array<quint32, 3> lightColor = {0x000000, 0x0000FF, 0xFF0000};
+    const std::array<QString, 3> lightCaption
+        = { QStringLiteral("OFF"), QStringLiteral("ON1"), QStringLiteral("ON2") };
+    const std::array<quint32, 3> lightColor = { 0x000000, 0x0000FF, 0xFF0000 };
     backlight_.setExclusive(true);
     for (int i = 0; i < 3; ++i) {
-        auto* b = MakeButton(Frame2, QStringLiteral("Option4(%1)").arg(i), lightCaption[static_cast<size_t>(i)]);
+        auto* b
+            = MakeButton(Frame2, QStringLiteral("Option4(%1)").arg(i), lightCaption[static_cast<size_t>(i)]);
         b->setCheckable(true);
         Place(b, 90 + i * 525, 240, 480, 390);
         SetForeColor(b, lightColor[static_cast<size_t>(i)]);
@@ -413,8 +423,8 @@ void frmCtl::BuildRightSide()
         connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
         HScroll1[static_cast<size_t>(i)] = bar;
 
-        auto* value = MakeLabel(Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->Value()),
-                                0x0080C0FF);
+        auto* value = MakeLabel(
+            Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->Value()), 0x0080C0FF);
         Place(value, 1050, i == 0 ? 135 : 615, 570, 240);
         value->setFrameStyle(QFrame::Box | QFrame::Plain);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -464,7 +474,7 @@ void frmCtl::BuildShortcuts()
         auto* shortcut = new QShortcut(key, this);
         if (buttons.size() == 1 && buttons.front()->parentWidget() == Frame1[1])
             keypadShortcuts_.push_back(shortcut);
-        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setContext(Qt::ApplicationShortcut); // also while the board is the active window
         connect(shortcut, &QShortcut::activated, this, [buttons] {
             for (QPushButton* b : buttons)
                 if (b->isVisible() && b->isEnabled()) {
@@ -475,19 +485,19 @@ void frmCtl::BuildShortcuts()
     };
     for (int d = 0; d <= 9; ++d) {
         QPushButton* key = CommandButton1[static_cast<size_t>(d)];
-        bind(QKeySequence(Qt::Key_0 + d), {key});
-        bind(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + d)), {key});
+        bind(QKeySequence(Qt::Key_0 + d), { key });
+        bind(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + d)), { key });
     }
-    bind(QKeySequence(Qt::Key_R), {CommandButton1[10]});
-    bind(QKeySequence(Qt::Key_S), {CommandButton1[11]});
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        bind(QKeySequence(key), {Command1[1], Command1[0]});
-        bind(QKeySequence(Qt::KeypadModifier | key), {Command1[1], Command1[0]});
+    bind(QKeySequence(Qt::Key_R), { CommandButton1[10] });
+    bind(QKeySequence(Qt::Key_S), { CommandButton1[11] });
+    for (auto key : { Qt::Key_Return, Qt::Key_Enter }) {
+        bind(QKeySequence(key), { Command1[1], Command1[0] });
+        bind(QKeySequence(Qt::KeypadModifier | key), { Command1[1], Command1[0] });
     }
-    for (auto key : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Space})
-        bind(QKeySequence(key), {Command2[1]});
-    for (auto key : {Qt::Key_Left, Qt::Key_PageUp})
-        bind(QKeySequence(key), {Command2[0]});
+    for (auto key : { Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Space })
+        bind(QKeySequence(key), { Command2[1] });
+    for (auto key : { Qt::Key_Left, Qt::Key_PageUp })
+        bind(QKeySequence(key), { Command2[0] });
 }
 
 void frmCtl::SetController(FareController* controller)
@@ -517,8 +527,8 @@ void frmCtl::ListClicked(bool route, int i)
 
 void frmCtl::Load(const IAnnouncements& tape)
 {
-    board_.setWindowTitle(QStringLiteral("ルミナ - 型番:") +
-                          QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+    board_.setWindowTitle(
+        QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     for (auto* key : CommandButton1)
         key->setMask(RoundRectRegion(2, 2, 28, 25, 2, 2));
     for (auto* key : CommandButton1)
@@ -550,11 +560,11 @@ void frmCtl::Option4_Click(int index)
 
     const quint32 color = static_cast<quint32>(settings_.Int(QStringLiteral("Command5(%1)").arg(index)));
     // The "ユーザーパネル" choice of each state's frame.
-    static const std::array<QString, 3> userPanel = {QStringLiteral("Option3(6)"), QStringLiteral("Option3(2)"),
-                                                     QStringLiteral("Option3(5)")};
+    static const std::array<QString, 3> userPanel
+        = { QStringLiteral("Option3(6)"), QStringLiteral("Option3(2)"), QStringLiteral("Option3(5)") };
     int error = 0;
-    if (settings_.Selected(QStringLiteral("Option3(1)")) &&
-        settings_.Selected(userPanel[static_cast<size_t>(index)])) {
+    if (settings_.Selected(QStringLiteral("Option3(1)"))
+        && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
         const QString path = settings_.Text(QStringLiteral("txtSelectPanel(%1)").arg(index));
         if (PanelPicture::FileExists(path)) {
             PanelPicture::Result loaded = PanelPicture::Load(path);
@@ -567,8 +577,8 @@ void frmCtl::Option4_Click(int index)
         board_.SetBoardPicture(board_.ImgRes(index));
     }
     if (error != 0)
-        MessageBox::Show(this, QMessageBox::Critical, QStringLiteral("エラー"), PanelPicture::ErrorText(error),
-                         QMessageBox::Ok);
+        MessageBox::Show(this, QMessageBox::Critical, QStringLiteral("エラー"),
+            PanelPicture::ErrorText(error), QMessageBox::Ok);
     board_.SetLabelColor(color);
 }
 
@@ -588,7 +598,10 @@ void frmCtl::Frame1DblClick(int i)
         shortcut->setEnabled(i == 0);
 }
 
-int frmCtl::FrontFrame() const { return Frame1[1]->isHidden() ? 0 : 1; }
+int frmCtl::FrontFrame() const
+{
+    return Frame1[1]->isHidden() ? 0 : 1;
+}
 
 void frmCtl::HScroll1Change(int i)
 {
@@ -602,9 +615,26 @@ void frmCtl::Check4Click()
 {
     const bool open = Check4->isChecked();
     const int widthTwips = open ? kOpenWidthTwips : kFoldedWidthTwips;
+    // A panel at the screen's right edge keeps that edge, and a wider panel
+    // is not pushed past it, so the preview never opens off the screen.
+    const QRect before = frameGeometry();
+    const int frameExtra = before.width() - width();
+    const QRect screenRect = screen() ? screen()->geometry() : QRect();
     setFixedSize(Twips::ToPx(widthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
+    if (isVisible() && screenRect.isValid()) {
+        const int outer = width() + frameExtra;
+        int left = before.x();
+        if (before.right() >= screenRect.right())
+            left = screenRect.right() + 1 - outer;
+        else if (left + outer > screenRect.right() + 1)
+            left = screenRect.right() + 1 - outer;
+        left = std::max(left, screenRect.left());
+        if (left != before.x())
+            move(left, before.y());
+    }
     Check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-    Check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+    Check4->setToolTip(
+        open ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
 }
 
 void frmCtl::Command4Click()
@@ -634,10 +664,10 @@ QString frmCtl::VersionText(int year)
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
-    return QStringLiteral("型番：") + base + crlf + QStringLiteral("バージョン：") +
-           QStringLiteral("%1.%2.%3").arg(N47_VERSION_MAJOR).arg(N47_VERSION_MINOR).arg(N47_VERSION_PATCH) +
-           crlf + crlf + QStringLiteral("配布：N47 運賃表示器シミュレーター配布係") + crlf +
-           QStringLiteral("開発：N47 開発チーム  Copyright (C) ") + QString::number(year) + crlf;
+    return QStringLiteral("型番：") + base + crlf + QStringLiteral("バージョン：")
+        + QStringLiteral("%1.%2.%3").arg(N47_VERSION_MAJOR).arg(N47_VERSION_MINOR).arg(N47_VERSION_PATCH)
+        + crlf + crlf + QStringLiteral("配布：N47 運賃表示器シミュレーター配布係") + crlf
+        + QStringLiteral("開発：N47 開発チーム  Copyright (C) ") + QString::number(year) + crlf;
 }
 
 void frmCtl::Command8Click()
@@ -674,7 +704,10 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     Frame1DblClick(inputFrame_);
 }
 
-bool frmCtl::LateNight() const { return Check2->isChecked(); }
+bool frmCtl::LateNight() const
+{
+    return Check2->isChecked();
+}
 
 QString frmCtl::ListDigits(bool route) const
 {
@@ -699,7 +732,10 @@ void frmCtl::SetStepButtonsEnabled(bool enabled)
     Command2[1]->setEnabled(enabled);
 }
 
-void frmCtl::SetClearEnabled(bool enabled) { Check1->setEnabled(enabled); }
+void frmCtl::SetClearEnabled(bool enabled)
+{
+    Check1->setEnabled(enabled);
+}
 
 void frmCtl::SetInputFramesEnabled(bool enabled)
 {
@@ -707,9 +743,15 @@ void frmCtl::SetInputFramesEnabled(bool enabled)
     Frame1[1]->setEnabled(enabled);
 }
 
-void frmCtl::SetTapeGroupEnabled(bool enabled) { grpM_Tape->setEnabled(enabled); }
+void frmCtl::SetTapeGroupEnabled(bool enabled)
+{
+    grpM_Tape->setEnabled(enabled);
+}
 
-void frmCtl::SetFrame6Enabled(bool enabled) { Frame6->setEnabled(enabled); }
+void frmCtl::SetFrame6Enabled(bool enabled)
+{
+    Frame6->setEnabled(enabled);
+}
 
 void frmCtl::DrawPreview(int, const FareRecord&, const QString&, const QString&)
 {
@@ -723,8 +765,7 @@ void frmCtl::closeEvent(QCloseEvent* event)
         return;
     }
     const auto answer = MessageBox::Show(this, QMessageBox::Question, QStringLiteral("ルミナの終了確認"),
-                                         QStringLiteral("ルミナを終了しますか？"),
-                                         QMessageBox::Yes | QMessageBox::No);
+        QStringLiteral("ルミナを終了しますか？"), QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         event->ignore();
         return;

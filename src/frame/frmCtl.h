@@ -126,34 +126,34 @@ public:
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
     // ITicketPreview: the plug-in drawing is not wired yet, the box is cleared.
-    void DrawPreview(int stopNo, const FareRecord& record, const QString& routeText,
-                     const QString& ticketDate) override;
+    void DrawPreview(
+        int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
 
     // Controls, indexed as their arrays.
-    std::array<InputFrameBox*, 2> Frame1{};
+    std::array<InputFrameBox*, 2> Frame1 {};
     QLabel* Label9 = nullptr;
-    std::array<QLabel*, 3> Label2{};
-    std::array<QPushButton*, 12> CommandButton1{};
-    std::array<QPushButton*, 2> Command1{};
+    std::array<QLabel*, 3> Label2 {};
+    std::array<QPushButton*, 12> CommandButton1 {};
+    std::array<QPushButton*, 2> Command1 {};
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    std::array<QListWidget*, 5> List2{};
+    std::array<QListWidget*, 5> List2 {};
     QWidget* Picture1 = nullptr;
-    std::array<QListWidget*, 3> List3{};
+    std::array<QListWidget*, 3> List3 {};
     QPushButton* Check1 = nullptr;
-    std::array<QPushButton*, 2> Command2{};
+    std::array<QPushButton*, 2> Command2 {};
     QGroupBox* grpM_Tape = nullptr;
     QPushButton* cmdTapeBack = nullptr;
     QPushButton* cmdTapeNext = nullptr;
     QPushButton* cmdTapeStop = nullptr;
     QPushButton* cmdTapeSet = nullptr;
     QGroupBox* Frame2 = nullptr;
-    std::array<QPushButton*, 3> Option4{};
+    std::array<QPushButton*, 3> Option4 {};
     QFrame* Frame6 = nullptr;
-    std::array<QLabel*, 2> Label3{};
-    std::array<HScrollBar*, 2> HScroll1{};
-    std::array<QLabel*, 2> Label1{};
+    std::array<QLabel*, 2> Label3 {};
+    std::array<HScrollBar*, 2> HScroll1 {};
+    std::array<QLabel*, 2> Label1 {};
     QCheckBox* Check2 = nullptr;
     QPushButton* Command4 = nullptr;
     QPushButton* Command8 = nullptr;

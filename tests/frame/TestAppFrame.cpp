@@ -24,9 +24,14 @@ private slots:
     void startUp();
     void closeAnsweredNo();
     void closeAnsweredYes();
+    void settingsFileRestoresAndSaves();
+    void boardCloseAsksAsThePanel();
+    void placesOffEveryScreenComeBack_data();
+    void placesOffEveryScreenComeBack();
     void keypadDisplays();
     void routeSettingAndStepping();
     void optionsDialogRestartsScroller();
+    void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
 };
@@ -47,7 +52,7 @@ void TestAppFrame::startUp()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(panel.frameGeometry().bottomRight(), screen.bottomRight());
     QCOMPARE(board.windowTitle(),
-             QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+        QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
 
     // Defaults: the built-in panel for every state, label colours, labels shown.
     QCOMPARE(board.BoardPicture().size(), QSize(1017, 304));
@@ -101,17 +106,107 @@ void TestAppFrame::closeAnsweredYes()
     QCOMPARE(MessageBox::Count(), 1);
 }
 
+void TestAppFrame::placesOffEveryScreenComeBack_data()
+{
+    QTest::addColumn<QPoint>("panelTwips");
+    QTest::addColumn<QPoint>("boardTwips");
+    QTest::addColumn<bool>("panelKept");
+    QTest::addColumn<bool>("boardKept");
+    QTest::newRow("both far right") << QPoint(150000, 1500) << QPoint(150000, 0) << false << false;
+    QTest::newRow("both far up") << QPoint(1500, -30000) << QPoint(0, -30000) << false << false;
+    QTest::newRow("board half off, kept") << QPoint(1500, 1500) << QPoint(-300, 1200) << true << true;
+    QTest::newRow("panel barely on, back") << QPoint(-5000, 1500) << QPoint(0, 0) << false << true;
+}
+
+void TestAppFrame::placesOffEveryScreenComeBack()
+{
+    QFETCH(QPoint, panelTwips);
+    QFETCH(QPoint, boardTwips);
+    QFETCH(bool, panelKept);
+    QFETCH(bool, boardKept);
+    AppFrame app;
+    app.readSettingsFile = [&] {
+        CtrlDataInfo info;
+        info.PanelLeft = panelTwips.x();
+        info.PanelTop = panelTwips.y();
+        app.Panel().SetCtrlDataInfo(info);
+        app.Board().SetFormInfo(FormInfo { boardTwips.x(), boardTwips.y() });
+    };
+    app.StartUp();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (panelKept)
+        QCOMPARE(app.Panel().pos(), panelTwips / 15);
+    else
+        QCOMPARE(app.Panel().frameGeometry().bottomRight(), screen.bottomRight());
+    QCOMPARE(app.Board().pos(), boardKept ? boardTwips / 15 : QPoint(0, 0));
+}
+
+void TestAppFrame::boardCloseAsksAsThePanel()
+{
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QVERIFY(!app.Board().close());
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
+    QVERIFY(app.Board().isVisible());
+    QVERIFY(app.Panel().isVisible());
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Board().close());
+    QCOMPARE(quits, 1);
+}
+
+void TestAppFrame::settingsFileRestoresAndSaves()
+{
+    AppFrame app;
+    QStringList order;
+    CtrlDataInfo saved;
+    saved.InputFrame = 1;
+    saved.ScrollSpeed = 40;
+    saved.PanelLeft = 1500;
+    saved.PanelTop = 3000;
+    app.readSettingsFile = [&] {
+        app.Panel().SetCtrlDataInfo(saved);
+        app.Board().SetFormInfo(FormInfo { -300, 1200 });
+    };
+    CtrlDataInfo written;
+    FormInfo board;
+    app.writeSettingsFile = [&] {
+        order << QStringLiteral("write");
+        written = app.Panel().GetCtrlDataInfo();
+        board = app.Board().GetFormInfo();
+    };
+    app.quit = [&] { order << QStringLiteral("quit"); };
+    app.StartUp();
+    // The saved places replace the corners.
+    QCOMPARE(app.Panel().pos(), QPoint(100, 200));
+    QCOMPARE(app.Board().pos(), QPoint(-20, 80));
+    QCOMPARE(app.Panel().FrontFrame(), 0);
+    QTest::qWait(400); // the later corner check leaves a restored panel alone
+    QCOMPARE(app.Panel().pos(), QPoint(100, 200));
+
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Panel().close());
+    QCOMPARE(order, (QStringList { QStringLiteral("write"), QStringLiteral("quit") }));
+    QCOMPARE(written, saved);
+    QCOMPARE(board, (FormInfo { -300, 1200 }));
+}
+
 void TestAppFrame::keypadDisplays()
 {
     AppFrame app;
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
-    auto press = [&panel](int key) { QTest::mouseClick(panel.CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13)); };
+    auto press = [&panel](int key) {
+        QTest::mouseClick(panel.CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13));
+    };
     press(4); // no target chosen yet: the section display
     QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
     press(10);
-    for (int d : {1, 2, 3, 4, 5, 6})
+    for (int d : { 1, 2, 3, 4, 5, 6 })
         press(d);
     QCOMPARE(panel.Label2[0]->text(), QStringLiteral("12345"));
     QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
@@ -131,8 +226,9 @@ void TestAppFrame::routeSettingAndStepping()
             records[s].Values[c] = static_cast<qint16>(100 * (s + 1) + c);
     }
     QString error;
-    QVERIFY2(FareFileWriter::Write(dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
-             qPrintable(error));
+    QVERIFY2(FareFileWriter::Write(
+                 dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
+        qPrintable(error));
 
     AppFrame app;
     int quits = 0;
@@ -141,7 +237,7 @@ void TestAppFrame::routeSettingAndStepping()
     app.Settings().SetText(QStringLiteral("Text2(0)"), dir.path());
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
-    for (int key : {10, 1, 2, 11, 1})
+    for (int key : { 10, 1, 2, 11, 1 })
         panel.CommandButton1[key]->click();
     panel.Command1[1]->click(); // includes the three-second lamp test
     QVERIFY(panel.Command2[1]->isEnabled());
@@ -185,13 +281,35 @@ void TestAppFrame::optionsDialogRestartsScroller()
     QVERIFY(panel.isEnabled());
 }
 
+void TestAppFrame::previewOpensOnScreen()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // At the corner: opening and folding keep the right edge on the screen's.
+    panel.Check4->click();
+    QCOMPARE(panel.width(), 594);
+    QCOMPARE(panel.frameGeometry().right(), screen.right());
+    panel.Check4->click();
+    QCOMPARE(panel.width(), 353);
+    QCOMPARE(panel.frameGeometry().bottomRight(), screen.bottomRight());
+    // Away from the edge the left stays where it is.
+    panel.move(10, 20);
+    panel.Check4->click();
+    QCOMPARE(panel.pos(), QPoint(10, 20));
+    panel.Check4->click();
+    QCOMPARE(panel.pos(), QPoint(10, 20));
+}
+
 void TestAppFrame::waylandPrefersXcb_data()
 {
     QTest::addColumn<QByteArray>("wayland");
     QTest::addColumn<QByteArray>("platform");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("Wayland, nothing chosen") << QByteArray("wayland-0") << QByteArray() << QByteArray("xcb");
-    QTest::newRow("Wayland, platform chosen") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("wayland");
+    QTest::newRow("Wayland, platform chosen")
+        << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray("wayland");
     QTest::newRow("X11 session") << QByteArray() << QByteArray() << QByteArray();
 }
 

@@ -15,11 +15,10 @@
 namespace {
 
 // A 24 x 12 green GIF (Qt reads GIF but cannot write it).
-const unsigned char kGreenGif[] = {
-    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x18, 0x00, 0x0c, 0x00, 0xf0, 0x00, 0x00, 0x00, 0xff, 0x00,
-    0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
-    0x18, 0x00, 0x0c, 0x00, 0x00, 0x02, 0x0f, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x0f, 0xa3, 0x9c, 0xb4,
-    0xda, 0x8b, 0xb3, 0xde, 0xb0, 0x00, 0x00, 0x3b};
+const unsigned char kGreenGif[] = { 0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x18, 0x00, 0x0c, 0x00, 0xf0, 0x00,
+    0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00,
+    0x00, 0x00, 0x00, 0x18, 0x00, 0x0c, 0x00, 0x00, 0x02, 0x0f, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x0f, 0xa3,
+    0x9c, 0xb4, 0xda, 0x8b, 0xb3, 0xde, 0xb0, 0x00, 0x00, 0x3b };
 
 QPixmap Filled(int w, int h, Qt::GlobalColor c)
 {
@@ -28,10 +27,13 @@ QPixmap Filled(int w, int h, Qt::GlobalColor c)
     return p;
 }
 
-QColor LabelColor(const Form1& board, int k) { return board.lblSeiriNum[k]->palette().color(QPalette::WindowText); }
+QColor LabelColor(const Form1& board, int k)
+{
+    return board.lblSeiriNum[k]->palette().color(QPalette::WindowText);
+}
 
 // The per-state "user panel" option and path of each backlight state.
-const char* const kUserOption[3] = {"Option3(6)", "Option3(2)", "Option3(5)"};
+const char* const kUserOption[3] = { "Option3(6)", "Option3(2)", "Option3(5)" };
 
 } // namespace
 
@@ -89,17 +91,28 @@ void TestBacklight::option4Click_data()
     QTest::addColumn<QSize>("userSize");
     QTest::addColumn<int>("error");
     // Automatic assignment ignores the per-state choice and path.
-    QTest::newRow("auto, path filled") << 1 << false << true << "red.bmp" << "builtin" << QSize() << 0;
-    QTest::newRow("per state, built-in chosen") << 2 << true << false << "red.bmp" << "builtin" << QSize() << 0;
-    QTest::newRow("user BMP, OFF") << 0 << true << true << "red.bmp" << "user" << QSize(40, 20) << 0;
-    QTest::newRow("user GIF, ON1") << 1 << true << true << "green.gif" << "user" << QSize(24, 12) << 0;
-    QTest::newRow("user JPEG larger than the board") << 2 << true << true << "big.jpg" << "user" << QSize(2000, 500) << 0;
-    QTest::newRow("missing file: no message") << 1 << true << true << "nothing.bmp" << "previous" << QSize() << 0;
-    QTest::newRow("empty path: no message") << 2 << true << true << "" << "previous" << QSize() << 0;
-    QTest::newRow("a folder is no file") << 0 << true << true << "folder.bmp" << "previous" << QSize() << 0;
-    QTest::newRow("text content") << 1 << true << true << "bad.gif" << "previous" << QSize() << 481;
-    QTest::newRow("broken BMP") << 0 << true << true << "cut.bmp" << "previous" << QSize() << 481;
-    QTest::newRow("PNG is not a panel format") << 2 << true << true << "red.png" << "previous" << QSize() << 481;
+    QTest::newRow("auto, path filled") << 1 << false << true << "red.bmp"
+                                       << "builtin" << QSize() << 0;
+    QTest::newRow("per state, built-in chosen") << 2 << true << false << "red.bmp"
+                                                << "builtin" << QSize() << 0;
+    QTest::newRow("user BMP, OFF") << 0 << true << true << "red.bmp"
+                                   << "user" << QSize(40, 20) << 0;
+    QTest::newRow("user GIF, ON1") << 1 << true << true << "green.gif"
+                                   << "user" << QSize(24, 12) << 0;
+    QTest::newRow("user JPEG larger than the board") << 2 << true << true << "big.jpg"
+                                                     << "user" << QSize(2000, 500) << 0;
+    QTest::newRow("missing file: no message") << 1 << true << true << "nothing.bmp"
+                                              << "previous" << QSize() << 0;
+    QTest::newRow("empty path: no message") << 2 << true << true << ""
+                                            << "previous" << QSize() << 0;
+    QTest::newRow("a folder is no file") << 0 << true << true << "folder.bmp"
+                                         << "previous" << QSize() << 0;
+    QTest::newRow("text content") << 1 << true << true << "bad.gif"
+                                  << "previous" << QSize() << 481;
+    QTest::newRow("broken BMP") << 0 << true << true << "cut.bmp"
+                                << "previous" << QSize() << 481;
+    QTest::newRow("PNG is not a panel format") << 2 << true << true << "red.png"
+                                               << "previous" << QSize() << 481;
 }
 
 void TestBacklight::option4Click()
@@ -115,8 +128,8 @@ void TestBacklight::option4Click()
     SettingsStore settings;
     Form1 board;
     frmCtl panel(settings, board);
-    const std::array<QPixmap, 3> builtIn = {Filled(10, 10, Qt::gray), Filled(11, 11, Qt::yellow),
-                                            Filled(12, 12, Qt::cyan)};
+    const std::array<QPixmap, 3> builtIn
+        = { Filled(10, 10, Qt::gray), Filled(11, 11, Qt::yellow), Filled(12, 12, Qt::cyan) };
     for (int i = 0; i < 3; ++i)
         board.SetImgRes(i, builtIn[i]);
     const QPixmap previous = Filled(9, 9, Qt::magenta);
@@ -127,7 +140,8 @@ void TestBacklight::option4Click()
     settings.SetInt(perState ? QStringLiteral("Option3(1)") : QStringLiteral("Option3(0)"), -1);
     if (userPanel)
         settings.SetInt(QString::fromLatin1(kUserOption[index]), -1);
-    settings.SetText(QStringLiteral("txtSelectPanel(%1)").arg(index), file.isEmpty() ? QString() : Path(file));
+    settings.SetText(
+        QStringLiteral("txtSelectPanel(%1)").arg(index), file.isEmpty() ? QString() : Path(file));
 
     MessageBox::setNextAnswer(QMessageBox::Ok); // answers an error box, if one comes
     panel.Option4_Click(index);
@@ -149,7 +163,7 @@ void TestBacklight::option4Click()
         QCOMPARE(MessageBox::Last().text, PanelPicture::ErrorText(error));
     }
     // The label colour follows the state even after an error.
-    const std::array<QColor, 3> colours = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)};
+    const std::array<QColor, 3> colours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
     QCOMPARE(LabelColor(board, 1), colours[index]);
     QCOMPARE(LabelColor(board, 126), colours[index]);
     QVERIFY(panel.Option4[index]->isChecked());
@@ -178,8 +192,8 @@ void TestBacklight::errorText_data()
 {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("detail");
-    const QString internal =
-        QStringLiteral("　内部的なエラーです。ミズナギへ報告してください。エラー場所：frmCtl.Option4_Click()");
+    const QString internal = QStringLiteral(
+        "　内部的なエラーです。ミズナギへ報告してください。エラー場所：frmCtl.Option4_Click()");
     const QString notFound = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
     const QString device = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
     QTest::newRow("7") << 7 << internal;
@@ -197,7 +211,7 @@ void TestBacklight::errorText()
     QFETCH(int, error);
     QFETCH(QString, detail);
     QCOMPARE(PanelPicture::ErrorText(error),
-             QStringLiteral("エラーです。\n\nエラーコード：") + QString::number(error) + detail);
+        QStringLiteral("エラーです。\n\nエラーコード：") + QString::number(error) + detail);
 }
 
 QTEST_MAIN(TestBacklight)

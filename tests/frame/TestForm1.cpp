@@ -19,6 +19,7 @@ private slots:
     void cellAndLabelPlaces();
     void hiddenParts();
     void clockStaysOffWhileHidden();
+    void clockTickWritesHourAndMinute();
     void formInfoRoundTrip_data();
     void formInfoRoundTrip();
     void pictureDrawnUnscaledOnGrey();
@@ -113,6 +114,18 @@ void TestForm1::clockStaysOffWhileHidden()
     QCOMPARE(board.TimeDegit[1]->Value().toString(), QString());
 }
 
+void TestForm1::clockTickWritesHourAndMinute()
+{
+    Form1 board;
+    const QTime before = QTime::currentTime();
+    board.Timer1Timer();
+    const QTime after = QTime::currentTime();
+    const int hour = board.TimeDegit[0]->Value().toInt();
+    const int minute = board.TimeDegit[1]->Value().toInt();
+    QVERIFY(hour == before.hour() || hour == after.hour());
+    QVERIFY(minute == before.minute() || minute == after.minute());
+}
+
 void TestForm1::formInfoRoundTrip_data()
 {
     QTest::addColumn<int>("left");
@@ -128,9 +141,9 @@ void TestForm1::formInfoRoundTrip()
     QFETCH(int, left);
     QFETCH(int, top);
     Form1 board;
-    board.SetFormInfo(FormInfo{left, top});
+    board.SetFormInfo(FormInfo { left, top });
     QCOMPARE(board.pos(), QPoint(left / 15, top / 15));
-    QCOMPARE(board.GetFormInfo(), (FormInfo{left, top}));
+    QCOMPARE(board.GetFormInfo(), (FormInfo { left, top }));
 }
 
 void TestForm1::pictureDrawnUnscaledOnGrey()

@@ -18,7 +18,7 @@ namespace {
 struct PanelFixture {
     SettingsStore settings;
     Form1 board;
-    frmCtl panel{settings, board};
+    frmCtl panel { settings, board };
     PanelFixture() { panel.Load(NoAnnouncements()); }
 };
 } // namespace
@@ -42,6 +42,7 @@ private slots:
     void listDigits();
     void keyboard_data();
     void keyboard();
+    void keyboardWhileBoardActive();
 };
 
 void TestFrmCtl::window()
@@ -57,7 +58,7 @@ void TestFrmCtl::window()
     QCOMPARE(f.panel.size(), QSize(353, 173));
     QCOMPARE(f.panel.palette().color(QPalette::Window), QColor(Qt::black));
     QCOMPARE(f.board.windowTitle(),
-             QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+        QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
 }
 
 void TestFrmCtl::layout_data()
@@ -199,7 +200,8 @@ void TestFrmCtl::ctrlDataInfoRoundTrip_data()
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("front");
-    QTest::newRow("lists, preview shown, negative left") << 1 << 500 << 1200 << 1 << 1 << -300 << 1200 << 594 << 0;
+    QTest::newRow("lists, preview shown, negative left")
+        << 1 << 500 << 1200 << 1 << 1 << -300 << 1200 << 594 << 0;
     QTest::newRow("keypad, folded, far ends") << 0 << 2000 << 3000 << 0 << 0 << 4500 << 6000 << 353 << 1;
     QTest::newRow("near ends, negative top") << 0 << 1 << 0 << 1 << 0 << 15 << -150 << 353 << 1;
 }
@@ -288,7 +290,8 @@ void TestFrmCtl::versionBox()
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // five lines, each ended
-    QCOMPARE(lines[0], QStringLiteral("型番：") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+    QCOMPARE(
+        lines[0], QStringLiteral("型番：") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     QCOMPARE(lines[1], QStringLiteral("バージョン：1.0.0"));
     QCOMPARE(lines[2], QString());
     QVERIFY(!lines[3].isEmpty());
@@ -300,7 +303,7 @@ void TestFrmCtl::listDigits()
 {
     PanelFixture f;
     QCOMPARE(f.panel.ListDigits(true), QString());
-    const std::array<int, 5> route = {0, 0, 0, 1, 2};
+    const std::array<int, 5> route = { 0, 0, 0, 1, 2 };
     for (int i = 0; i < 5; ++i)
         f.panel.List2[i]->setCurrentRow(route[i]);
     f.panel.List3[0]->setCurrentRow(4);
@@ -319,12 +322,15 @@ void TestFrmCtl::keyboard_data()
     QTest::addColumn<int>("clicks");
     QTest::newRow("digit") << int(Qt::Key_5) << false << true << false << "CommandButton1(5)" << 1;
     QTest::newRow("keypad digit") << int(Qt::Key_7) << true << true << false << "CommandButton1(7)" << 1;
-    QTest::newRow("digit, lists in front") << int(Qt::Key_5) << false << false << false << "CommandButton1(5)" << 0;
+    QTest::newRow("digit, lists in front")
+        << int(Qt::Key_5) << false << false << false << "CommandButton1(5)" << 0;
     QTest::newRow("route key R") << int(Qt::Key_R) << false << true << false << "CommandButton1(10)" << 1;
     QTest::newRow("section key S") << int(Qt::Key_S) << false << true << false << "CommandButton1(11)" << 1;
-    QTest::newRow("Return, keypad reset") << int(Qt::Key_Return) << false << true << false << "Command1(1)" << 1;
+    QTest::newRow("Return, keypad reset")
+        << int(Qt::Key_Return) << false << true << false << "Command1(1)" << 1;
     QTest::newRow("Enter, list reset") << int(Qt::Key_Enter) << true << false << false << "Command1(0)" << 1;
-    QTest::newRow("Return, hidden reset") << int(Qt::Key_Return) << false << false << false << "Command1(1)" << 0;
+    QTest::newRow("Return, hidden reset")
+        << int(Qt::Key_Return) << false << false << false << "Command1(1)" << 0;
     QTest::newRow("Right, disabled") << int(Qt::Key_Right) << false << true << false << "Command2(1)" << 0;
     QTest::newRow("Right") << int(Qt::Key_Right) << false << true << true << "Command2(1)" << 1;
     QTest::newRow("PageDown") << int(Qt::Key_PageDown) << false << false << true << "Command2(1)" << 1;
@@ -353,6 +359,20 @@ void TestFrmCtl::keyboard()
     QSignalSpy spy(target, &QPushButton::clicked);
     QTest::keyClick(&f.panel, Qt::Key(key), keypadModifier ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(spy.count(), clicks);
+}
+
+void TestFrmCtl::keyboardWhileBoardActive()
+{
+    // The board is only a display: keys typed while it is active drive the panel.
+    PanelFixture f;
+    f.panel.SetStepButtonsEnabled(true);
+    f.panel.show();
+    f.board.show();
+    QApplication::setActiveWindow(&f.board);
+    QVERIFY(QTest::qWaitForWindowActive(&f.board));
+    QSignalSpy spy(f.panel.Command2[1], &QPushButton::clicked);
+    QTest::keyClick(&f.board, Qt::Key_Right);
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_MAIN(TestFrmCtl)
