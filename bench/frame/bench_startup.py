@@ -33,7 +33,7 @@ def need(tool):
 def start_xvfb():
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+                             "-dpi", "96", "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     ready, _, _ = select.select([r], [], [], 10)
     number = os.read(r, 32).decode().strip() if ready else ""
@@ -58,6 +58,9 @@ SOUND_LIBS = "libsndfile.so.1 libfluidsynth.so.3 libSDL2-2.0.so.0"
 
 def launch(exe, folder, preload=None):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy")
+    for scaling in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                    "QT_FONT_DPI"):
+        env.pop(scaling, None)
     if preload:
         env["LD_PRELOAD"] = preload
     return subprocess.Popen([exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
