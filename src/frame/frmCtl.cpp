@@ -44,10 +44,15 @@ const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 void SetForeColor(QWidget* w, quint32 bgr)
 {
+    // The disabled group keeps a grey of its own, so a dead button looks dead.
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, ColorFromBgr(bgr));
-    pal.setColor(QPalette::ButtonText, ColorFromBgr(bgr));
-    pal.setColor(QPalette::Text, ColorFromBgr(bgr));
+    const QColor c = ColorFromBgr(bgr);
+    const QColor dead(128, 128, 128);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        pal.setColor(QPalette::Active, role, c);
+        pal.setColor(QPalette::Inactive, role, c);
+        pal.setColor(QPalette::Disabled, role, dead);
+    }
     w->setPalette(pal);
 }
 
