@@ -33,7 +33,7 @@ def need(tool):
 def start_xvfb():
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+                             "-dpi", "96", "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     ready, _, _ = select.select([r], [], [], 10)
     number = os.read(r, 32).decode().strip() if ready else ""
@@ -58,6 +58,9 @@ SOUND_LIBS = "libsndfile.so.1 libfluidsynth.so.3 libSDL2-2.0.so.0"
 
 def launch(exe, folder, preload=None):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy")
+    for scaling in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                    "QT_FONT_DPI"):
+        env.pop(scaling, None)
     if preload:
         env["LD_PRELOAD"] = preload
     return subprocess.Popen([exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
@@ -242,10 +245,15 @@ def main():
         lt = statistics.median(libs_t) * 1000
         mr, nr = statistics.median(minimal_rss) / 1024, statistics.median(n47_rss) / 1024
         lr = statistics.median(libs_rss) / 1024
-        print(f"start-up until windows mapped, median of {runs}:")
-        print(f"  minimal Qt program              {mt:8.1f} ms")
-        print(f"  N47 (both windows)              {nt:8.1f} ms   ratio {nt / mt:.2f} (goal <= 1.50)")
-        print(f"  minimal + N47's sound libraries {lt:8.1f} ms   ratio {lt / mt:.2f}")
+        def spread(ts):
+            return f"({min(ts) * 1000:.0f} … {max(ts) * 1000:.0f})"
+
+        print(f"start-up until windows mapped, median of {runs} (min … max):")
+        print(f"  minimal Qt program              {mt:8.1f} ms {spread(minimal_t)}")
+        print(f"  N47 (both windows)              {nt:8.1f} ms {spread(n47_t)}"
+              f"   ratio {nt / mt:.2f} (goal <= 1.50)")
+        print(f"  minimal + N47's sound libraries {lt:8.1f} ms {spread(libs_t)}"
+              f"   ratio {lt / mt:.2f}")
         print("resident memory after start-up, median:")
         print(f"  minimal Qt program              {mr:8.1f} MiB")
         print(f"  N47                             {nr:8.1f} MiB   ratio {nr / mr:.2f}")

@@ -49,7 +49,7 @@ wait_gone() { # NAME-REGEX WHAT: the visible window of that name closes within 5
 }
 
 # --- screen: Xvfb picks a free display number itself and reports it
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -66,6 +66,8 @@ step "Xvfb on $DISPLAY, ${screen_w}x${screen_h}"
 cp "$n47" "$work/N47"
 "${probe[@]}" hy3 "$work/12.hy3" || fail "cannot write the route fixture"
 cd "$work" || fail "no work folder"
+# One pixel per logical pixel whatever the caller's scaling settings.
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./N47 >"$work/n47.log" 2>&1 &
 n47_pid=$!
 

@@ -274,4 +274,4 @@ void TestPanelPicture::writerRefusesTooManyColours()
 }
 
 QTEST_GUILESS_MAIN(TestPanelPicture)
-#include "test_panel_picture.moc"
+#include "TestPanelPicture.moc"
