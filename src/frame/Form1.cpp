@@ -5,6 +5,7 @@
 #include "controls/widgets/SavedLayoutApply.h"
 #include "frame/Region.h"
 #include "frame/Twips.h"
+#include "resources/PanelLayout.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -28,16 +29,10 @@ static void InitBuiltInResources()
 
 namespace {
 
-// Row tops of cells and labels, twips.
-constexpr std::array<int, 7> kCellTop = { 570, 1140, 1695, 2250, 2820, 3360, 3930 };
-constexpr std::array<int, 7> kLabelTop = { 345, 900, 1470, 2010, 2580, 3135, 3690 };
-// Column lefts: the top row is spaced a little differently from the rest.
-constexpr std::array<int, 18> kLeftRow0 = { 285, 1125, 1917, 2745, 3549, 4365, 5181, 6000, 6813, 7629, 8445,
-    9261, 10077, 10893, 11709, 12525, 13341, 14160 };
-constexpr std::array<int, 18> kLeftRows = { 285, 1125, 1920, 2745, 3555, 4365, 5175, 6000, 6810, 7635, 8445,
-    9255, 10080, 10890, 11715, 12525, 13335, 14160 };
-constexpr int kCellW = 780, kCellH = 300;
-constexpr int kLabelW = 780, kLabelH = 240;
+// Cell and label places, twips: the same tables the built-in picture is drawn from.
+using namespace PanelLayout;
+constexpr int kCellW = CellWidthTwips, kCellH = CellHeightTwips;
+constexpr int kLabelW = CellWidthTwips, kLabelH = LabelHeightTwips;
 const QColor kBoardGrey(192, 192, 192);
 
 QString FullWidthNumber(int n)
@@ -53,14 +48,14 @@ QString FullWidthNumber(int n)
 QPoint Form1::CellPosTwips(int k)
 {
     const int row = (k - 1) / 18, col = (k - 1) % 18;
-    return QPoint(row == 0 ? kLeftRow0[col] : kLeftRows[col], kCellTop[row]);
+    return QPoint(row == 0 ? CellLeftTwipsRow0[col] : CellLeftTwips[col], CellTopTwips[row]);
 }
 
 QPoint Form1::LabelPosTwips(int k)
 {
     const int row = (k - 1) / 18, col = (k - 1) % 18;
-    const int left = col == 0 ? 315 : CellPosTwips(k).x();
-    return QPoint(left, kLabelTop[row]);
+    const int left = col == 0 ? Column0LabelLeftTwips : CellPosTwips(k).x();
+    return QPoint(left, LabelTopTwips[row]);
 }
 
 Form1::Form1(QWidget* parent)
