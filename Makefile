@@ -1,31 +1,20 @@
-# The two commands of the README.
-BUILD ?= build
-JOBS ?= $(shell nproc)
+# Shorthands for the scripts the README names.
+.PHONY: build run test bench format clean
 
-.PHONY: deps configure build run test bench format clean
+build:
+	bash scripts/build.sh
 
-deps:
-	bash scripts/install-deps.sh
+run:
+	bash scripts/run.sh
 
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
-
-# Builds and starts the program on the bundled sample data.
-run: build
-	bash scripts/run-sample.sh $(BUILD)
-
-# Builds and runs every test.
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	bash scripts/test.sh
 
 bench: build
-	bash scripts/run-bench.sh $(BUILD)
+	bash scripts/run-bench.sh $${BUILD:-build}
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $${BUILD:-build}

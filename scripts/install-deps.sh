@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config make
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
   fonts-ipafont
