@@ -1,7 +1,7 @@
 #include "sound/mdlSndAPI.h"
 
 #include "sound/SoundDevice.h"
-#include "sound/SoundEngine.h"
+#include "sound/SoundModule.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -35,8 +35,8 @@ std::optional<SoundDeviceType> TypeByEnding(const QString& path)
 } // namespace
 
 mdlSndAPI::mdlSndAPI(const QString& aliasBase)
-    : engine_(std::make_unique<SoundEngine>())
-    , device_(engine_.get())
+    : lazy_(std::make_unique<LazySoundDevice>())
+    , device_(lazy_.get())
     , aliasBase_(aliasBase)
 {
 }
@@ -52,11 +52,6 @@ mdlSndAPI::~mdlSndAPI() = default;
 QString mdlSndAPI::Alias(const QString& slot) const
 {
     return aliasBase_ + slot;
-}
-
-SoundEngine* mdlSndAPI::Engine() const
-{
-    return engine_.get();
 }
 
 void mdlSndAPI::SndPlay(const QString& path, const QString& slot, bool synchronous)

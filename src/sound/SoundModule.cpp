@@ -1,0 +1,49 @@
+#include "sound/SoundModule.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+
+namespace {
+
+ISoundDevice* LoadDevice()
+{
+    // Beside the executable, as the build and an install put it.
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    QLibrary library(dir + QStringLiteral("/libn47_sound_engine"));
+    if (!library.load())
+        return nullptr;
+    auto create = reinterpret_cast<N47CreateSoundDeviceFn*>(library.resolve("N47CreateSoundDevice"));
+    return create ? create() : nullptr; // the module stays loaded for the rest of the run
+}
+
+} // namespace
+
+LazySoundDevice::LazySoundDevice() = default;
+LazySoundDevice::~LazySoundDevice() = default;
+
+void LazySoundDevice::Close(const QString& alias)
+{
+    if (device_)
+        device_->Close(alias);
+}
+
+bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
+{
+    if (!tried_) {
+        tried_ = true;
+        device_.reset(LoadDevice());
+    }
+    return device_ && device_->Open(path, type, alias);
+}
+
+void LazySoundDevice::Stop(const QString& alias)
+{
+    if (device_)
+        device_->Stop(alias);
+}
+
+void LazySoundDevice::PlayFromStart(const QString& alias, bool wait)
+{
+    if (device_)
+        device_->PlayFromStart(alias, wait);
+}

@@ -1,0 +1,43 @@
+// The player as the program builds it: the mixer module beside the executable,
+// loaded at the first sound.
+#include "SoundFixtures.h"
+#include "sound/SoundModule.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSoundModule : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsAtFirstSoundAndPlays();
+    void nothingLoadedWithoutAPlayableFile();
+};
+
+void TestSoundModule::loadsAtFirstSoundAndPlays()
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("chime.wav"));
+    QVERIFY(Fixtures::WriteWav(wav, 0.5));
+
+    mdlSndAPI player(QStringLiteral("N47"));
+    QElapsedTimer clock;
+    clock.start();
+    player.SndPlay(wav, QStringLiteral("S2"), true);
+    // Only a mixer that loaded and played makes the call last the sound's length.
+    QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
+    player.SndCloseAll();
+}
+
+void TestSoundModule::nothingLoadedWithoutAPlayableFile()
+{
+    LazySoundDevice device;
+    device.Close(QStringLiteral("N47S1"));
+    device.Stop(QStringLiteral("N47S1"));
+    device.PlayFromStart(QStringLiteral("N47S1"), true);
+    QVERIFY(!device.Loaded());
+}
+
+QTEST_GUILESS_MAIN(TestSoundModule)
+#include "TestSoundModule.moc"
