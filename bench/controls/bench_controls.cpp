@@ -79,8 +79,18 @@ int main(int argc, char** argv)
         w->setGeometry(cells[size_t(k)]->geometry());
     }
     const double emptyBoard = MicrosPer(500, [&](int) { empty.render(&target); });
-    // Rebuilding a picture (what a redrawing setter does), for comparison.
-    const double rebuild = MicrosPer(126 * 40, [&](int i) { cells[size_t(i % 126)]->SetValue(i); });
+    // Rebuilding a picture (a redrawing setter, then the picture shown), for comparison.
+    const double rebuild = MicrosPer(126 * 40, [&](int i) {
+        cells[size_t(i % 126)]->SetValue(i);
+        (void)cells[size_t(i % 126)]->Picture();
+    });
+    // Start-up's preparation of a cell: two redrawing setters, one picture.
+    const double prepare = MicrosPer(126 * 40, [&](int i) {
+        M_Degit* c = cells[size_t(i % 126)];
+        c->SetDegitStyle(1);
+        c->ResetDegit(false);
+        (void)c->Picture();
+    });
 
     std::printf("digit cell: paint one from its picture   %8.1f us\n", oneCell);
     std::printf("digit cell: paint all 126 (board render) %8.1f us  (goal < 2000 us)\n", allCells);
@@ -88,6 +98,8 @@ int main(int argc, char** argv)
         allCells / emptyBoard);
     std::printf("digit cell: rebuild one picture (SetValue) %6.1f us; 126 rebuilds %.1f us\n", rebuild,
         rebuild * 126);
+    std::printf("digit cell: style + blank before first paint %5.1f us; 126 cells %.1f us\n", prepare,
+        prepare * 126);
 
     // Scroller: a long name scrolling in a shown control, against an idle loop.
     const double idle = CpuShare(2000);

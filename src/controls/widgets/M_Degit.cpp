@@ -10,9 +10,23 @@
 #include <QResizeEvent>
 
 struct M_Degit::Impl {
+    void Rebuild(const QSize& size);
+
     M_DegitModel model;
     QImage image; // persistent picture: what was drawn stays until redrawn
+    bool stale = false; // a redrawing setter ran; rebuilt once before it is shown
+    QString text;       // what that setter decided to show, with the settings of its moment
 };
+
+void M_Degit::Impl::Rebuild(const QSize& size)
+{
+    if (!stale)
+        return;
+    stale = false;
+    if (image.size() != size)
+        image = QImage(size, QImage::Format_RGB32);
+    DegitPaint::Draw(image, model, text);
+}
 
 M_Degit::M_Degit(QWidget* parent)
     : QWidget(parent)
@@ -38,6 +52,7 @@ const M_DegitModel& M_Degit::Model() const
 
 const QImage& M_Degit::Picture() const
 {
+    d->Rebuild(size());
     return d->image;
 }
 
@@ -53,9 +68,12 @@ void M_Degit::Apply(int effects, const QString& name)
 
 void M_Degit::Redraw()
 {
-    if (d->image.size() != size())
-        d->image = QImage(size(), QImage::Format_RGB32);
-    DegitPaint::Draw(d->image, d->model, d->model.TextToShow());
+    // Several setters in a row (start-up, lamp test, a composition) cost one
+    // drawing: the picture is rebuilt when it is next shown or read.
+    // The text is fixed now: zero mode, shift and zero fill may change
+    // afterwards without showing (as ResetDegit relies on).
+    d->text = d->model.TextToShow();
+    d->stale = true;
     update();
 }
 
@@ -181,12 +199,14 @@ void M_Degit::LoadLayout(const QVariantMap& layout)
     d->model.LoadLayout(layout);
     // The window takes the loaded background, which clears its picture; the
     // digits appear with the first redrawing setter.
+    d->stale = false;
     d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
     update();
 }
 
 void M_Degit::paintEvent(QPaintEvent*)
 {
+    d->Rebuild(size());
     QPainter p(this);
     const QRect r = rect();
     if (d->image.size() != r.size() || d->image.isNull())
