@@ -135,9 +135,9 @@ int main(int argc, char** argv)
 
     // One composition with every information digit on.
     SettingsStore settings;
-    settings.SetText(QStringLiteral("Text2(0)"), dir.path());
-    for (const char* name : {"Check3(0)", "Check3(1)", "Check3(2)", "Check3(3)"})
-        settings.SetInt(QString::fromLatin1(name), 1);
+    settings.SetText(Setting::Text2_0, dir.path());
+    for (Setting key : { Setting::Check3_0, Setting::Check3_1, Setting::Check3_2, Setting::Check3_3 })
+        settings.SetInt(key, 1);
     NullBoard board;
     NullScroller scroller;
     NullSound sound;

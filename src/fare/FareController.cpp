@@ -16,12 +16,12 @@ const QString kSlotStep = QStringLiteral("S2");
 
 QString Sound(const SettingsStore& s, int entry)
 {
-    return s.Text(QStringLiteral("txtSelectSound(%1)").arg(entry));
+    return s.Text(Settings::txtSelectSound[static_cast<size_t>(entry)]);
 }
 
-bool Checked(const SettingsStore& s, const QString& name)
+bool Checked(const SettingsStore& s, Setting key)
 {
-    return s.Int(name) == 1;
+    return s.Checked(key);
 }
 
 } // namespace
@@ -67,8 +67,9 @@ void FareController::Command1Click(int r)
     if (r != 0 && r != 1)
         return;
 
-    const QString fareFolder = DataIo::WithSeparator(settings_.Text(QStringLiteral("Text2(0)")));
-    const QString tapeFolder = DataIo::WithSeparator(settings_.Text(QStringLiteral("Text2(1)")));
+    const QString fareFolder = DataIo::WithSeparator(
+        fareFolderOverride_.isEmpty() ? settings_.Text(Setting::Text2_0) : fareFolderOverride_);
+    const QString tapeFolder = DataIo::WithSeparator(settings_.Text(Setting::Text2_1));
 
     ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
 
@@ -104,8 +105,8 @@ void FareController::Command1Click(int r)
     ports_.panel->SetStepButtonsEnabled(true);
     ports_.panel->SetClearEnabled(true);
 
-    if (settings_.Selected(QStringLiteral("Option4(2)")))
-        ticketDate_ = settings_.Text(QStringLiteral("Label10"));
+    if (settings_.Selected(Setting::Option4_2))
+        ticketDate_ = settings_.Text(Setting::Label10);
     else
         ticketDate_ = ports_.clock->Today().toString(QStringLiteral("MM-dd-yyyy"));
 
@@ -128,10 +129,10 @@ void FareController::Command2Click(int i)
     const int n = data_.CurrentIndex + 1;
 
     int entry = -1;
-    if (settings_.Selected(QStringLiteral("Option2(0)"))) {
+    if (settings_.Selected(Setting::Option2_0)) {
         entry = 7;
     } else {
-        const int c = settings_.Int(QStringLiteral("Combo1")) + 1;
+        const int c = settings_.Int(Setting::Combo1) + 1;
         if (c >= 1 && c <= kColumns) {
             const int v = data_.FareTable[static_cast<size_t>(n)].Values[static_cast<size_t>(c)];
             if (v >= 1 && v <= 3)
@@ -140,7 +141,7 @@ void FareController::Command2Click(int i)
     }
     if (entry >= 0)
         ports_.sound->SndPlay(Sound(settings_, entry), kSlotStep,
-                              settings_.Selected(QStringLiteral("Option6(0)")));
+                              settings_.Selected(Setting::Option6_0));
 
     DispData(n);
 }
@@ -194,23 +195,23 @@ void FareController::DispData(int n)
     }
 
     // Information digits, later ones winning a shared cell; never doubled.
-    auto cellOf = [this](const char* list) {
-        return settings_.Int(QString::fromLatin1(list)) + 1;
+    auto cellOf = [this](Setting list) {
+        return settings_.Int(list) + 1;
     };
     auto put = [&board](int cell, const QVariant& value) {
         if (cell >= 1 && cell <= kCells)
             board.SetCellValue(cell, value);
     };
-    if (Checked(settings_, QStringLiteral("Check3(0)")))
-        put(cellOf("Combo4(0)"), QVariant(Checked(settings_, QStringLiteral("Check3(4)")) ? n - 1 : n));
-    if (Checked(settings_, QStringLiteral("Check3(1)")))
-        put(cellOf("Combo4(1)"), QVariant(static_cast<int>(rec.TicketNo)));
-    if (Checked(settings_, QStringLiteral("Check3(2)")))
-        put(cellOf("Combo4(2)"), QVariant(data_.RouteText));
-    if (Checked(settings_, QStringLiteral("Check3(3)"))) {
-        const int c = cellOf("Combo4(4)");
+    if (Checked(settings_, Setting::Check3_0))
+        put(cellOf(Setting::Combo4_0), QVariant(Checked(settings_, Setting::Check3_4) ? n - 1 : n));
+    if (Checked(settings_, Setting::Check3_1))
+        put(cellOf(Setting::Combo4_1), QVariant(static_cast<int>(rec.TicketNo)));
+    if (Checked(settings_, Setting::Check3_2))
+        put(cellOf(Setting::Combo4_2), QVariant(data_.RouteText));
+    if (Checked(settings_, Setting::Check3_3)) {
+        const int c = cellOf(Setting::Combo4_4);
         if (c >= 1 && c <= kColumns)
-            put(cellOf("Combo4(3)"), QVariant(static_cast<int>(rec.Values[static_cast<size_t>(c)])));
+            put(cellOf(Setting::Combo4_3), QVariant(static_cast<int>(rec.Values[static_cast<size_t>(c)])));
     }
 
     ports_.preview->DrawPreview(n, rec, data_.RouteText, ticketDate_);

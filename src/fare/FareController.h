@@ -35,6 +35,9 @@ public:
 
     // Composes the board for stop number n (1..RecordCount).
     void DispData(int n);
+    // A fare folder given for this run only, used instead of Text2(0) (and
+    // never written into the settings).
+    void SetFareFolderOverride(const QString& folder) { fareFolderOverride_ = folder; }
 
     // Keypad state.
     qint16 KeypadTarget() const { return keypadTarget_; }
@@ -56,4 +59,5 @@ private:
     QString routeDisplay_;
     QString sectionDisplay_;
     QString ticketDate_;
+    QString fareFolderOverride_;
 };

@@ -15,8 +15,9 @@
 #include <QScreen>
 #include <QTimer>
 
-AppFrame::AppFrame()
-    : settings_(std::make_unique<SettingsStore>())
+AppFrame::AppFrame(const StartOptions& options)
+    : options_(options)
+    , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
     , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
@@ -35,6 +36,7 @@ AppFrame::AppFrame()
     ports.clock = &clock_;
     ports.panel = panel_.get();
     controller_ = std::make_unique<FareController>(*settings_, ports);
+    controller_->SetFareFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };

@@ -4,6 +4,7 @@
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
 #include "frame/MessageBox.h"
+#include "frame/StartOptions.h"
 
 #include <QPoint>
 #include <QRect>
@@ -25,7 +26,7 @@ public:
 
 class AppFrame {
 public:
-    AppFrame();
+    explicit AppFrame(const StartOptions& options = {});
     ~AppFrame();
 
     // Start-up: cells, defaults, panel, window places, region, settings file.
@@ -39,6 +40,7 @@ public:
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
 
+    const StartOptions& Options() const { return options_; }
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
@@ -49,6 +51,7 @@ private:
     void PlacePanelAtCorner();
     static bool OnSomeScreen(const QRect& window);
 
+    StartOptions options_;
     QPoint placedAt_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;

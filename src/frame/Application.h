@@ -5,3 +5,8 @@ int RunApplication(int argc, char** argv);
 // On a Wayland session, with no platform chosen, picks XWayland (xcb): a
 // Wayland client cannot place its own windows. Call before QApplication.
 void PreferXcbOnWayland();
+
+// False, with the reason, when the X display the program would open cannot be
+// reached (Qt would abort with its own message).
+class QString;
+bool DisplayReachable(QString* why);

@@ -8,10 +8,10 @@ namespace mdlN47_000 {
 
 void ApplyDefaults(SettingsStore& settings, Form1& board)
 {
-    settings.SetInt(QStringLiteral("Check1"), 1);
-    settings.SetInt(QStringLiteral("Command5(0)"), 0xFFFFFF);
-    settings.SetInt(QStringLiteral("Command5(1)"), 0xC0FFC0);
-    settings.SetInt(QStringLiteral("Command5(2)"), 0x80C0FF);
+    settings.SetInt(Setting::Check1, 1);
+    settings.SetInt(Setting::Command5_0, 0xFFFFFF);
+    settings.SetInt(Setting::Command5_1, 0xC0FFC0);
+    settings.SetInt(Setting::Command5_2, 0x80C0FF);
 
     // One built-in panel serves every backlight state.
     board.SetImgRes(0, board.BuiltInPanel());

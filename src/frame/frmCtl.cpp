@@ -576,14 +576,13 @@ void frmCtl::Option4_Click(int index)
     if (!Option4[static_cast<size_t>(index)]->isChecked())
         Option4[static_cast<size_t>(index)]->setChecked(true);
 
-    const quint32 color = static_cast<quint32>(settings_.Int(QStringLiteral("Command5(%1)").arg(index)));
+    const quint32 color = static_cast<quint32>(settings_.Int(Settings::Command5[static_cast<size_t>(index)]));
     // The "ユーザーパネル" choice of each state's frame.
-    static const std::array<QString, 3> userPanel
-        = { QStringLiteral("Option3(6)"), QStringLiteral("Option3(2)"), QStringLiteral("Option3(5)") };
+    static constexpr std::array<Setting, 3> userPanel = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
     int error = 0;
-    if (settings_.Selected(QStringLiteral("Option3(1)"))
+    if (settings_.Selected(Setting::Option3_1)
         && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
-        const QString path = settings_.Text(QStringLiteral("txtSelectPanel(%1)").arg(index));
+        const QString path = settings_.Text(Settings::txtSelectPanel[static_cast<size_t>(index)]);
         if (PanelPicture::FileExists(path)) {
             PanelPicture::Result loaded = PanelPicture::Load(path);
             if (loaded.error == 0)

@@ -1,100 +1,138 @@
 #include "settings/SettingsStore.h"
 
-#include <QDate>
+#include <QHash>
 
 namespace {
 
-SettingDef Text(const char* name)
+struct Row {
+    Setting key;
+    const char* name;
+    SettingKind kind;
+    int def;
+    const char* group;
+};
+
+constexpr SettingKind T = SettingKind::Text;
+constexpr SettingKind C = SettingKind::Check;
+constexpr SettingKind R = SettingKind::Radio;
+constexpr SettingKind L = SettingKind::List;
+constexpr SettingKind K = SettingKind::Colour;
+
+// One row per setting, in settings-file order; a block letter starts each block.
+struct BlockStart {
+    Setting first;
+    char block;
+};
+constexpr BlockStart kBlocks[] = {
+    { Setting::Text2_0, 'A' },
+    { Setting::Check1, 'B' },
+    { Setting::Command8_0, 'C' },
+    { Setting::Command9_0, 'D' },
+    { Setting::txtSelectSound_0, 'E' },
+    { Setting::chkUseSeiriPrev, 'F' },
+};
+
+constexpr Row kRows[] = {
+    { Setting::Text2_0, "Text2(0)", T, 0, "" },
+    { Setting::Text2_1, "Text2(1)", T, 0, "" },
+    { Setting::Check1, "Check1", C, 1, "" },
+    { Setting::Command5_0, "Command5(0)", K, 0xFFFFFF, "" },
+    { Setting::Command5_1, "Command5(1)", K, 0xC0FFC0, "" },
+    { Setting::Command5_2, "Command5(2)", K, 0x80C0FF, "" },
+    { Setting::Combo2, "Combo2", L, 0, "" },
+    { Setting::Check2, "Check2", C, 0, "" },
+    { Setting::Option3_0, "Option3(0)", R, -1, "panel" },
+    { Setting::Option3_1, "Option3(1)", R, 0, "panel" },
+    { Setting::Option3_7, "Option3(7)", R, -1, "panelOff" },
+    { Setting::Option3_6, "Option3(6)", R, 0, "panelOff" },
+    { Setting::Option3_3, "Option3(3)", R, -1, "panelOn1" },
+    { Setting::Option3_2, "Option3(2)", R, 0, "panelOn1" },
+    { Setting::Option3_4, "Option3(4)", R, -1, "panelOn2" },
+    { Setting::Option3_5, "Option3(5)", R, 0, "panelOn2" },
+    { Setting::txtSelectPanel_0, "txtSelectPanel(0)", T, 0, "" },
+    { Setting::txtSelectPanel_1, "txtSelectPanel(1)", T, 0, "" },
+    { Setting::txtSelectPanel_2, "txtSelectPanel(2)", T, 0, "" },
+    { Setting::Command8_0, "Command8(0)", K, 0x808080, "" },
+    { Setting::Command8_1, "Command8(1)", K, 0x969696, "" },
+    { Setting::Command8_2, "Command8(2)", K, 0x72D2F8, "" },
+    { Setting::Check3_0, "Check3(0)", C, 0, "" },
+    { Setting::Combo4_0, "Combo4(0)", L, 0, "" },
+    { Setting::Check3_4, "Check3(4)", C, 0, "" },
+    { Setting::Check3_1, "Check3(1)", C, 0, "" },
+    { Setting::Combo4_1, "Combo4(1)", L, 0, "" },
+    { Setting::Check3_2, "Check3(2)", C, 0, "" },
+    { Setting::Combo4_2, "Combo4(2)", L, 0, "" },
+    { Setting::Check3_3, "Check3(3)", C, 0, "" },
+    { Setting::Combo4_4, "Combo4(4)", L, 0, "" },
+    { Setting::Combo4_3, "Combo4(3)", L, 0, "" },
+    { Setting::Command9_0, "Command9(0)", K, 0x808080, "" },
+    { Setting::Command9_1, "Command9(1)", K, 0x00FFFF, "" },
+    { Setting::Combo3, "Combo3", L, -1, "" },
+    { Setting::Check4, "Check4", C, 0, "" },
+    { Setting::txtSelectSound_0, "txtSelectSound(0)", T, 0, "" },
+    { Setting::txtSelectSound_1, "txtSelectSound(1)", T, 0, "" },
+    { Setting::Option2_0, "Option2(0)", R, -1, "stepSound" },
+    { Setting::Option2_1, "Option2(1)", R, 0, "stepSound" },
+    { Setting::Option6_0, "Option6(0)", R, 0, "stepSync" },
+    { Setting::Option6_1, "Option6(1)", R, -1, "stepSync" },
+    { Setting::txtSelectSound_7, "txtSelectSound(7)", T, 0, "" },
+    { Setting::Combo1, "Combo1", L, 0, "" },
+    { Setting::txtSelectSound_8, "txtSelectSound(8)", T, 0, "" },
+    { Setting::txtSelectSound_9, "txtSelectSound(9)", T, 0, "" },
+    { Setting::txtSelectSound_10, "txtSelectSound(10)", T, 0, "" },
+    { Setting::Option2_2, "Option2(2)", R, -1, "tapeSound" },
+    { Setting::Option2_3, "Option2(3)", R, 0, "tapeSound" },
+    { Setting::Option7_0, "Option7(0)", R, -1, "tapeSync" },
+    { Setting::Option7_1, "Option7(1)", R, 0, "tapeSync" },
+    { Setting::txtSelectSound_3, "txtSelectSound(3)", T, 0, "" },
+    { Setting::txtSelectSound_4, "txtSelectSound(4)", T, 0, "" },
+    { Setting::txtSelectSound_5, "txtSelectSound(5)", T, 0, "" },
+    { Setting::txtSelectSound_6, "txtSelectSound(6)", T, 0, "" },
+    { Setting::chkUseSeiriPrev, "chkUseSeiriPrev", C, 0, "" },
+    { Setting::txtSeiriPlgDir, "txtSeiriPlgDir", T, 0, "" },
+    { Setting::Option4_0, "Option4(0)", R, -1, "printDate" },
+    { Setting::Option4_1, "Option4(1)", R, 0, "printDate" },
+    { Setting::Option4_2, "Option4(2)", R, 0, "printDate" },
+    { Setting::Label10, "Label10", T, 0, "" },
+};
+static_assert(std::size(kRows) == kSettingCount, "one row per setting");
+
+constexpr bool RowsInKeyOrder()
 {
-    return {QString::fromLatin1(name), SettingKind::Text, QString(), {}};
+    for (int i = 0; i < kSettingCount; ++i)
+        if (static_cast<int>(kRows[i].key) != i)
+            return false;
+    return true;
 }
-SettingDef Check(const char* name, int def)
-{
-    return {QString::fromLatin1(name), SettingKind::Check, def, {}};
-}
-SettingDef List(const char* name, int def)
-{
-    return {QString::fromLatin1(name), SettingKind::List, def, {}};
-}
-SettingDef Colour(const char* name, int def)
-{
-    return {QString::fromLatin1(name), SettingKind::Colour, def, {}};
-}
-SettingDef Radio(const char* name, bool selected, const char* group)
-{
-    return {QString::fromLatin1(name), SettingKind::Radio, selected ? -1 : 0, QString::fromLatin1(group)};
-}
+static_assert(RowsInKeyOrder(), "rows follow the key order");
 
 std::vector<SettingDef> BuildTable()
 {
-    return {
-        Text("Text2(0)"),
-        Text("Text2(1)"),
-        Check("Check1", 1),
-        Colour("Command5(0)", 0xFFFFFF),
-        Colour("Command5(1)", 0xC0FFC0),
-        Colour("Command5(2)", 0x80C0FF),
-        List("Combo2", 0),
-        Check("Check2", 0),
-        Radio("Option3(0)", true, "panel"),
-        Radio("Option3(1)", false, "panel"),
-        Radio("Option3(7)", true, "panelOff"),
-        Radio("Option3(6)", false, "panelOff"),
-        Radio("Option3(3)", true, "panelOn1"),
-        Radio("Option3(2)", false, "panelOn1"),
-        Radio("Option3(4)", true, "panelOn2"),
-        Radio("Option3(5)", false, "panelOn2"),
-        Text("txtSelectPanel(0)"),
-        Text("txtSelectPanel(1)"),
-        Text("txtSelectPanel(2)"),
-        Colour("Command8(0)", 0x808080),
-        Colour("Command8(1)", 0x969696),
-        Colour("Command8(2)", 0x72D2F8),
-        Check("Check3(0)", 0),
-        List("Combo4(0)", 0),
-        Check("Check3(4)", 0),
-        Check("Check3(1)", 0),
-        List("Combo4(1)", 0),
-        Check("Check3(2)", 0),
-        List("Combo4(2)", 0),
-        Check("Check3(3)", 0),
-        List("Combo4(4)", 0),
-        List("Combo4(3)", 0),
-        Colour("Command9(0)", 0x808080),
-        Colour("Command9(1)", 0x00FFFF),
-        List("Combo3", -1),
-        Check("Check4", 0),
-        Text("txtSelectSound(0)"),
-        Text("txtSelectSound(1)"),
-        Radio("Option2(0)", true, "stepSound"),
-        Radio("Option2(1)", false, "stepSound"),
-        Radio("Option6(0)", false, "stepSync"),
-        Radio("Option6(1)", true, "stepSync"),
-        Text("txtSelectSound(7)"),
-        List("Combo1", 0),
-        Text("txtSelectSound(8)"),
-        Text("txtSelectSound(9)"),
-        Text("txtSelectSound(10)"),
-        Radio("Option2(2)", true, "tapeSound"),
-        Radio("Option2(3)", false, "tapeSound"),
-        Radio("Option7(0)", true, "tapeSync"),
-        Radio("Option7(1)", false, "tapeSync"),
-        Text("txtSelectSound(3)"),
-        Text("txtSelectSound(4)"),
-        Text("txtSelectSound(5)"),
-        Text("txtSelectSound(6)"),
-        Check("chkUseSeiriPrev", 0),
-        Text("txtSeiriPlgDir"),
-        Radio("Option4(0)", true, "printDate"),
-        Radio("Option4(1)", false, "printDate"),
-        Radio("Option4(2)", false, "printDate"),
-        Text("Label10"),
-    };
+    std::vector<SettingDef> out;
+    out.reserve(kSettingCount);
+    char block = 'A';
+    int place = 0;
+    for (const Row& r : kRows) {
+        for (const BlockStart& b : kBlocks)
+            if (b.first == r.key) {
+                block = b.block;
+                place = 0;
+            }
+        ++place;
+        QVariant def = r.kind == SettingKind::Text ? QVariant(QString()) : QVariant(r.def);
+        out.push_back({ r.key, QString::fromLatin1(r.name), r.kind, def, QString::fromLatin1(r.group), block, place });
+    }
+    return out;
 }
 
-QString Today()
+size_t At(Setting key)
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    return static_cast<size_t>(key);
+}
+
+bool Valid(Setting key)
+{
+    return static_cast<int>(key) >= 0 && static_cast<int>(key) < kSettingCount;
 }
 
 } // namespace
@@ -105,114 +143,118 @@ const std::vector<SettingDef>& SettingsStore::Definitions()
     return table;
 }
 
-SettingsStore::SettingsStore(QObject* parent) : QObject(parent)
+const SettingDef& SettingsStore::Def(Setting key)
 {
-    const auto& defs = Definitions();
-    values_.reserve(defs.size());
-    for (size_t i = 0; i < defs.size(); ++i) {
-        index_.insert(defs[i].name, static_cast<int>(i));
-        values_.push_back(defs[i].defaultValue);
-    }
-    values_[static_cast<size_t>(index_.value(QStringLiteral("Label10")))] = Today();
+    return Definitions()[At(key)];
 }
 
-bool SettingsStore::Has(const QString& name) const
+std::optional<Setting> SettingsStore::Find(const QString& name)
 {
-    return index_.contains(name);
+    static const QHash<QString, Setting> byName = [] {
+        QHash<QString, Setting> h;
+        for (const SettingDef& d : Definitions())
+            h.insert(d.name, d.key);
+        return h;
+    }();
+    const auto it = byName.constFind(name);
+    if (it == byName.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
-SettingKind SettingsStore::Kind(const QString& name) const
+std::vector<Setting> SettingsStore::GroupMembers(Setting key)
 {
-    const int i = index_.value(name, -1);
-    return i < 0 ? SettingKind::Text : Definitions()[static_cast<size_t>(i)].kind;
+    std::vector<Setting> out;
+    if (!Valid(key) || Def(key).group.isEmpty())
+        return out;
+    for (const SettingDef& d : Definitions())
+        if (d.group == Def(key).group)
+            out.push_back(d.key);
+    return out;
 }
 
-QVariant SettingsStore::Value(const QString& name) const
+SettingsStore::SettingsStore(QObject* parent) : SettingsStore(std::function<QDate()>(), parent) { }
+
+SettingsStore::SettingsStore(std::function<QDate()> today, QObject* parent)
+    : QObject(parent), today_(std::move(today))
 {
-    const int i = index_.value(name, -1);
-    return i < 0 ? QVariant() : values_[static_cast<size_t>(i)];
+    for (const SettingDef& d : Definitions())
+        values_[At(d.key)] = d.defaultValue;
+    values_[At(Setting::Label10)] = TodayText();
 }
 
-QString SettingsStore::Text(const QString& name) const
+QString SettingsStore::TodayText() const
 {
-    const int i = index_.value(name, -1);
-    if (i < 0)
+    const QDate d = today_ ? today_() : QDate::currentDate();
+    return d.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QVariant SettingsStore::Value(Setting key) const
+{
+    return Valid(key) ? values_[At(key)] : QVariant();
+}
+
+QString SettingsStore::Text(Setting key) const
+{
+    if (!Valid(key))
         return {};
-    const QVariant& v = values_[static_cast<size_t>(i)];
+    const QVariant& v = values_[At(key)];
     return v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toInt());
 }
 
-int SettingsStore::Int(const QString& name) const
+int SettingsStore::Int(Setting key) const
 {
-    const int i = index_.value(name, -1);
-    return i < 0 ? 0 : values_[static_cast<size_t>(i)].toInt();
+    return Valid(key) ? values_[At(key)].toInt() : 0;
 }
 
-void SettingsStore::Assign(int index, const QVariant& value)
+void SettingsStore::Assign(Setting key, const QVariant& value)
 {
-    QVariant& slot = values_[static_cast<size_t>(index)];
+    QVariant& slot = values_[At(key)];
     if (slot == value)
         return;
     slot = value;
-    emit Changed(Definitions()[static_cast<size_t>(index)].name);
+    emit Changed(key);
 }
 
-void SettingsStore::SetText(const QString& name, const QString& value)
+void SettingsStore::SetText(Setting key, const QString& value)
 {
-    const int i = index_.value(name, -1);
-    if (i < 0)
+    if (!Valid(key))
         return;
-    if (Definitions()[static_cast<size_t>(i)].kind == SettingKind::Text)
-        Assign(i, value);
+    if (Def(key).kind == SettingKind::Text)
+        Assign(key, value);
     else
-        SetInt(name, value.toInt());
+        SetInt(key, value.toInt());
 }
 
-void SettingsStore::SetInt(const QString& name, int value)
+void SettingsStore::SetInt(Setting key, int value)
 {
-    const int i = index_.value(name, -1);
-    if (i < 0)
+    if (!Valid(key))
         return;
-    const SettingDef& def = Definitions()[static_cast<size_t>(i)];
+    const SettingDef& def = Def(key);
     if (def.kind == SettingKind::Text) {
-        Assign(i, QString::number(value));
+        Assign(key, QString::number(value));
         return;
     }
-    if (def.kind == SettingKind::Radio && value == -1) {
-        for (const SettingDef& other : Definitions())
-            if (other.group == def.group && other.name != def.name)
-                Assign(index_.value(other.name), 0);
+    if (def.kind == SettingKind::Radio && value != 0) {
+        value = -1;
+        for (Setting other : GroupMembers(key))
+            if (other != key)
+                Assign(other, 0);
     }
-    Assign(i, value);
+    Assign(key, value);
 }
 
-void SettingsStore::SetValue(const QString& name, const QVariant& value)
+void SettingsStore::SetValue(Setting key, const QVariant& value)
 {
     if (value.typeId() == QMetaType::QString)
-        SetText(name, value.toString());
+        SetText(key, value.toString());
     else
-        SetInt(name, value.toInt());
+        SetInt(key, value.toInt());
 }
 
 void SettingsStore::ResetDefaults()
 {
-    const auto& defs = Definitions();
-    for (size_t i = 0; i < defs.size(); ++i)
-        Assign(static_cast<int>(i), defs[i].defaultValue);
-    SetText(QStringLiteral("Label10"), Today());
-}
-
-QStringList SettingsStore::GroupMembers(const QString& name) const
-{
-    QStringList out;
-    const int i = index_.value(name, -1);
-    if (i < 0)
-        return out;
-    const QString group = Definitions()[static_cast<size_t>(i)].group;
-    if (group.isEmpty())
-        return out;
     for (const SettingDef& d : Definitions())
-        if (d.group == group)
-            out << d.name;
-    return out;
+        Assign(d.key, d.defaultValue);
+    Assign(Setting::Label10, TodayText());
 }

@@ -1,11 +1,17 @@
 #pragma once
-// The user settings as one store of named values. Each setting is named after
-// the options-dialog control that edits it ("Text2(0)", "Check3(1)" ...).
-// Readers read at the moment of use and keep no copy.
-#include <QHash>
+// The user settings as one store of typed values. Each setting has one row in
+// the table: its control name ("Text2(0)", "Check3(1)" ...), kind, default,
+// radio group and its block and place in the settings file. Readers read at
+// the moment of use and keep no copy.
+#include "settings/SettingKeys.h"
+
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 enum class SettingKind {
@@ -17,47 +23,53 @@ enum class SettingKind {
 };
 
 struct SettingDef {
-    QString name;
+    Setting key;
+    QString name; // the dialog control's name, also its object name
     SettingKind kind;
     QVariant defaultValue; // QString for Text, int otherwise
-    QString group;         // radio group ("Option3/panel" ...), empty for others
+    QString group;         // radio group ("panelOff" ...), empty for others
+    char block;            // settings-file block 'A' ... 'F'
+    int place;             // 1-based field number inside the block
 };
 
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
     explicit SettingsStore(QObject* parent = nullptr);
+    // `today` supplies the fixed print date's default (a test clock).
+    explicit SettingsStore(std::function<QDate()> today, QObject* parent = nullptr);
 
-    // Every setting with its kind, default and radio group, in table order.
+    // Every setting in file order; Definitions()[int(key)].key == key.
     static const std::vector<SettingDef>& Definitions();
+    static const SettingDef& Def(Setting key);
+    // The key of a control name, for binding dialog controls by object name.
+    static std::optional<Setting> Find(const QString& name);
+    // The other members of a radio's group, itself included, in table order.
+    static std::vector<Setting> GroupMembers(Setting key);
 
-    bool Has(const QString& name) const;
-    SettingKind Kind(const QString& name) const;
+    QString Text(Setting key) const;
+    int Int(Setting key) const;
+    bool Selected(Setting key) const { return Int(key) != 0; }
+    bool Checked(Setting key) const { return Int(key) == 1; }
+    QVariant Value(Setting key) const;
 
-    // Reads; an unknown name gives an empty text or 0.
-    QString Text(const QString& name) const;
-    int Int(const QString& name) const;
-    bool Selected(const QString& name) const { return Int(name) != 0; }
-    QVariant Value(const QString& name) const;
-
-    // Writes; an unknown name is ignored. A radio member set to -1 clears the
-    // rest of its group. Every write that changes a value emits Changed.
-    void SetText(const QString& name, const QString& value);
-    void SetInt(const QString& name, int value);
-    void SetValue(const QString& name, const QVariant& value);
+    // Writes. A radio written with any non-zero value becomes -1 (selected)
+    // and clears the rest of its group. Every real change emits Changed.
+    void SetText(Setting key, const QString& value);
+    void SetInt(Setting key, int value);
+    void SetValue(Setting key, const QVariant& value);
 
     // Back to the table's defaults (the fixed date becomes today's).
     void ResetDefaults();
-
-    // Members of the radio group that `name` belongs to (empty for non-radio).
-    QStringList GroupMembers(const QString& name) const;
+    // The fixed print date's default: today as yyyy/MM/dd.
+    QString TodayText() const;
 
 signals:
-    void Changed(const QString& name);
+    void Changed(Setting key);
 
 private:
-    void Assign(int index, const QVariant& value);
+    void Assign(Setting key, const QVariant& value);
 
-    QHash<QString, int> index_;
-    std::vector<QVariant> values_;
+    std::function<QDate()> today_;
+    std::array<QVariant, kSettingCount> values_;
 };

@@ -125,10 +125,10 @@ void TestFareController::initTestCase()
 void TestFareController::init()
 {
     settings_ = new SettingsStore;
-    settings_->SetText(QStringLiteral("Text2(0)"), dir_.path());
-    settings_->SetText(QStringLiteral("Text2(1)"), QStringLiteral("/tape"));
+    settings_->SetText(Setting::Text2_0, dir_.path());
+    settings_->SetText(Setting::Text2_1, QStringLiteral("/tape"));
     for (int e : {0, 1, 7, 8, 9, 10})
-        settings_->SetText(QStringLiteral("txtSelectSound(%1)").arg(e), QStringLiteral("/snd/%1.wav").arg(e));
+        settings_->SetText(Settings::txtSelectSound[static_cast<size_t>(e)], QStringLiteral("/snd/%1.wav").arg(e));
     world_ = new FakeWorld;
     ctl_ = new FareController(*settings_, world_->Ports());
 }
@@ -323,8 +323,8 @@ void TestFareController::ticketDate()
 {
     QFETCH(QString, choice);
     QFETCH(QString, date);
-    settings_->SetInt(choice, -1);
-    settings_->SetText(QStringLiteral("Label10"), QStringLiteral("2025/12/31"));
+    settings_->SetInt(*SettingsStore::Find(choice), -1);
+    settings_->SetText(Setting::Label10, QStringLiteral("2025/12/31"));
     SetRoute(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(ctl_->TicketDate(), date);
     QVERIFY(world_->log.lines.contains(QStringLiteral("preview 1 停1 1 [12] [%1]").arg(date)));
@@ -393,9 +393,9 @@ void TestFareController::steppingSounds()
     QFETCH(int, direction);
     QFETCH(QString, sound);
 
-    settings_->SetInt(fixed ? QStringLiteral("Option2(0)") : QStringLiteral("Option2(1)"), -1);
-    settings_->SetInt(sync ? QStringLiteral("Option6(0)") : QStringLiteral("Option6(1)"), -1);
-    settings_->SetInt(QStringLiteral("Combo1"), column);
+    settings_->SetInt(fixed ? Setting::Option2_0 : Setting::Option2_1, -1);
+    settings_->SetInt(sync ? Setting::Option6_0 : Setting::Option6_1, -1);
+    settings_->SetInt(Setting::Combo1, column);
     SetRoute(QStringLiteral("12"), section);
     world_->log.Clear();
     ctl_->Command2Click(direction);
@@ -465,7 +465,7 @@ void TestFareController::doublingOverflowStopsTheComposition()
 
 void TestFareController::informationDigits()
 {
-    const auto set = [this](const char* name, int v) { settings_->SetInt(QString::fromLatin1(name), v); };
+    const auto set = [this](const char* name, int v) { settings_->SetInt(*SettingsStore::Find(QString::fromLatin1(name)), v); };
     set("Check3(0)", 1);
     set("Combo4(0)", 0); // stop order in cell 1
     set("Check3(4)", 1); // counted from 0
@@ -498,8 +498,8 @@ void TestFareController::informationDigits()
 
 void TestFareController::startSectionAbove126WritesNoFare()
 {
-    settings_->SetInt(QStringLiteral("Check3(0)"), 1);
-    settings_->SetInt(QStringLiteral("Combo4(0)"), 125);
+    settings_->SetInt(Setting::Check3_0, 1);
+    settings_->SetInt(Setting::Combo4_0, 125);
     SetRoute(QStringLiteral("30"), QStringLiteral("200"));
     const int from = world_->log.IndexOf(QStringLiteral("clear 1")) + 1;
     QCOMPARE(world_->log.lines.mid(from), (QStringList{Cell(126, 200), QStringLiteral("preview 200 停200 200 [30] [03-07-2026]"),

@@ -58,8 +58,8 @@ void TestAppFrame::startUp()
     QCOMPARE(board.BoardPicture().size(), QSize(1017, 304));
     QCOMPARE(board.ImgRes(1).toImage(), board.ImgRes(0).toImage());
     QCOMPARE(board.ImgRes(2).toImage(), board.ImgRes(0).toImage());
-    QCOMPARE(app.Settings().Int(QStringLiteral("Check1")), 1);
-    QCOMPARE(app.Settings().Int(QStringLiteral("Command5(1)")), 0xC0FFC0);
+    QCOMPARE(app.Settings().Int(Setting::Check1), 1);
+    QCOMPARE(app.Settings().Int(Setting::Command5_1), 0xC0FFC0);
     // The header replaced the design texts (column numbers) with ticket numbers.
     QCOMPARE(board.lblSeiriNum[19]->text(), QStringLiteral("１９"));
 
@@ -234,7 +234,7 @@ void TestAppFrame::routeSettingAndStepping()
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
-    app.Settings().SetText(QStringLiteral("Text2(0)"), dir.path());
+    app.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
     for (int key : { 10, 1, 2, 11, 1 })

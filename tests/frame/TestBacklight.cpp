@@ -33,7 +33,7 @@ QColor LabelColor(const Form1& board, int k)
 }
 
 // The per-state "user panel" option and path of each backlight state.
-const char* const kUserOption[3] = { "Option3(6)", "Option3(2)", "Option3(5)" };
+const Setting kUserOption[3] = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
 
 } // namespace
 
@@ -134,14 +134,14 @@ void TestBacklight::option4Click()
         board.SetImgRes(i, builtIn[i]);
     const QPixmap previous = Filled(9, 9, Qt::magenta);
     board.SetBoardPicture(previous);
-    settings.SetInt(QStringLiteral("Command5(0)"), 0x0000FF);
-    settings.SetInt(QStringLiteral("Command5(1)"), 0x00FF00);
-    settings.SetInt(QStringLiteral("Command5(2)"), 0xFF0000);
-    settings.SetInt(perState ? QStringLiteral("Option3(1)") : QStringLiteral("Option3(0)"), -1);
+    settings.SetInt(Setting::Command5_0, 0x0000FF);
+    settings.SetInt(Setting::Command5_1, 0x00FF00);
+    settings.SetInt(Setting::Command5_2, 0xFF0000);
+    settings.SetInt(perState ? Setting::Option3_1 : Setting::Option3_0, -1);
     if (userPanel)
-        settings.SetInt(QString::fromLatin1(kUserOption[index]), -1);
+        settings.SetInt(kUserOption[index], -1);
     settings.SetText(
-        QStringLiteral("txtSelectPanel(%1)").arg(index), file.isEmpty() ? QString() : Path(file));
+        Settings::txtSelectPanel[static_cast<size_t>(index)], file.isEmpty() ? QString() : Path(file));
 
     MessageBox::setNextAnswer(QMessageBox::Ok); // answers an error box, if one comes
     panel.Option4_Click(index);

@@ -1,0 +1,64 @@
+#include "frame/StartOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+void Print(FILE* to, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
+    std::fflush(to);
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("N47 運賃表示器シミュレーター: a bus fare display board and its operation panel."));
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") },
+        QStringLiteral("Show the version and exit."));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+        QStringLiteral("Read and write the settings in FILE instead of the usual place."), QStringLiteral("FILE"));
+    const QCommandLineOption fareFolder(QStringLiteral("fare-folder"),
+        QStringLiteral("Look up route files (*.hy3) in DIR for this run, whatever the options say."),
+        QStringLiteral("DIR"));
+    parser.addOptions({ help, version, settings, fareFolder });
+
+    CommandLine out;
+    const QString program = QStringLiteral("N47");
+    if (!parser.parse(arguments)) {
+        Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.errorText()));
+        out.exitCode = 2;
+        return out;
+    }
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        // Without an application object the parser cannot name the program.
+        text.replace(QStringLiteral("<executable_name>"), program);
+        Print(stdout, text);
+        return out;
+    }
+    if (parser.isSet(version)) {
+        Print(stdout, QStringLiteral("%1 %2\n").arg(program, QStringLiteral(N47_VERSION_TEXT)));
+        return out;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Print(stderr,
+            QStringLiteral("%1: unexpected argument '%2'\nTry '%1 --help'.\n")
+                .arg(program, parser.positionalArguments().first()));
+        out.exitCode = 2;
+        return out;
+    }
+    StartOptions options;
+    options.settingsFile = parser.value(settings);
+    options.fareFolder = parser.value(fareFolder);
+    out.start = options;
+    return out;
+}

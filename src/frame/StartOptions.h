@@ -1,0 +1,21 @@
+#pragma once
+// What the command line asks of one run of the program.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct StartOptions {
+    QString settingsFile; // --settings: the settings file for this run
+    QString fareFolder;   // --fare-folder: fare files for this run only
+};
+
+// The outcome of reading the command line: either options to start with, or
+// an exit code with the text already printed (--help, --version, an error).
+struct CommandLine {
+    std::optional<StartOptions> start;
+    int exitCode = 0;
+};
+
+// Reads the arguments (argv[0] included). Prints help, version and errors to
+// the terminal; needs no display.
+CommandLine ParseCommandLine(const QStringList& arguments);
