@@ -64,6 +64,13 @@ public:
     // The fixed print date's default: today as yyyy/MM/dd.
     QString TodayText() const;
 
+    // The colour picker's 17 user-defined colours (0x00BBGGRR). Not a setting
+    // of the dialog: the settings file restores the table and the picker
+    // reads and updates it in place.
+    using CustColorTable = std::array<quint32, 17>;
+    CustColorTable& CustColors() { return custColors_; }
+    const CustColorTable& CustColors() const { return custColors_; }
+
 signals:
     void Changed(Setting key);
 
@@ -72,4 +79,5 @@ private:
 
     std::function<QDate()> today_;
     std::array<QVariant, kSettingCount> values_;
+    CustColorTable custColors_ {};
 };
