@@ -3,10 +3,11 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
