@@ -7,6 +7,7 @@
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOption.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,8 @@ AppFrame::AppFrame(const StartOptions& options)
 
 AppFrame::~AppFrame()
 {
-    // The panel refers to the controller; let it go first.
+    // The dialog refers to the board and the panel, the panel to the controller.
+    optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_.reset();
     controller_.reset();
@@ -57,8 +59,12 @@ void AppFrame::StartUp()
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
     mdlN47_000::InitDegitCells(cells);
-    // 2, 3. Start-up defaults; the options dialog will be created here once it exists.
+    // 2, 3. Start-up defaults; their first use of the options creates the
+    //    dialog, hidden, which "設定..." shows from then on.
+    optionDialog_ = std::make_unique<frmOption>(*settings_);
+    optionDialog_->SetPorts(board_.get(), panel_.get());
     mdlN47_000::ApplyDefaults(*settings_, *board_);
+    panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
     panel_->Load(tape_);
     panel_->show();
@@ -107,6 +113,12 @@ void AppFrame::PlacePanelAtCorner()
         panel_->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
     }
     placedAt_ = panel_->pos();
+}
+
+void AppFrame::SetProp()
+{
+    if (optionDialog_)
+        optionDialog_->SetProp();
 }
 
 void AppFrame::ShutDown()

@@ -16,6 +16,7 @@ class FareController;
 class Form1;
 class SettingsStore;
 class frmCtl;
+class frmOption;
 class mdlSndAPI;
 
 // The announcement tape is not built yet: nothing loads and nothing speaks.
@@ -45,6 +46,10 @@ public:
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
+    // The options dialog; created hidden during start-up, with the defaults.
+    frmOption* OptionDialog() { return optionDialog_.get(); }
+    // Applies the appearance settings to the board (the dialog's SetProp).
+    void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
 
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
     NoAnnouncements tape_;
     EventLoopPump pump_;
