@@ -8,6 +8,7 @@ packages=(
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
   fonts-ipafont
   xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6
+  qt6-translations-l10n
 )
 
 missing=()
