@@ -267,10 +267,8 @@ bool frmOption::Acceptable(const QString& path)
 {
     if (Cp932::CanEncode(path))
         return true;
-    MessageBox::Show(this, QMessageBox::Warning, MessageBox::AppTitle(),
-        u"選択した場所「%1」には、設定ファイルに保存できない文字が含まれているため使用できません。"
-        u"保存できる文字だけの名前のフォルダーやファイルを選んでください。"_s.arg(path),
-        QMessageBox::Ok);
+    MessageBox::Show(
+        this, QMessageBox::Warning, MessageBox::AppTitle(), Cp932::RefusedPathText(path), QMessageBox::Ok);
     return false;
 }
 
