@@ -666,9 +666,9 @@ void frmCtl::Command4Click()
     // Restart the scroller with the current stop under the possibly changed options.
     board_.SetChimei(QString());
     if (controller_) {
-        const DataIo& data = controller_->Data();
-        const int row = data.CurrentIndex + 1;
-        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
+        const DataIo& fare = controller_->Data();
+        const int row = fare.CurrentIndex + 1;
+        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
     }
 }
 
