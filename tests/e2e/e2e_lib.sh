@@ -33,7 +33,7 @@ e2e_cleanup() {
 
 e2e_init() {
     [ "${1:-}" = "--wm" ] && e2e_wm=openbox
-    local tools=(Xvfb xdotool import python3 xprop)
+    local tools=(Xvfb xdotool import python3 xprop xwininfo)
     [ -n "$e2e_wm" ] && tools+=(openbox wmctrl)
     for tool in "${tools[@]}"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
@@ -126,7 +126,10 @@ wait_gone() { # NAME-REGEX WHAT: the visible window of that name closes within 5
     fail "$2"
 }
 geometry() { # WINDOW: client X Y WIDTH HEIGHT on the screen
-    xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | tr '\n' ' '
+    # xwininfo's absolute corner; xdotool's adds the frame offset once more
+    # under a reparenting window manager.
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
 }
 frame_extents() { # WINDOW: LEFT RIGHT TOP BOTTOM of the window manager's frame, 0 without one
     local e

@@ -25,9 +25,15 @@ step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 [ "$bw,$bh" = "1018,305" ] || fail "board size ${bw}x${bh}"
 # The panel's outer frame sits in the bottom right corner (no dock here, so the
 # available area is the whole screen).
-read -r ox oy ow oh < <(outer_geometry "$panel")
+# A window manager frames the panel after it appears: give it a moment.
+for _ in $(seq 30); do
+    read -r ox oy ow oh < <(outer_geometry "$panel")
+    [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$screen_h" ] && break
+    sleep 0.1
+done
 [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$screen_h" ] ||
     fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
+read -r px py pw ph < <(geometry "$panel")
 
 # --- input: controls by their twip boxes (left top width height) on the panel
 twips_px() { echo $((($1 * 2 + 15) / 30)); }
