@@ -31,7 +31,8 @@ QTextStream& Err()
 
 const char kUsage[]
     = "usage:\n"
-      "  n47-farefile build <stops.csv> <route.hy3>   make a fare file from text\n"
+      "  n47-farefile build <stops.csv> <route.hy3> [--encoding auto|utf-8|cp932]\n"
+      "                                               make a fare file from text\n"
       "  n47-farefile dump <route.hy3>                print a fare file as text\n"
       "  n47-farefile check <route.hy3> [section]     tell whether the program loads it\n"
       "  n47-farefile gtfs <feed.zip>                 list a GTFS-JP feed's routes and stop patterns\n"
@@ -39,19 +40,21 @@ const char kUsage[]
       "                                               write N.hy3 and Ntp.csv for that trip's stops\n"
       "  n47-farefile --version                       print the version\n"
       "\n"
-      "Text form: UTF-8, one line per stop in running order:\n"
+      "Text form: UTF-8 or code page 932 (told apart unless --encoding says),\n"
+      "one line per stop in running order:\n"
       "  name,ticket number,fare for ticket 1,fare for ticket 2,...\n"
       "up to 150 values (columns 127 to 150 are free data); missing values are 0.\n"
-      "Empty lines and lines starting with # are skipped.\n";
+      "Empty lines and lines starting with # are skipped. A name in double quotes\n"
+      "may hold commas, line breaks and \"\" for a quote.\n";
 
-int Build(const QString& csvPath, const QString& outPath)
+int Build(const QString& csvPath, const QString& outPath, FareCsv::Encoding encoding)
 {
     QFile in(csvPath);
     if (!in.open(QIODevice::ReadOnly)) {
         Err() << "n47-farefile: cannot read " << csvPath << ": " << in.errorString() << Qt::endl;
         return BadFile;
     }
-    const FareCsvResult csv = FareCsv::Parse(in.readAll());
+    const FareCsvResult csv = FareCsv::Parse(in.readAll(), encoding);
     if (!csv.Ok()) {
         Err() << csvPath << ": " << csv.error << Qt::endl;
         return BadFile;
@@ -200,7 +203,10 @@ int main(int argc, char** argv)
         QStringLiteral("route-number"), QStringLiteral("route number of the files"), QStringLiteral("N"));
     const QCommandLineOption out(
         QStringLiteral("out"), QStringLiteral("folder to write to"), QStringLiteral("DIR"));
-    parser.addOptions({ help, version, trip, routeNumber, out });
+    const QCommandLineOption encodingOption(QStringLiteral("encoding"),
+        QStringLiteral("text encoding of the table: auto, utf-8 or cp932"), QStringLiteral("NAME"),
+        QStringLiteral("auto"));
+    parser.addOptions({ help, version, trip, routeNumber, out, encodingOption });
     if (!parser.parse(app.arguments())) {
         Err() << "n47-farefile: " << parser.errorText() << Qt::endl << kUsage;
         return Usage;
@@ -229,8 +235,22 @@ int main(int argc, char** argv)
         Err() << "n47-farefile: --trip, --route-number and --out belong to gtfs" << Qt::endl;
         return Usage;
     }
+    FareCsv::Encoding encoding = FareCsv::Encoding::Auto;
+    const QString encodingName = parser.value(encodingOption).toLower();
+    if (encodingName == u"utf-8" || encodingName == u"utf8")
+        encoding = FareCsv::Encoding::Utf8;
+    else if (encodingName == u"cp932" || encodingName == u"shift_jis" || encodingName == u"sjis")
+        encoding = FareCsv::Encoding::Cp932;
+    else if (encodingName != u"auto") {
+        Err() << "n47-farefile: --encoding takes auto, utf-8 or cp932" << Qt::endl;
+        return Usage;
+    }
+    if (parser.isSet(encodingOption) && cmd != u"build") {
+        Err() << "n47-farefile: --encoding belongs to build" << Qt::endl;
+        return Usage;
+    }
     if (cmd == u"build" && args.size() == 3)
-        return Build(args.at(1), args.at(2));
+        return Build(args.at(1), args.at(2), encoding);
     if (cmd == u"dump" && args.size() == 2)
         return Dump(args.at(1));
     if (cmd == u"check" && (args.size() == 2 || args.size() == 3)) {
