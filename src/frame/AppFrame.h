@@ -3,7 +3,8 @@
 // shut-down sequences.
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
-#include "frame/MessageBox.h"
+#include "frame/PanelMessages.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/StartOptions.h"
 
 #include <QPoint>

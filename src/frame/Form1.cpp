@@ -4,7 +4,8 @@
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/SavedLayoutApply.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "resources/PanelLayout.h"
 
 #include <QCloseEvent>

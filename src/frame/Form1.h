@@ -4,6 +4,7 @@
 // cells and stop-name scroller.
 #include "fare/Ports.h"
 #include "frame/FrameRecords.h"
+#include "platform/BoardSize.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -21,7 +22,7 @@ class QLabel;
 class Form1 : public QWidget, public IBoardCells, public IStopNameScroller {
     Q_OBJECT
 public:
-    static constexpr int kCells = 126;
+    static constexpr int kCells = kBoardCells;
     static constexpr int kClientWidth = 1018;
     static constexpr int kClientHeight = 305;
 

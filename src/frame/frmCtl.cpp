@@ -3,10 +3,11 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
@@ -665,9 +666,9 @@ void frmCtl::Command4Click()
     // Restart the scroller with the current stop under the possibly changed options.
     board_.SetChimei(QString());
     if (controller_) {
-        const DataIo& data = controller_->Data();
-        const int row = data.CurrentIndex + 1;
-        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
+        const DataIo& fare = controller_->Data();
+        const int row = fare.CurrentIndex + 1;
+        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
     }
 }
 

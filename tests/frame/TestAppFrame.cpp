@@ -6,7 +6,7 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 
