@@ -1,5 +1,6 @@
 // The settings file without windows: its bytes, its place, broken files and
 // failed saves, against a recording fake of the windows.
+#include "IniFixtures.h"
 #include "platform/Cp932.h"
 #include "settings/mdlIniIo.h"
 
@@ -133,34 +134,7 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A value other than its default for every setting.
-void ChangeEverything(SettingsStore& store)
-{
-    int i = 0;
-    for (const SettingDef& d : SettingsStore::Definitions()) {
-        ++i;
-        switch (d.kind) {
-        case SettingKind::Text:
-            store.SetText(d.key, QStringLiteral("運賃/%1").arg(d.name));
-            break;
-        case SettingKind::Check:
-            store.SetInt(d.key, d.defaultValue.toInt() == 1 ? 0 : 1);
-            break;
-        case SettingKind::List:
-            store.SetInt(d.key, d.defaultValue.toInt() == 3 ? 4 : 3);
-            break;
-        case SettingKind::Colour:
-            store.SetInt(d.key, 0x102030 + i);
-            break;
-        case SettingKind::Radio:
-            if (d.defaultValue.toInt() == 0)
-                store.SetInt(d.key, -1); // the member that is not the default
-            break;
-        }
-    }
-    for (size_t c = 0; c < store.CustColors().size(); ++c)
-        store.CustColors()[c] = static_cast<quint32>(0x010203 * (c + 1));
-}
+using IniFixtures::ChangeEverything;
 
 void ChangeEverything(FakeTargets& t)
 {
