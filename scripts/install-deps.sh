@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont
   libzip-dev
   xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl
+  qt6-translations-l10n
 )
 
 missing=()
