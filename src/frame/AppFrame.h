@@ -9,11 +9,14 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <functional>
 #include <memory>
 
 class FareController;
 class Form1;
+class SettingsTargets;
+class mdlIniIo;
 class SettingsStore;
 class frmCtl;
 class mdlSndAPI;
@@ -37,9 +40,13 @@ public:
     std::function<void()> quit;
     // The settings file: read as the last start-up step (it restores the
     // windows with SetCtrlDataInfo and SetFormInfo), written during shut-down.
-    // Empty until the file's reader and writer are installed.
+    // Both run IniFile() unless replaced.
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
+    // Applies the options to the board after the file is read; a no-op while
+    // empty.
+    std::function<void()> setProp;
+    mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }
     SettingsStore& Settings() { return *settings_; }
@@ -50,10 +57,14 @@ public:
 
 private:
     void PlacePanelAtCorner();
+    void KeepPanelAtCorner();
     static bool OnSomeScreen(const QRect& window);
+    static QRect AvailableArea(const QWidget* window);
 
     StartOptions options_;
     QPoint placedAt_;
+    QSize placedOuter_;
+    std::unique_ptr<QObject> cornerKeeper_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
@@ -63,4 +74,6 @@ private:
     SystemClock clock_;
     PanelMessages messages_;
     std::unique_ptr<FareController> controller_;
+    std::unique_ptr<SettingsTargets> iniTargets_;
+    std::unique_ptr<mdlIniIo> iniIo_;
 };

@@ -715,8 +715,9 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     move(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
     HScroll1[0]->SetValue(info.ScrollSpeed);
     HScroll1[1]->SetValue(info.ScrollWait);
-    // Only two frames exist; anything else from a damaged file means the keypad.
-    inputFrame_ = info.InputFrame == 1 ? 1 : 0;
+    // Only two frames exist; anything else from a damaged file means the
+    // start-up state, the digit lists in front.
+    inputFrame_ = info.InputFrame == 0 ? 0 : 1;
     Check4->setChecked(info.PreviewOpen != 0);
     Check2->setChecked(info.LateNight != 0);
     Frame1DblClick(inputFrame_);
