@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
   fonts-ipafont
-  libzip-dev
+  libzip-dev appstream desktop-file-utils dpkg-dev
   xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl
   qt6-translations-l10n
 )
