@@ -16,6 +16,10 @@ class Form1;
 class SettingsStore;
 class frmCtl;
 class mdlSndAPI;
+class mdlSeiriken;
+class PanelPreview;
+class Vor4SeirikenCalls;
+class SystemPreviewClock;
 
 // The announcement tape is not built yet: nothing loads and nothing speaks.
 class NoAnnouncements : public IAnnouncements {
@@ -46,6 +50,8 @@ public:
     frmCtl& Panel() { return *panel_; }
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
+    mdlSeiriken& Seiriken() { return *seiriken_; }
+    PanelPreview& Preview() { return *preview_; }
 
 private:
     void PlacePanelAtCorner();
@@ -62,4 +68,8 @@ private:
     SystemClock clock_;
     PanelMessages messages_;
     std::unique_ptr<FareController> controller_;
+    std::unique_ptr<Vor4SeirikenCalls> seirikenCalls_;
+    std::unique_ptr<SystemPreviewClock> previewClock_;
+    std::unique_ptr<PanelPreview> preview_;
+    std::unique_ptr<mdlSeiriken> seiriken_;
 };
