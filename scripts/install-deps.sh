@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config make
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
-  fonts-ipafont
+  fonts-ipafont libzint-dev
   xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6
 )
 
