@@ -11,6 +11,8 @@
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 #include "sound/mdlSndAPI.h"
+#include "ticket/model/mdlSeiriken.h"
+#include "ticket/widgets/PanelPreview.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -42,6 +44,12 @@ AppFrame::AppFrame(const StartOptions& options)
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetFareFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
+    seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
+    previewClock_ = std::make_unique<SystemPreviewClock>();
+    preview_ = std::make_unique<PanelPreview>(
+        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
+    seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
+    panel_->previewDrawer = seiriken_.get();
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
 
@@ -64,6 +72,9 @@ AppFrame::~AppFrame()
     // The dialog refers to the board and the panel, the panel to the controller.
     optionDialog_.reset();
     panel_->SetController(nullptr);
+    panel_->previewDrawer = nullptr;
+    seiriken_.reset();
+    preview_.reset();
     panel_.reset();
     controller_.reset();
 }

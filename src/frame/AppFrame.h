@@ -21,6 +21,10 @@ class SettingsStore;
 class frmCtl;
 class frmOption;
 class mdlSndAPI;
+class mdlSeiriken;
+class PanelPreview;
+class Vor4SeirikenCalls;
+class SystemPreviewClock;
 
 // The announcement tape is not built yet: nothing loads and nothing speaks.
 class NoAnnouncements : public IAnnouncements {
@@ -59,6 +63,8 @@ public:
     void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
+    mdlSeiriken& Seiriken() { return *seiriken_; }
+    PanelPreview& Preview() { return *preview_; }
 
 private:
     void PlacePanelAtCorner();
@@ -82,4 +88,8 @@ private:
     std::unique_ptr<FareController> controller_;
     std::unique_ptr<SettingsTargets> iniTargets_;
     std::unique_ptr<mdlIniIo> iniIo_;
+    std::unique_ptr<Vor4SeirikenCalls> seirikenCalls_;
+    std::unique_ptr<SystemPreviewClock> previewClock_;
+    std::unique_ptr<PanelPreview> preview_;
+    std::unique_ptr<mdlSeiriken> seiriken_;
 };

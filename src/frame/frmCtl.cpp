@@ -777,9 +777,12 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(int, const FareRecord&, const QString&, const QString&)
+void frmCtl::DrawPreview(int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
 {
-    picSeirikenPrev->Clear();
+    if (previewDrawer)
+        previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);
+    else
+        picSeirikenPrev->Clear();
 }
 
 void frmCtl::closeEvent(QCloseEvent* event)

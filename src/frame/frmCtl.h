@@ -137,9 +137,10 @@ public:
     void SetInputFramesEnabled(bool enabled) override;
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
-    // ITicketPreview: the plug-in drawing is not wired yet, the box is cleared.
+    // ITicketPreview: handed to `previewDrawer`; without one the box is cleared.
     void DrawPreview(
         int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
+    ITicketPreview* previewDrawer = nullptr;
 
     // Controls, indexed as their arrays.
     std::array<InputFrameBox*, 2> Frame1 {};
