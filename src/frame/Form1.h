@@ -3,8 +3,8 @@
 // in 7 rows of 18 with a ticket-number label above each, and the hidden clock
 // cells and stop-name scroller.
 #include "fare/Ports.h"
-#include "frame/FrameRecords.h"
 #include "platform/BoardSize.h"
+#include "settings/FrameRecords.h"
 #include "settings/AppearancePorts.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // display clear, backlight, scroller bars, late-night box, tape group, version
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
-#include "frame/FrameRecords.h"
+#include "settings/FrameRecords.h"
 #include "platform/VOR4Ivi.h"
 #include "settings/AppearancePorts.h"
 
@@ -137,9 +137,10 @@ public:
     void SetInputFramesEnabled(bool enabled) override;
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
-    // ITicketPreview: the plug-in drawing is not wired yet, the box is cleared.
+    // ITicketPreview: handed to `previewDrawer`; without one the box is cleared.
     void DrawPreview(
         int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
+    ITicketPreview* previewDrawer = nullptr;
 
     // Controls, indexed as their arrays.
     std::array<InputFrameBox*, 2> Frame1 {};
@@ -190,6 +191,7 @@ private:
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
     std::vector<QShortcut*> keypadShortcuts_; // digits, R, S: keypad in front only
-    qint16 inputFrame_ = 0;
+    // The keypad frame (1) is at the back at start: the digit lists show.
+    qint16 inputFrame_ = 1;
     bool shuttingDown_ = false;
 };

@@ -19,6 +19,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// Every window set of these tests keeps its settings file in a private folder,
+// never beside the test executable.
+static StartOptions Isolated()
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("run%1.in4").arg(++n));
+    return options;
+}
+
 class TestAppFrame : public QObject {
     Q_OBJECT
 private slots:
@@ -41,7 +52,7 @@ private slots:
 
 void TestAppFrame::startUp()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -77,7 +88,7 @@ void TestAppFrame::startUp()
 
 void TestAppFrame::closeAnsweredNo()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -95,7 +106,7 @@ void TestAppFrame::closeAnsweredNo()
 
 void TestAppFrame::closeAnsweredYes()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -127,7 +138,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app;
+    AppFrame app(Isolated());
     app.readSettingsFile = [&] {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
@@ -146,7 +157,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
 
 void TestAppFrame::boardCloseAsksAsThePanel()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -163,7 +174,7 @@ void TestAppFrame::boardCloseAsksAsThePanel()
 
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     QStringList order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
@@ -199,7 +210,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
 void TestAppFrame::keypadDisplays()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
@@ -233,7 +244,7 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -271,7 +282,7 @@ void TestAppFrame::routeSettingAndStepping()
 
 void TestAppFrame::optionsDialogRestartsScroller()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
@@ -324,7 +335,7 @@ void TestAppFrame::optionsDialogAppliesAtOk()
 
 void TestAppFrame::previewOpensOnScreen()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
