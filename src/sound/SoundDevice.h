@@ -1,7 +1,11 @@
 #pragma once
 // The named-slot device that mdlSndAPI sends its commands to: the real mixer
 // (SoundEngine) or, in tests, a recorder.
+#include "sound/SoundSource.h"
+
 #include <QString>
+
+#include <memory>
 
 enum class SoundDeviceType {
     WaveAudio, // WAV
@@ -23,4 +27,12 @@ public:
     // Plays the alias from its start. With `wait`, returns when the sound has
     // ended (the windows keep painting, no user input is taken).
     virtual void PlayFromStart(const QString& alias, bool wait) = 0;
+    // Opens a sound the program makes (speech, for one) on `alias`, to be
+    // stopped, played and closed like a file. False when nothing can play it.
+    virtual bool OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source)
+    {
+        (void)alias;
+        (void)source;
+        return false;
+    }
 };

@@ -27,13 +27,23 @@ void LazySoundDevice::Close(const QString& alias)
         device_->Close(alias);
 }
 
-bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
+bool LazySoundDevice::Load()
 {
     if (!tried_) {
         tried_ = true;
         device_.reset(LoadDevice());
     }
-    return device_ && device_->Open(path, type, alias);
+    return device_ != nullptr;
+}
+
+bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
+{
+    return Load() && device_->Open(path, type, alias);
+}
+
+bool LazySoundDevice::OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source)
+{
+    return Load() && device_->OpenSource(alias, std::move(source));
 }
 
 void LazySoundDevice::Stop(const QString& alias)
