@@ -20,6 +20,8 @@ class mdlIniIo;
 class SettingsStore;
 class frmCtl;
 class mdlSndAPI;
+class StopNameTee;
+class StopNameWindow;
 
 // The announcement tape is not built yet: nothing loads and nothing speaks.
 class NoAnnouncements : public IAnnouncements {
@@ -54,6 +56,7 @@ public:
     frmCtl& Panel() { return *panel_; }
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
+    StopNameWindow& StopNames() { return *stopNames_; }
 
 private:
     void PlacePanelAtCorner();
@@ -76,4 +79,6 @@ private:
     std::unique_ptr<FareController> controller_;
     std::unique_ptr<SettingsTargets> iniTargets_;
     std::unique_ptr<mdlIniIo> iniIo_;
+    std::unique_ptr<StopNameWindow> stopNames_;
+    std::unique_ptr<StopNameTee> stopNameTee_;
 };
