@@ -7,6 +7,7 @@
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
+#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,8 +38,10 @@ void TestBoardRender::sameAsTheProgram_data()
     QTest::addColumn<int>("section");
     QTest::addColumn<int>("stop");
     QTest::addColumn<bool>("lateNight");
-    QTest::newRow("route 1, stop 12") << 1 << 1 << 12 << false;
-    QTest::newRow("route 2 from section 3, stop 7, late night") << 2 << 3 << 7 << true;
+    QTest::addColumn<int>("litColour"); // of the cells, through a settings file; -1: no file
+    QTest::newRow("route 1, stop 12") << 1 << 1 << 12 << false << -1;
+    QTest::newRow("route 2 from section 3, stop 7, late night") << 2 << 3 << 7 << true << -1;
+    QTest::newRow("route 1, stop 5, red cells from a settings file") << 1 << 1 << 5 << false << 0x0000FF;
 }
 
 void TestBoardRender::sameAsTheProgram()
@@ -47,13 +50,26 @@ void TestBoardRender::sameAsTheProgram()
     QFETCH(int, section);
     QFETCH(int, stop);
     QFETCH(bool, lateNight);
+    QFETCH(int, litColour);
+
+    QTemporaryDir dir;
+    const QString in4 = dir.filePath(QStringLiteral("board.in4"));
+    if (litColour >= 0) {
+        // The program writes the settings file at its end.
+        StartOptions options;
+        options.settingsFile = in4;
+        AppFrame frame(options);
+        frame.StartUp();
+        frame.Settings().SetInt(Setting::Command8_2, litColour);
+        frame.writeSettingsFile();
+        QVERIFY(QFile::exists(in4));
+    }
 
     QImage program;
     {
-        QTemporaryDir dir;
         StartOptions options;
         options.fareFolder = QStringLiteral(N47_SAMPLE);
-        options.settingsFile = dir.filePath(QStringLiteral("none.in4"));
+        options.settingsFile = in4;
         AppFrame frame(options);
         frame.StartUp();
         frame.Panel().Check2->setChecked(lateNight);
@@ -75,6 +91,8 @@ void TestBoardRender::sameAsTheProgram()
     request.section = section;
     request.stop = stop;
     request.lateNight = lateNight;
+    if (litColour >= 0)
+        request.settingsFile = in4;
     const RenderResult r = BoardRender::Render(request);
     QVERIFY2(r.Ok(), qPrintable(r.error));
     QCOMPARE(r.image.size(), program.size());
