@@ -19,7 +19,12 @@ class SettingsTargets;
 class mdlIniIo;
 class SettingsStore;
 class frmCtl;
+class frmOption;
 class mdlSndAPI;
+class mdlSeiriken;
+class PanelPreview;
+class Vor4SeirikenCalls;
+class SystemPreviewClock;
 class StopNameTee;
 class StopNameWindow;
 
@@ -45,8 +50,8 @@ public:
     // Both run IniFile() unless replaced.
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
-    // Applies the options to the board after the file is read; a no-op while
-    // empty.
+    // Applies the options to the board after the file is read: SetProp()
+    // unless replaced; a no-op while empty.
     std::function<void()> setProp;
     mdlIniIo& IniFile() { return *iniIo_; }
 
@@ -54,8 +59,14 @@ public:
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
+    // The options dialog; created hidden during start-up, with the defaults.
+    frmOption* OptionDialog() { return optionDialog_.get(); }
+    // Applies the appearance settings to the board (the dialog's SetProp).
+    void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
+    mdlSeiriken& Seiriken() { return *seiriken_; }
+    PanelPreview& Preview() { return *preview_; }
     StopNameWindow& StopNames() { return *stopNames_; }
 
 private:
@@ -71,6 +82,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
     NoAnnouncements tape_;
     EventLoopPump pump_;
@@ -79,6 +91,10 @@ private:
     std::unique_ptr<FareController> controller_;
     std::unique_ptr<SettingsTargets> iniTargets_;
     std::unique_ptr<mdlIniIo> iniIo_;
+    std::unique_ptr<Vor4SeirikenCalls> seirikenCalls_;
+    std::unique_ptr<SystemPreviewClock> previewClock_;
+    std::unique_ptr<PanelPreview> preview_;
+    std::unique_ptr<mdlSeiriken> seiriken_;
     std::unique_ptr<StopNameWindow> stopNames_;
     std::unique_ptr<StopNameTee> stopNameTee_;
 };

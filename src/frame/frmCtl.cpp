@@ -577,6 +577,11 @@ int frmCtl::BacklightIndex() const
     return id < 0 ? 0 : id;
 }
 
+bool frmCtl::BacklightSelected(int index) const
+{
+    return index >= 0 && index < 3 && Option4[static_cast<size_t>(index)]->isChecked();
+}
+
 void frmCtl::Option4_Click(int index)
 {
     if (index < 0 || index > 2)
@@ -779,9 +784,12 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(int, const FareRecord&, const QString&, const QString&)
+void frmCtl::DrawPreview(int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
 {
-    picSeirikenPrev->Clear();
+    if (previewDrawer)
+        previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);
+    else
+        picSeirikenPrev->Clear();
 }
 
 void frmCtl::closeEvent(QCloseEvent* event)

@@ -31,13 +31,24 @@ void LazySoundDevice::Close(const QString& alias)
         device_->Close(alias);
 }
 
-bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
+void LazySoundDevice::EnsureLoaded()
 {
     if (!tried_) {
         tried_ = true;
         device_.reset(LoadDevice());
     }
+}
+
+bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
+{
+    EnsureLoaded();
     return device_ && device_->Open(path, type, alias);
+}
+
+bool LazySoundDevice::OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
+{
+    EnsureLoaded();
+    return device_ && device_->OpenStream(alias, std::move(stream));
 }
 
 void LazySoundDevice::Stop(const QString& alias)

@@ -9,7 +9,9 @@
 #include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOption.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +44,7 @@ private slots:
     void keypadDisplays();
     void routeSettingAndStepping();
     void optionsDialogRestartsScroller();
+    void optionsDialogAppliesAtOk();
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
@@ -282,7 +285,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
     AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QVERIFY(!panel.Command4->isEnabled());
+    QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
     panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
     QVERIFY(panel.Command4->isEnabled());
@@ -290,6 +293,44 @@ void TestAppFrame::optionsDialogRestartsScroller()
     QVERIFY(windowsDisabledInside);
     QVERIFY(app.Board().isEnabled());
     QVERIFY(panel.isEnabled());
+}
+
+// "設定..." shows the real dialog modally over the disabled windows; a colour
+// and the labelling scheme changed there reach the board only at OK.
+void TestAppFrame::optionsDialogAppliesAtOk()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    Form1& board = app.Board();
+    frmOption* dialog = app.OptionDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isHidden()); // created hidden at start-up
+    dialog->pickers.colour = [](QWidget*, quint32& colour, SettingsStore::CustColorTable&) {
+        colour = 0x0000FF;
+        return true;
+    };
+    const QString label1 = board.lblSeiriNum[1]->text();
+    bool disabledWhileOpen = false, boardUnchangedBeforeOk = false;
+    QTimer::singleShot(0, dialog, [&] {
+        disabledWhileOpen = dialog->isVisible() && !board.isEnabled() && !panel.isEnabled();
+        dialog->Get<QPushButton>(QStringLiteral("Command8"), 0)->click();
+        QTest::keyClick(dialog->Get<QComboBox>(QStringLiteral("Combo2")), Qt::Key_Down); // "0,1,2..."
+        boardUnchangedBeforeOk = board.Degit[1]->BackColor() == 0x808080;
+        dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QVERIFY(disabledWhileOpen);
+    QVERIFY(boardUnchangedBeforeOk);
+    QVERIFY(dialog->isHidden());
+    QVERIFY(board.isEnabled());
+    QVERIFY(panel.isEnabled());
+    QCOMPARE(app.Settings().Int(Setting::Command8_0), 0x0000FF);
+    QCOMPARE(board.Degit[1]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
+    QVERIFY(board.lblSeiriNum[1]->text() != label1);
 }
 
 void TestAppFrame::previewOpensOnScreen()
