@@ -6,6 +6,7 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
 #include "frame/SettingsTargets.h"
+#include "frame/StopNameWindow.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
@@ -30,10 +31,13 @@ AppFrame::AppFrame(const StartOptions& options)
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
+    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_->ChimeiCtl);
+    stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
+    panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
     FarePorts ports;
     ports.board = board_.get();
-    ports.scroller = board_.get();
+    ports.scroller = stopNameTee_.get();
     ports.sound = sound_.get();
     ports.tape = &tape_;
     ports.preview = panel_.get();
@@ -117,6 +121,7 @@ void AppFrame::StartUp()
     if (!OnSomeScreen(board_->frameGeometry()))
         board_->move(AvailableArea(board_.get()).topLeft());
     board_->show();
+    stopNames_->RestoreShown();
 }
 
 bool AppFrame::OnSomeScreen(const QRect& window)
@@ -212,6 +217,8 @@ void AppFrame::SetProp()
 void AppFrame::ShutDown()
 {
     board_->SetChimei(QString());
+    stopNames_->SetChimei(QString());
+    stopNames_->hide();
     board_->DeleteRgn();
     sound_->SndCloseAll();
     // The announcement tape is released here once it exists.

@@ -25,6 +25,8 @@ class mdlSeiriken;
 class PanelPreview;
 class Vor4SeirikenCalls;
 class SystemPreviewClock;
+class StopNameTee;
+class StopNameWindow;
 
 // The announcement tape is not built yet: nothing loads and nothing speaks.
 class NoAnnouncements : public IAnnouncements {
@@ -65,6 +67,7 @@ public:
     mdlSndAPI& Sound() { return *sound_; }
     mdlSeiriken& Seiriken() { return *seiriken_; }
     PanelPreview& Preview() { return *preview_; }
+    StopNameWindow& StopNames() { return *stopNames_; }
 
 private:
     void PlacePanelAtCorner();
@@ -92,4 +95,6 @@ private:
     std::unique_ptr<SystemPreviewClock> previewClock_;
     std::unique_ptr<PanelPreview> preview_;
     std::unique_ptr<mdlSeiriken> seiriken_;
+    std::unique_ptr<StopNameWindow> stopNames_;
+    std::unique_ptr<StopNameTee> stopNameTee_;
 };
