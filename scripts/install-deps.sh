@@ -6,8 +6,9 @@ packages=(
   g++ cmake ninja-build pkg-config make
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
-  fonts-ipafont libzint-dev
-  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6
+  fonts-ipafont
+  libzip-dev libzint-dev
+  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl
 )
 
 missing=()

@@ -3,16 +3,20 @@
 // shut-down sequences.
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
-#include "frame/MessageBox.h"
+#include "frame/PanelMessages.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/StartOptions.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <functional>
 #include <memory>
 
 class FareController;
 class Form1;
+class SettingsTargets;
+class mdlIniIo;
 class SettingsStore;
 class frmCtl;
 class mdlSndAPI;
@@ -40,9 +44,13 @@ public:
     std::function<void()> quit;
     // The settings file: read as the last start-up step (it restores the
     // windows with SetCtrlDataInfo and SetFormInfo), written during shut-down.
-    // Empty until the file's reader and writer are installed.
+    // Both run IniFile() unless replaced.
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
+    // Applies the options to the board after the file is read; a no-op while
+    // empty.
+    std::function<void()> setProp;
+    mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }
     SettingsStore& Settings() { return *settings_; }
@@ -55,10 +63,14 @@ public:
 
 private:
     void PlacePanelAtCorner();
+    void KeepPanelAtCorner();
     static bool OnSomeScreen(const QRect& window);
+    static QRect AvailableArea(const QWidget* window);
 
     StartOptions options_;
     QPoint placedAt_;
+    QSize placedOuter_;
+    std::unique_ptr<QObject> cornerKeeper_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
@@ -68,6 +80,8 @@ private:
     SystemClock clock_;
     PanelMessages messages_;
     std::unique_ptr<FareController> controller_;
+    std::unique_ptr<SettingsTargets> iniTargets_;
+    std::unique_ptr<mdlIniIo> iniIo_;
     std::unique_ptr<Vor4SeirikenCalls> seirikenCalls_;
     std::unique_ptr<SystemPreviewClock> previewClock_;
     std::unique_ptr<PanelPreview> preview_;

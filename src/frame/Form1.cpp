@@ -4,7 +4,8 @@
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/SavedLayoutApply.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "resources/PanelLayout.h"
 
 #include <QCloseEvent>
@@ -95,6 +96,11 @@ Form1::Form1(QWidget* parent)
             cell->setGeometry(Twips::Rect(c.x(), c.y(), kCellW, kCellH));
             label->setGeometry(Twips::Rect(l.x(), l.y(), kLabelW, kLabelH));
             label->setText(FullWidthNumber((k - 1) % 18 + 1));
+            // Some rows' labels reach one pixel into their cells; the cell
+            // is drawn over that row, so a cell update never repaints the label.
+            const QRect over = label->geometry() & cell->geometry();
+            if (!over.isEmpty())
+                label->setMask(QRegion(label->rect()) - QRegion(over.translated(-label->pos())));
             connect(cell, &M_Degit::DblClick, this, [this, k] { DegitDblClick(k); });
         }
         SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell);

@@ -3,7 +3,8 @@
 // in 7 rows of 18 with a ticket-number label above each, and the hidden clock
 // cells and stop-name scroller.
 #include "fare/Ports.h"
-#include "frame/FrameRecords.h"
+#include "platform/BoardSize.h"
+#include "settings/FrameRecords.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -21,7 +22,7 @@ class QLabel;
 class Form1 : public QWidget, public IBoardCells, public IStopNameScroller {
     Q_OBJECT
 public:
-    static constexpr int kCells = 126;
+    static constexpr int kCells = kBoardCells;
     static constexpr int kClientWidth = 1018;
     static constexpr int kClientHeight = 305;
 

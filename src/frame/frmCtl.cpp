@@ -3,10 +3,11 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
@@ -665,9 +666,9 @@ void frmCtl::Command4Click()
     // Restart the scroller with the current stop under the possibly changed options.
     board_.SetChimei(QString());
     if (controller_) {
-        const DataIo& data = controller_->Data();
-        const int row = data.CurrentIndex + 1;
-        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
+        const DataIo& fare = controller_->Data();
+        const int row = fare.CurrentIndex + 1;
+        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
     }
 }
 
@@ -714,8 +715,9 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     move(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
     HScroll1[0]->SetValue(info.ScrollSpeed);
     HScroll1[1]->SetValue(info.ScrollWait);
-    // Only two frames exist; anything else from a damaged file means the keypad.
-    inputFrame_ = info.InputFrame == 1 ? 1 : 0;
+    // Only two frames exist; anything else from a damaged file means the
+    // start-up state, the digit lists in front.
+    inputFrame_ = info.InputFrame == 0 ? 0 : 1;
     Check4->setChecked(info.PreviewOpen != 0);
     Check2->setChecked(info.LateNight != 0);
     Frame1DblClick(inputFrame_);

@@ -3,7 +3,7 @@
 // display clear, backlight, scroller bars, late-night box, tape group, version
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
-#include "frame/FrameRecords.h"
+#include "settings/FrameRecords.h"
 #include "platform/VOR4Ivi.h"
 
 #include <QButtonGroup>
@@ -189,6 +189,7 @@ private:
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
     std::vector<QShortcut*> keypadShortcuts_; // digits, R, S: keypad in front only
-    qint16 inputFrame_ = 0;
+    // The keypad frame (1) is at the back at start: the digit lists show.
+    qint16 inputFrame_ = 1;
     bool shuttingDown_ = false;
 };

@@ -6,7 +6,7 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 
@@ -16,6 +16,17 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Every window set of these tests keeps its settings file in a private folder,
+// never beside the test executable.
+static StartOptions Isolated()
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("run%1.in4").arg(++n));
+    return options;
+}
 
 class TestAppFrame : public QObject {
     Q_OBJECT
@@ -38,7 +49,7 @@ private slots:
 
 void TestAppFrame::startUp()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -74,7 +85,7 @@ void TestAppFrame::startUp()
 
 void TestAppFrame::closeAnsweredNo()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -92,7 +103,7 @@ void TestAppFrame::closeAnsweredNo()
 
 void TestAppFrame::closeAnsweredYes()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -124,7 +135,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app;
+    AppFrame app(Isolated());
     app.readSettingsFile = [&] {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
@@ -143,7 +154,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
 
 void TestAppFrame::boardCloseAsksAsThePanel()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -160,7 +171,7 @@ void TestAppFrame::boardCloseAsksAsThePanel()
 
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     QStringList order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
@@ -196,7 +207,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
 void TestAppFrame::keypadDisplays()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
@@ -230,7 +241,7 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -268,7 +279,7 @@ void TestAppFrame::routeSettingAndStepping()
 
 void TestAppFrame::optionsDialogRestartsScroller()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     QVERIFY(!panel.Command4->isEnabled());
@@ -283,7 +294,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
 
 void TestAppFrame::previewOpensOnScreen()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
