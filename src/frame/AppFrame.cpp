@@ -9,6 +9,7 @@
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
+#include "settings/widgets/frmOption.h"
 #include "sound/mdlSndAPI.h"
 #include "ticket/model/mdlSeiriken.h"
 #include "ticket/widgets/PanelPreview.h"
@@ -53,6 +54,8 @@ AppFrame::AppFrame(const StartOptions& options)
     quit = [] { QCoreApplication::exit(0); };
 
     iniTargets_ = std::make_unique<SettingsTargets>(*board_, *panel_);
+    // The dialog's SetProp unless a test replaces it.
+    setProp = [this] { SetProp(); };
     iniTargets_->setProp = [this] {
         if (setProp)
             setProp();
@@ -70,7 +73,8 @@ AppFrame::AppFrame(const StartOptions& options)
 AppFrame::~AppFrame()
 {
     cornerKeeper_.reset();
-    // The panel refers to the controller; let it go first.
+    // The dialog refers to the board and the panel, the panel to the controller.
+    optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_->previewDrawer = nullptr;
     seiriken_.reset();
@@ -86,8 +90,12 @@ void AppFrame::StartUp()
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
     mdlN47_000::InitDegitCells(cells);
-    // 2, 3. Start-up defaults; the options dialog will be created here once it exists.
+    // 2, 3. Start-up defaults; their first use of the options creates the
+    //    dialog, hidden, which "設定..." shows from then on.
+    optionDialog_ = std::make_unique<frmOption>(*settings_);
+    optionDialog_->SetPorts(board_.get(), panel_.get());
     mdlN47_000::ApplyDefaults(*settings_, *board_);
+    panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
     panel_->Load(tape_);
     panel_->show();
@@ -197,6 +205,12 @@ void AppFrame::KeepPanelAtCorner()
     cornerKeeper_ = std::make_unique<CornerKeeper>(
         panel_.get(), [this] { PlacePanelAtCorner(); }, [this] { return placedOuter_; },
         [this] { return placedAt_; });
+}
+
+void AppFrame::SetProp()
+{
+    if (optionDialog_)
+        optionDialog_->SetProp();
 }
 
 void AppFrame::ShutDown()

@@ -19,6 +19,7 @@ class SettingsTargets;
 class mdlIniIo;
 class SettingsStore;
 class frmCtl;
+class frmOption;
 class mdlSndAPI;
 class mdlSeiriken;
 class PanelPreview;
@@ -47,8 +48,8 @@ public:
     // Both run IniFile() unless replaced.
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
-    // Applies the options to the board after the file is read; a no-op while
-    // empty.
+    // Applies the options to the board after the file is read: SetProp()
+    // unless replaced; a no-op while empty.
     std::function<void()> setProp;
     mdlIniIo& IniFile() { return *iniIo_; }
 
@@ -56,6 +57,10 @@ public:
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
+    // The options dialog; created hidden during start-up, with the defaults.
+    frmOption* OptionDialog() { return optionDialog_.get(); }
+    // Applies the appearance settings to the board (the dialog's SetProp).
+    void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
     mdlSeiriken& Seiriken() { return *seiriken_; }
@@ -74,6 +79,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
     NoAnnouncements tape_;
     EventLoopPump pump_;

@@ -570,6 +570,11 @@ int frmCtl::BacklightIndex() const
     return id < 0 ? 0 : id;
 }
 
+bool frmCtl::BacklightSelected(int index) const
+{
+    return index >= 0 && index < 3 && Option4[static_cast<size_t>(index)]->isChecked();
+}
+
 void frmCtl::Option4_Click(int index)
 {
     if (index < 0 || index > 2)

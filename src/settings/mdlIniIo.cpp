@@ -301,11 +301,18 @@ IoStatus mdlIniIo::Write(const QByteArray& bytes) const
         return IoStatus::Fail(
             75, QStringLiteral("フォルダー %1 を作れません。").arg(Native(info.absolutePath())));
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (a full disk, a size limit) shows in the
+    // count here; a buffered flush can pass one over and commit a cut file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return IoStatus::Fail(
             75, QStringLiteral("%1 に書き込めません (%2)。").arg(shown, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
+    const qint64 done = file.write(bytes);
+    if (done != bytes.size()) {
+        const QString why = file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QStringLiteral("%1 バイト中 %2 バイトで止まりました")
+                  .arg(bytes.size())
+                  .arg(qMax<qint64>(done, 0));
         file.cancelWriting();
         return IoStatus::Fail(57, QStringLiteral("%1 に書き込めません (%2)。").arg(shown, why));
     }

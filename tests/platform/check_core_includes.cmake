@@ -3,6 +3,7 @@ set(widget_headers "QtWidgets|QWidget|QDialog|QApplication|QMessageBox|QLabel|QP
 set(bad "")
 foreach(dir fare settings sound controls/core ticket/core ticket/model)
   file(GLOB_RECURSE files "${SRC}/${dir}/*.h" "${SRC}/${dir}/*.cpp")
+  list(FILTER files EXCLUDE REGEX "/settings/widgets/") # the options dialog, a widgets library
   foreach(f ${files})
     file(STRINGS "${f}" hits REGEX "^#include <(${widget_headers})[>/]")
     if(hits)
