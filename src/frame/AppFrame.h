@@ -23,6 +23,7 @@ class frmOption;
 class mdlSndAPI;
 class mdlSeiriken;
 class PanelPreview;
+class OptionPreviewPage;
 class Vor4SeirikenCalls;
 class SystemPreviewClock;
 
@@ -92,4 +93,5 @@ private:
     std::unique_ptr<SystemPreviewClock> previewClock_;
     std::unique_ptr<PanelPreview> preview_;
     std::unique_ptr<mdlSeiriken> seiriken_;
+    std::unique_ptr<OptionPreviewPage> optionPage_;
 };
