@@ -13,6 +13,7 @@
 #include "settings/widgets/frmOption.h"
 #include "sound/mdlSndAPI.h"
 #include "ticket/model/mdlSeiriken.h"
+#include "ticket/widgets/OptionPreviewPage.h"
 #include "ticket/widgets/PanelPreview.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,11 @@ AppFrame::AppFrame(const StartOptions& options)
         if (setProp)
             setProp();
     };
-    iniTargets_->setPlgin = [] { return 0; }; // the ticket plug-in comes later
+    // The stored plug-in adopted again; a refused one gives no message at start.
+    iniTargets_->setPlgin = [this] {
+        seiriken_->SetPlgin(settings_->Text(Setting::txtSeiriPlgDir));
+        return 0;
+    };
     iniIo_ = std::make_unique<mdlIniIo>(*settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };
@@ -77,6 +82,8 @@ AppFrame::~AppFrame()
     optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_->previewDrawer = nullptr;
+    seiriken_->SetPage(nullptr);
+    optionPage_.reset();
     seiriken_.reset();
     preview_.reset();
     panel_.reset();
@@ -94,6 +101,8 @@ void AppFrame::StartUp()
     //    dialog, hidden, which "設定..." shows from then on.
     optionDialog_ = std::make_unique<frmOption>(*settings_);
     optionDialog_->SetPorts(board_.get(), panel_.get());
+    optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
+    seiriken_->SetPage(optionPage_.get());
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.

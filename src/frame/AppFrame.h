@@ -23,6 +23,7 @@ class frmOption;
 class mdlSndAPI;
 class mdlSeiriken;
 class PanelPreview;
+class OptionPreviewPage;
 class Vor4SeirikenCalls;
 class SystemPreviewClock;
 class StopNameTee;
@@ -97,4 +98,5 @@ private:
     std::unique_ptr<mdlSeiriken> seiriken_;
     std::unique_ptr<StopNameWindow> stopNames_;
     std::unique_ptr<StopNameTee> stopNameTee_;
+    std::unique_ptr<OptionPreviewPage> optionPage_;
 };

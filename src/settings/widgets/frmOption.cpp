@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -113,7 +114,12 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     setFixedSize(Twips::ToPx(kWidthTwips - kBorderTwips), Twips::ToPx(kHeightTwips));
 
     controls_
-        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) {
+        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) -> QWidget* {
+              if (row.name == u"txtPlginComment"_s) {
+                  auto* box = new QPlainTextEdit(parentWidget);
+                  box->setReadOnly(true);
+                  return box;
+              }
               auto* cell = new M_Degit(parentWidget);
               cell->setObjectName(row.FullName());
               SavedLayout::Apply(objectName(), row.FullName(), cell);
