@@ -12,6 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e_lib.sh"
 e2e_init "${2:-}"
 e2e_start_display
+# Under a window manager a dock takes the bottom strip, as a taskbar does.
+[ -n "$e2e_wm" ] && e2e_start_dock 40
 [ -x "$n47" ] || fail "no executable at $n47"
 "${probe[@]}" hy3 "$work/12.hy3" || fail "cannot write the route fixture"
 settings=$work/restart.in4 # both runs keep their settings here
@@ -24,15 +26,14 @@ read -r px py pw ph < <(geometry "$panel")
 step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 [ "$bx,$by" = "0,0" ] || fail "board not at the top left"
 [ "$bw,$bh" = "1018,305" ] || fail "board size ${bw}x${bh}"
-# The panel's outer frame sits in the bottom right corner (no dock here, so the
-# available area is the whole screen).
+# The panel's outer frame sits in the bottom right corner of the free area.
 # A window manager frames the panel after it appears: give it a moment.
 for _ in $(seq 30); do
     read -r ox oy ow oh < <(outer_geometry "$panel")
-    [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$screen_h" ] && break
+    [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] && break
     sleep 0.1
 done
-[ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$screen_h" ] ||
+[ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] ||
     fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
 read -r px py pw ph < <(geometry "$panel")
 
