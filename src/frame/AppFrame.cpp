@@ -9,7 +9,10 @@
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
+#include "settings/widgets/frmOption.h"
 #include "sound/mdlSndAPI.h"
+#include "ticket/model/mdlSeiriken.h"
+#include "ticket/widgets/PanelPreview.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,10 +44,18 @@ AppFrame::AppFrame(const StartOptions& options)
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetFareFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
+    seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
+    previewClock_ = std::make_unique<SystemPreviewClock>();
+    preview_ = std::make_unique<PanelPreview>(
+        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
+    seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
+    panel_->previewDrawer = seiriken_.get();
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
 
     iniTargets_ = std::make_unique<SettingsTargets>(*board_, *panel_);
+    // The dialog's SetProp unless a test replaces it.
+    setProp = [this] { SetProp(); };
     iniTargets_->setProp = [this] {
         if (setProp)
             setProp();
@@ -58,8 +69,12 @@ AppFrame::AppFrame(const StartOptions& options)
 AppFrame::~AppFrame()
 {
     cornerKeeper_.reset();
-    // The panel refers to the controller; let it go first.
+    // The dialog refers to the board and the panel, the panel to the controller.
+    optionDialog_.reset();
     panel_->SetController(nullptr);
+    panel_->previewDrawer = nullptr;
+    seiriken_.reset();
+    preview_.reset();
     panel_.reset();
     controller_.reset();
 }
@@ -71,8 +86,12 @@ void AppFrame::StartUp()
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
     mdlN47_000::InitDegitCells(cells);
-    // 2, 3. Start-up defaults; the options dialog will be created here once it exists.
+    // 2, 3. Start-up defaults; their first use of the options creates the
+    //    dialog, hidden, which "設定..." shows from then on.
+    optionDialog_ = std::make_unique<frmOption>(*settings_);
+    optionDialog_->SetPorts(board_.get(), panel_.get());
     mdlN47_000::ApplyDefaults(*settings_, *board_);
+    panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
     panel_->Load(tape_);
     panel_->show();
@@ -189,6 +208,12 @@ void AppFrame::KeepPanelPlaced(std::function<void()> place)
     cornerKeeper_.reset();
     cornerKeeper_ = std::make_unique<PlaceKeeper>(
         panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; });
+}
+
+void AppFrame::SetProp()
+{
+    if (optionDialog_)
+        optionDialog_->SetProp();
 }
 
 void AppFrame::ShutDown()

@@ -3,7 +3,8 @@
 // shut-down sequences.
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
-#include "frame/MessageBox.h"
+#include "frame/PanelMessages.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/StartOptions.h"
 
 #include <QPoint>
@@ -18,7 +19,12 @@ class SettingsTargets;
 class mdlIniIo;
 class SettingsStore;
 class frmCtl;
+class frmOption;
 class mdlSndAPI;
+class mdlSeiriken;
+class PanelPreview;
+class Vor4SeirikenCalls;
+class SystemPreviewClock;
 
 // The announcement tape is not built yet: nothing loads and nothing speaks.
 class NoAnnouncements : public IAnnouncements {
@@ -42,8 +48,8 @@ public:
     // Both run IniFile() unless replaced.
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
-    // Applies the options to the board after the file is read; a no-op while
-    // empty.
+    // Applies the options to the board after the file is read: SetProp()
+    // unless replaced; a no-op while empty.
     std::function<void()> setProp;
     mdlIniIo& IniFile() { return *iniIo_; }
 
@@ -51,8 +57,14 @@ public:
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
+    // The options dialog; created hidden during start-up, with the defaults.
+    frmOption* OptionDialog() { return optionDialog_.get(); }
+    // Applies the appearance settings to the board (the dialog's SetProp).
+    void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
+    mdlSeiriken& Seiriken() { return *seiriken_; }
+    PanelPreview& Preview() { return *preview_; }
 
 private:
     void PlacePanelAtCorner();
@@ -68,6 +80,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
     NoAnnouncements tape_;
     EventLoopPump pump_;
@@ -76,4 +89,8 @@ private:
     std::unique_ptr<FareController> controller_;
     std::unique_ptr<SettingsTargets> iniTargets_;
     std::unique_ptr<mdlIniIo> iniIo_;
+    std::unique_ptr<Vor4SeirikenCalls> seirikenCalls_;
+    std::unique_ptr<SystemPreviewClock> previewClock_;
+    std::unique_ptr<PanelPreview> preview_;
+    std::unique_ptr<mdlSeiriken> seiriken_;
 };

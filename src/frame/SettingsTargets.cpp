@@ -3,7 +3,7 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 
 SettingsTargets::SettingsTargets(Form1& board, frmCtl& panel)

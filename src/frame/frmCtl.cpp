@@ -3,10 +3,11 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
@@ -569,6 +570,11 @@ int frmCtl::BacklightIndex() const
     return id < 0 ? 0 : id;
 }
 
+bool frmCtl::BacklightSelected(int index) const
+{
+    return index >= 0 && index < 3 && Option4[static_cast<size_t>(index)]->isChecked();
+}
+
 void frmCtl::Option4_Click(int index)
 {
     if (index < 0 || index > 2)
@@ -665,9 +671,9 @@ void frmCtl::Command4Click()
     // Restart the scroller with the current stop under the possibly changed options.
     board_.SetChimei(QString());
     if (controller_) {
-        const DataIo& data = controller_->Data();
-        const int row = data.CurrentIndex + 1;
-        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
+        const DataIo& fare = controller_->Data();
+        const int row = fare.CurrentIndex + 1;
+        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
     }
 }
 
@@ -771,9 +777,12 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(int, const FareRecord&, const QString&, const QString&)
+void frmCtl::DrawPreview(int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
 {
-    picSeirikenPrev->Clear();
+    if (previewDrawer)
+        previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);
+    else
+        picSeirikenPrev->Clear();
 }
 
 void frmCtl::closeEvent(QCloseEvent* event)

@@ -6,7 +6,7 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 
@@ -282,7 +282,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
     AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QVERIFY(!panel.Command4->isEnabled());
+    QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
     panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
     QVERIFY(panel.Command4->isEnabled());
