@@ -114,19 +114,20 @@ void AppFrame::StartUp()
     board_->move(AvailableArea(board_.get()).topLeft());
     // 7. Panel's frame to the bottom right corner of the free area (not under
     //    a dock), kept there while the window manager adds its frame.
-    PlacePanelAtCorner();
-    KeepPanelAtCorner();
+    KeepPanelPlaced([this] { PlacePanelAtCorner(); });
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
     // 9. The settings file, when there is one, restores the windows and the options.
     if (readSettingsFile)
         readSettingsFile();
-    if (panel_->pos() != placedAt_)
-        cornerKeeper_.reset(); // a saved place
+    if (panel_->pos() != placedAt_) { // a saved place, kept as well
+        const QPoint saved = panel_->pos();
+        KeepPanelPlaced([this, saved] { panel_->move(saved); });
+    }
     // A place saved on a larger or another screen may lie off every screen
     // now; the panel is the only way to end the program, so bring it back.
     if (!OnSomeScreen(panel_->frameGeometry()))
-        PlacePanelAtCorner();
+        KeepPanelPlaced([this] { PlacePanelAtCorner(); });
     if (!OnSomeScreen(board_->frameGeometry()))
         board_->move(AvailableArea(board_.get()).topLeft());
     board_->show();
@@ -153,21 +154,21 @@ QRect AppFrame::AvailableArea(const QWidget* window)
 void AppFrame::PlacePanelAtCorner()
 {
     const QRect a = AvailableArea(panel_.get());
-    placedOuter_ = panel_->frameGeometry().size();
+    const QSize outer = panel_->frameGeometry().size();
     if (a.isValid())
-        panel_->move(a.x() + a.width() - placedOuter_.width(), a.y() + a.height() - placedOuter_.height());
-    placedAt_ = panel_->pos();
+        panel_->move(a.x() + a.width() - outer.width(), a.y() + a.height() - outer.height());
 }
 
 namespace {
 
-// Until the window manager has framed the panel its outer size is not known:
-// whenever the frame changes the outer size, the corner is taken again. A
-// move with the size unchanged is someone else's (the user, a saved place),
-// and ends the watch; so does the end of the start-up period.
-class CornerKeeper : public QObject {
+// Until the window manager has framed the panel, its outer size is not known
+// and a place asked for may land off by the frame: whenever the frame changes
+// the outer size, the place is taken again. A move with the size unchanged is
+// someone else's (the user) and ends the watch; so does the end of the
+// start-up period.
+class PlaceKeeper : public QObject {
 public:
-    CornerKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
+    PlaceKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
         std::function<QPoint()> placedAt)
         : panel_(panel)
         , replace_(std::move(replace))
@@ -179,7 +180,7 @@ public:
             QTimer::singleShot(ms, this, [this] { Check(); });
         QTimer::singleShot(2500, this, [this] { panel_->removeEventFilter(this); });
     }
-    ~CornerKeeper() override { panel_->removeEventFilter(this); }
+    ~PlaceKeeper() override { panel_->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -210,11 +211,17 @@ private:
 
 } // namespace
 
-void AppFrame::KeepPanelAtCorner()
+void AppFrame::KeepPanelPlaced(std::function<void()> place)
 {
-    cornerKeeper_ = std::make_unique<CornerKeeper>(
-        panel_.get(), [this] { PlacePanelAtCorner(); }, [this] { return placedOuter_; },
-        [this] { return placedAt_; });
+    auto placeAndNote = [this, place = std::move(place)] {
+        place();
+        placedOuter_ = panel_->frameGeometry().size();
+        placedAt_ = panel_->pos();
+    };
+    placeAndNote();
+    cornerKeeper_.reset();
+    cornerKeeper_ = std::make_unique<PlaceKeeper>(
+        panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; });
 }
 
 void AppFrame::SetProp()

@@ -72,14 +72,15 @@ public:
 
 private:
     void PlacePanelAtCorner();
-    void KeepPanelAtCorner();
+    // Places the panel now and again once the window manager has framed it.
+    void KeepPanelPlaced(std::function<void()> place);
     static bool OnSomeScreen(const QRect& window);
     static QRect AvailableArea(const QWidget* window);
 
     StartOptions options_;
     QPoint placedAt_;
     QSize placedOuter_;
-    std::unique_ptr<QObject> cornerKeeper_;
+    std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
