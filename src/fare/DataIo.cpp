@@ -2,14 +2,21 @@
 
 #include "platform/Cp932.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,6 +101,58 @@ void DecodeNames(const char* data, const std::vector<NameSpan>& names, std::vect
         out[i].StopName = Cp932::Decode(data + names[i].pos, names[i].len);
 }
 
+// The fare files of one folder by their name in lower case, each with the
+// first of its spellings in name order, listed once while the folder's
+// modification time holds. A listing taken within two seconds of that time
+// may miss a change made in the same tick, so it is not kept.
+struct FolderListing {
+    QDateTime modified;
+    QHash<QString, QString> byLowerName;
+};
+
+QMutex listingLock;
+QHash<QString, FolderListing> listings;
+
+QString CaseInsensitiveMatch(const QString& dir, const QString& name)
+{
+    const QFileInfo folder(dir);
+    const QString key = folder.absoluteFilePath();
+    const QDateTime modified = folder.lastModified();
+    const QString lower = name.toLower();
+
+    QMutexLocker lock(&listingLock);
+    auto it = listings.constFind(key);
+    if (it != listings.constEnd() && modified.isValid() && it->modified == modified)
+        return it->byLowerName.value(lower);
+
+    FolderListing listing;
+    listing.modified = modified;
+    QDirIterator entries(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString e = QFileInfo(entries.next()).fileName();
+        if (!e.endsWith(kExtension, Qt::CaseInsensitive))
+            continue;
+        QString& best = listing.byLowerName[e.toLower()];
+        if (best.isEmpty() || e < best)
+            best = e;
+    }
+    const QString found = listing.byLowerName.value(lower);
+    const bool settled = modified.isValid() && modified.msecsTo(QDateTime::currentDateTimeUtc()) > 2000;
+    if (settled)
+        listings.insert(key, std::move(listing));
+    else
+        listings.remove(key);
+    return found;
+}
+
+// True when the path is a symbolic link that cannot be followed because the
+// links lead round in a circle (or too deep).
+bool IsLinkLoop(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
+}
+
 } // namespace
 
 DataIo::DataIo() = default;
@@ -166,14 +225,8 @@ QString DataIo::FarePath(const QString& folder, int routeNumber)
         return exact;
 
     // The same name in another case (12.HY3), the first in name order.
-    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList entries =
-        d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + e;
-    }
-    return exact;
+    const QString other = CaseInsensitiveMatch(dir.isEmpty() ? QStringLiteral(".") : dir, name);
+    return other.isEmpty() ? exact : dir + other;
 }
 
 FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int section)
@@ -184,8 +237,12 @@ FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int 
 FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileInfo* info)
 {
     const QFileInfo fi(path);
-    if (!fi.exists())
+    if (!fi.exists()) {
+        if (IsLinkLoop(path))
+            return Failure(FareReadError::Generic,
+                           Generic(path, QStringLiteral("はシンボリックリンクが循環しているため開けません。")));
         return Failure(FareReadError::NotFound, NotFoundMessage());
+    }
     if (fi.isDir())
         return Failure(FareReadError::Generic,
                        QStringLiteral("「%1」はフォルダーです。運賃データのファイルではありません。").arg(Shown(path)));
@@ -200,11 +257,28 @@ FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileIn
         return Failure(FareReadError::Generic, Generic(path, OpenFailureText(file)));
     }
 
-    // One read of the whole file (never more than a valid file can use).
-    const qint64 want = std::min<qint64>(file.size(), kMaxUsefulBytes);
+    // One read of the whole file (never more than a valid file can use). A
+    // file that gives no size (as those under /proc) is read until its end.
+    const qint64 size = file.size();
+    const qint64 want = std::min<qint64>(size > 0 ? size : kMaxUsefulBytes, kMaxUsefulBytes);
     QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(want));
-    const qint64 got = want > 0 ? file.read(bytes.data(), want) : 0;
+    qint64 got = 0;
+    if (size > 0) {
+        bytes.resize(static_cast<qsizetype>(want));
+        got = file.read(bytes.data(), want);
+    } else {
+        constexpr qint64 kChunk = 64 * 1024;
+        while (got < want) {
+            bytes.resize(static_cast<qsizetype>(std::min(got + kChunk, want)));
+            const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+            if (n <= 0) {
+                if (n < 0)
+                    got = -1;
+                break;
+            }
+            got += n;
+        }
+    }
     const bool readFailed = got < 0 || file.error() != QFileDevice::NoError;
     const QString readError = file.errorString();
     file.close();
@@ -222,11 +296,9 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
     FareFileInfo& inf = info ? *info : local;
     inf = {};
 
+    // Too short to hold the count: read as a count of 0, as a missing count is.
     if (bytes.size() < 2)
-        return Failure(FareReadError::Generic,
-                       Generic(path, bytes.isEmpty()
-                                         ? QStringLiteral("は空です。データの数を読み取れるだけの長さがありません。")
-                                         : QStringLiteral("は 1 バイトしかなく、データの数を読み取れるだけの長さがありません。")));
+        return Failure(FareReadError::CountZero, CountZeroMessage());
 
     const qint16 count = I16(bytes.constData());
     inf.count = count;
