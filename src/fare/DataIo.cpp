@@ -1,14 +1,11 @@
 #include "fare/DataIo.h"
 
 #include "platform/Cp932.h"
+#include "platform/FileLookup.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 
 #include <QtEndian>
 
@@ -101,50 +98,6 @@ void DecodeNames(const char* data, const std::vector<NameSpan>& names, std::vect
         out[i].StopName = Cp932::Decode(data + names[i].pos, names[i].len);
 }
 
-// The fare files of one folder by their name in lower case, each with the
-// first of its spellings in name order, listed once while the folder's
-// modification time holds. A listing taken within two seconds of that time
-// may miss a change made in the same tick, so it is not kept.
-struct FolderListing {
-    QDateTime modified;
-    QHash<QString, QString> byLowerName;
-};
-
-QMutex listingLock;
-QHash<QString, FolderListing> listings;
-
-QString CaseInsensitiveMatch(const QString& dir, const QString& name)
-{
-    const QFileInfo folder(dir);
-    const QString key = folder.absoluteFilePath();
-    const QDateTime modified = folder.lastModified();
-    const QString lower = name.toLower();
-
-    QMutexLocker lock(&listingLock);
-    auto it = listings.constFind(key);
-    if (it != listings.constEnd() && modified.isValid() && it->modified == modified)
-        return it->byLowerName.value(lower);
-
-    FolderListing listing;
-    listing.modified = modified;
-    QDirIterator entries(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        const QString e = QFileInfo(entries.next()).fileName();
-        if (!e.endsWith(kExtension, Qt::CaseInsensitive))
-            continue;
-        QString& best = listing.byLowerName[e.toLower()];
-        if (best.isEmpty() || e < best)
-            best = e;
-    }
-    const QString found = listing.byLowerName.value(lower);
-    const bool settled = modified.isValid() && modified.msecsTo(QDateTime::currentDateTimeUtc()) > 2000;
-    if (settled)
-        listings.insert(key, std::move(listing));
-    else
-        listings.remove(key);
-    return found;
-}
-
 // True when the path is a symbolic link that cannot be followed because the
 // links lead round in a circle (or too deep).
 bool IsLinkLoop(const QString& path)
@@ -218,15 +171,8 @@ int DataIo::NumberOf(const QString& digits)
 
 QString DataIo::FarePath(const QString& folder, int routeNumber)
 {
-    const QString dir = WithSeparator(folder);
-    const QString name = QString::number(routeNumber) + kExtension;
-    const QString exact = dir + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-
-    // The same name in another case (12.HY3), the first in name order.
-    const QString other = CaseInsensitiveMatch(dir.isEmpty() ? QStringLiteral(".") : dir, name);
-    return other.isEmpty() ? exact : dir + other;
+    // The same name in another case (12.HY3) when the exact one is missing.
+    return FileLookup::FindIgnoringCase(WithSeparator(folder), QString::number(routeNumber) + kExtension);
 }
 
 FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int section)

@@ -53,6 +53,7 @@ struct SoundEngine::Impl {
         qint64 renderedFrames = 0;
         qint64 tailFrames = 0;
         double seconds = 0;
+        std::shared_ptr<ISampleStream> stream; // pulled while it plays
         bool playing = false;
         quint64 serial = 0; // changes at every play
     };
@@ -140,7 +141,9 @@ struct SoundEngine::Impl {
         for (auto& [alias, v] : voices) {
             if (!v.playing)
                 continue;
-            if (v.type == SoundDeviceType::Sequencer)
+            if (v.stream)
+                v.playing = v.stream->MixInto(out, frames, rate);
+            else if (v.type == SoundDeviceType::Sequencer)
                 MixMidi(v, out, frames);
             else
                 MixPcm(v, out, frames);
@@ -367,6 +370,19 @@ bool SoundEngine::OpenSamples(const QString& alias, std::vector<float> stereo, i
     v.pcm.resize(v.pcm.size() & ~size_t(1));
     v.pos = v.pcm.size() / 2;
     v.seconds = double(v.pcm.size() / 2) / d->rate;
+    std::lock_guard guard(d->lock);
+    d->voices.emplace(alias, std::move(v));
+    return true;
+}
+
+bool SoundEngine::OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
+{
+    Close(alias);
+    if (!stream || !d->EnsureDevice())
+        return false;
+    Impl::Voice v;
+    v.stream = std::move(stream);
+    v.playing = true;
     std::lock_guard guard(d->lock);
     d->voices.emplace(alias, std::move(v));
     return true;

@@ -20,10 +20,12 @@ public:
     bool Open(const QString& path, SoundDeviceType type, const QString& alias) override;
     void Stop(const QString& alias) override;
     void PlayFromStart(const QString& alias, bool wait) override;
+    bool OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream) override;
 
     bool Loaded() const { return device_ != nullptr; }
 
 private:
+    void EnsureLoaded();
     bool tried_ = false;
     std::unique_ptr<ISoundDevice> device_;
 };

@@ -6,7 +6,7 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "platform/UiWait.h"
 #include "settings/SettingsStore.h"
@@ -17,6 +17,17 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Every window set of these tests keeps its settings file in a private folder,
+// never beside the test executable.
+static StartOptions Isolated()
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("run%1.in4").arg(++n));
+    return options;
+}
 
 class TestAppFrame : public QObject {
     Q_OBJECT
@@ -42,7 +53,7 @@ private slots:
 
 void TestAppFrame::startUp()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -78,7 +89,7 @@ void TestAppFrame::startUp()
 
 void TestAppFrame::closeAnsweredNo()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -96,7 +107,7 @@ void TestAppFrame::closeAnsweredNo()
 
 void TestAppFrame::closeAnsweredYes()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -128,7 +139,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app;
+    AppFrame app(Isolated());
     app.readSettingsFile = [&] {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
@@ -147,7 +158,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
 
 void TestAppFrame::boardCloseAsksAsThePanel()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -164,7 +175,7 @@ void TestAppFrame::boardCloseAsksAsThePanel()
 
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     QStringList order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
@@ -200,7 +211,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
 void TestAppFrame::keypadDisplays()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
@@ -234,7 +245,7 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -355,10 +366,10 @@ void TestAppFrame::closeDuringWaitAskedAfter()
 
 void TestAppFrame::optionsDialogRestartsScroller()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QVERIFY(!panel.Command4->isEnabled());
+    QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
     panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
     QVERIFY(panel.Command4->isEnabled());
@@ -370,7 +381,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
 
 void TestAppFrame::previewOpensOnScreen()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
