@@ -56,8 +56,8 @@ OptionPickers OptionPickers::Library()
     };
     p.file = [](QWidget* owner, const QString& filter, const QString& title) {
         const QByteArray bytes = Cp932::Encode(filter);
-        return FromLibrary(
-            Lm3FileDlg(Handle(owner), 0, bytes.constData(), "", Cp932::Encode(title).constData()));
+        return FromLibrary(Lm3FileDlg(Handle(owner), 0, bytes.constData(), static_cast<int32_t>(bytes.size()),
+            "", Cp932::Encode(title).constData()));
     };
     p.colour = [](QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table) {
         int32_t c = static_cast<int32_t>(colour);
