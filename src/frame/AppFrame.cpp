@@ -5,6 +5,7 @@
 #include "fare/FareController.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
+#include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 #include "sound/mdlSndAPI.h"
@@ -21,6 +22,7 @@ AppFrame::AppFrame(const StartOptions& options)
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
     , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
@@ -29,7 +31,7 @@ AppFrame::AppFrame(const StartOptions& options)
     ports.board = board_.get();
     ports.scroller = board_.get();
     ports.sound = sound_.get();
-    ports.tape = &tape_;
+    ports.tape = &tape_->Tape();
     ports.preview = panel_.get();
     ports.messages = &messages_;
     ports.pump = &pump_;
@@ -38,6 +40,7 @@ AppFrame::AppFrame(const StartOptions& options)
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetFareFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
+    tape_->step = [this](int i) { controller_->Command2Click(i); };
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
 }
@@ -60,7 +63,8 @@ void AppFrame::StartUp()
     // 2, 3. Start-up defaults; the options dialog will be created here once it exists.
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     // 4. The panel's load, then the panel shown.
-    panel_->Load(tape_);
+    tape_->Tape().TapeInit();
+    panel_->Load(tape_->Tape());
     panel_->show();
     // 5. Panel to the top.
     panel_->raise();
@@ -114,7 +118,7 @@ void AppFrame::ShutDown()
     board_->SetChimei(QString());
     board_->DeleteRgn();
     sound_->SndCloseAll();
-    // The announcement tape is released here once it exists.
+    tape_->Tape().TapeRelease();
     if (writeSettingsFile)
         writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
     if (quit)

@@ -14,10 +14,11 @@
 class FareController;
 class Form1;
 class SettingsStore;
+class TapePanel;
 class frmCtl;
 class mdlSndAPI;
 
-// The announcement tape is not built yet: nothing loads and nothing speaks.
+// A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
 public:
     void TapeLoad(const QString&, const QString&) override { }
@@ -46,6 +47,7 @@ public:
     frmCtl& Panel() { return *panel_; }
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
+    TapePanel& Tape() { return *tape_; }
 
 private:
     void PlacePanelAtCorner();
@@ -57,7 +59,7 @@ private:
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
     std::unique_ptr<mdlSndAPI> sound_;
-    NoAnnouncements tape_;
+    std::unique_ptr<TapePanel> tape_;
     EventLoopPump pump_;
     SystemClock clock_;
     PanelMessages messages_;
