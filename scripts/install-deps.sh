@@ -8,7 +8,9 @@ packages=(
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
   libmecab-dev mecab-ipadic-utf8 libespeak-ng-dev
   fonts-ipafont
-  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6
+  libzip-dev libzint-dev appstream desktop-file-utils dpkg-dev
+  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl
+  qt6-translations-l10n
 )
 
 missing=()

@@ -175,6 +175,11 @@ int LenB(const QString& text)
     return static_cast<int>(Encode(text).size());
 }
 
+bool CanEncode(const QString& text)
+{
+    return Decode(Encode(text)) == text;
+}
+
 QByteArray MidBBytes(const QByteArray& bytes, int start, int count)
 {
     if (start < 1 || count <= 0 || start > bytes.size())

@@ -52,12 +52,14 @@ typedef struct Vor4PlgInfo {
     int32_t reserved, prevWidth, prevHeight, canDate, canTime, canRoute, canStopName, canBarcode,
         barcodeCount, routeMax, barcodeMode, stopFrom, stopTo, corpSwitch;
 } Vor4PlgInfo;
-// Ticket plug-in calls; `surface` is the address of the QPaintDevice drawn on.
+// Ticket plug-in calls. GetPlgInfo is nonzero for a valid plug-in and fills
+// the record; the text box takes QPlainTextEdit, QTextEdit or QLineEdit, the
+// list a QComboBox; `surface` is the address of the QPaintDevice drawn on.
 VOR4IVI_API int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info);
 VOR4IVI_API int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox);
 VOR4IVI_API int32_t LM4_SetCorpAddList(const char* path, Vor4Hwnd comboBox);
 VOR4IVI_API int32_t LM4_DrawSeiriken(const char* path, intptr_t surface, const char* stopName,
-                                     const char* date, const char* time, const char* route,
+                                     const char* date, const char* time, int32_t route,
                                      int16_t ticketNo, int16_t stopSeq, int16_t corpIndex);
 
 #ifdef __cplusplus

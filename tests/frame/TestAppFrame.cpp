@@ -6,8 +6,8 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
 #include "frame/TapePanel.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 
@@ -17,6 +17,17 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Every window set of these tests keeps its settings file in a private folder,
+// never beside the test executable.
+static StartOptions Isolated()
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("run%1.in4").arg(++n));
+    return options;
+}
 
 class TestAppFrame : public QObject {
     Q_OBJECT
@@ -39,7 +50,7 @@ private slots:
 
 void TestAppFrame::startUp()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -75,7 +86,7 @@ void TestAppFrame::startUp()
 
 void TestAppFrame::closeAnsweredNo()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -93,7 +104,7 @@ void TestAppFrame::closeAnsweredNo()
 
 void TestAppFrame::closeAnsweredYes()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -125,7 +136,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app;
+    AppFrame app(Isolated());
     app.readSettingsFile = [&] {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
@@ -144,7 +155,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
 
 void TestAppFrame::boardCloseAsksAsThePanel()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -161,7 +172,7 @@ void TestAppFrame::boardCloseAsksAsThePanel()
 
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     QStringList order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
@@ -197,7 +208,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
 void TestAppFrame::keypadDisplays()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
@@ -231,7 +242,7 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -270,10 +281,10 @@ void TestAppFrame::routeSettingAndStepping()
 
 void TestAppFrame::optionsDialogRestartsScroller()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QVERIFY(!panel.Command4->isEnabled());
+    QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
     panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
     QVERIFY(panel.Command4->isEnabled());
@@ -285,7 +296,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
 
 void TestAppFrame::previewOpensOnScreen()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
