@@ -61,6 +61,8 @@ void TestTapeTable::Parse_data()
         << QStringLiteral("次は、駅前です。|1|0;発車します|0|2");
     QTest::newRow("LF lines, no final line end")
         << QByteArray("a,1,0\nb,0,3") << E::None << 2 << QStringLiteral("a|1|0;b|0|3");
+    QTest::newRow("lone CR and mixed line ends")
+        << QByteArray("a,1,0\rb,0,1\n\rc,1,1\r\n") << E::None << 3 << QStringLiteral("a|1|0;b|0|1;c|1|1");
     QTest::newRow("quoted text holds commas") << Sjis(QStringLiteral("\"次は、駅前、終点です。\",1,1\r\n"))
                                               << E::None << 1 << QStringLiteral("次は、駅前、終点です。|1|1");
     QTest::newRow("blanks around items, quoted number")
