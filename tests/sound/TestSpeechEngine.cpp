@@ -121,6 +121,8 @@ void TestSpeechEngine::KanjiSentenceIsSpoken()
     QCOMPARE(speech_->Status(), 1);
     QVERIFY(WaitSilent(20000));
     QVERIFY(speech_->Loaded());
+    speech_->Prepare(); // loaded already: nothing more
+    QCOMPARE(speech_->Status(), 0);
     const int rate = sound_->SampleRate();
     // Two phrases of speech: seconds of loud samples, not a click.
     QVERIFY2(meter_.loud > rate, qPrintable(QString::number(double(meter_.loud) / rate)));
@@ -196,8 +198,10 @@ void TestSpeechEngine::MissingPartsReportMinusOne()
     Start(o);
     int reports = 0;
     speech_->onUnavailable = [&reports] { ++reports; };
-    speech_->Speak(kSentence);
+    speech_->Prepare(); // as a table load does
     QTRY_COMPARE(reports, 1);
+    QCOMPARE(speech_->Status(), -1);
+    speech_->Speak(kSentence);
     QCOMPARE(speech_->Status(), -1);
     speech_->Speak(kSentence); // nothing more happens, nothing breaks
     speech_->Stop();
