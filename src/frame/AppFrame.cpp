@@ -7,6 +7,7 @@
 #include "frame/Form1.h"
 #include "frame/SettingsTargets.h"
 #include "frame/StopNameWindow.h"
+#include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
@@ -29,6 +30,7 @@ AppFrame::AppFrame(const StartOptions& options)
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
     , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
@@ -40,7 +42,7 @@ AppFrame::AppFrame(const StartOptions& options)
     ports.board = board_.get();
     ports.scroller = stopNameTee_.get();
     ports.sound = sound_.get();
-    ports.tape = &tape_;
+    ports.tape = &tape_->Tape();
     ports.preview = panel_.get();
     ports.messages = &messages_;
     ports.pump = &pump_;
@@ -55,6 +57,7 @@ AppFrame::AppFrame(const StartOptions& options)
         panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
     panel_->previewDrawer = seiriken_.get();
+    tape_->step = [this](int i) { controller_->Command2Click(i); };
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
 
@@ -106,7 +109,8 @@ void AppFrame::StartUp()
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
-    panel_->Load(tape_);
+    tape_->Tape().TapeInit();
+    panel_->Load(tape_->Tape());
     panel_->show();
     // 5. Panel to the top.
     panel_->raise();
@@ -237,7 +241,7 @@ void AppFrame::ShutDown()
     stopNames_->hide();
     board_->DeleteRgn();
     sound_->SndCloseAll();
-    // The announcement tape is released here once it exists.
+    tape_->Tape().TapeRelease();
     if (writeSettingsFile)
         writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
     if (quit)

@@ -18,6 +18,7 @@ class Form1;
 class SettingsTargets;
 class mdlIniIo;
 class SettingsStore;
+class TapePanel;
 class frmCtl;
 class frmOption;
 class mdlSndAPI;
@@ -29,7 +30,7 @@ class SystemPreviewClock;
 class StopNameTee;
 class StopNameWindow;
 
-// The announcement tape is not built yet: nothing loads and nothing speaks.
+// A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
 public:
     void TapeLoad(const QString&, const QString&) override { }
@@ -69,6 +70,7 @@ public:
     mdlSeiriken& Seiriken() { return *seiriken_; }
     PanelPreview& Preview() { return *preview_; }
     StopNameWindow& StopNames() { return *stopNames_; }
+    TapePanel& Tape() { return *tape_; }
 
 private:
     void PlacePanelAtCorner();
@@ -86,7 +88,7 @@ private:
     std::unique_ptr<frmCtl> panel_;
     std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
-    NoAnnouncements tape_;
+    std::unique_ptr<TapePanel> tape_;
     EventLoopPump pump_;
     SystemClock clock_;
     PanelMessages messages_;

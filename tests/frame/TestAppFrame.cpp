@@ -6,6 +6,7 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
+#include "frame/TapePanel.h"
 #include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "platform/UiWait.h"
@@ -279,7 +280,8 @@ void TestAppFrame::routeSettingAndStepping()
     QVERIFY(!panel.Frame6->isEnabled());
     panel.Check1->click();
     QVERIFY(panel.Frame1[1]->isEnabled());
-    QVERIFY(!panel.grpM_Tape->isEnabled()); // no speech engine
+    // The tape group opens again when there is a voice, though its load failed.
+    QCOMPARE(panel.grpM_Tape->isEnabled(), app.Tape().Tape().SpeechAvailable());
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
     QCOMPARE(quits, 0);
 }
