@@ -60,7 +60,13 @@ AppFrame::AppFrame(const StartOptions& options)
         if (setProp)
             setProp();
     };
-    iniTargets_->setPlgin = [] { return 0; }; // the ticket plug-in comes later
+    iniTargets_->setPlgin = [] { return 0; }; // used only without the dialog
+    iniTargets_->setOptionInfo = [this](const std::function<void(char)>& fillBlock) {
+        if (optionDialog_)
+            optionDialog_->SetOptionInfo(fillBlock);
+        else
+            iniTargets_->LoadOptionsDirectly(fillBlock);
+    };
     iniIo_ = std::make_unique<mdlIniIo>(*settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };
