@@ -210,6 +210,11 @@ struct SoundEngine::Impl {
                 f->writePos += got;
                 f->ended = atEnd;
             }
+            // A source closed meanwhile ends here, away from the lock the
+            // audio callback takes.
+            guard.unlock();
+            wanted.clear();
+            guard.lock();
         }
     }
 
