@@ -6,8 +6,11 @@ packages=(
   g++ cmake ninja-build pkg-config make
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
+  libmecab-dev mecab-ipadic-utf8 libespeak-ng-dev
   fonts-ipafont
-  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6
+  libzip-dev libzint-dev appstream desktop-file-utils dpkg-dev
+  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl
+  qt6-translations-l10n
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "fare/DataIo.h"
 
 #include "platform/Cp932.h"
+#include "platform/FileLookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,21 +160,8 @@ int DataIo::NumberOf(const QString& digits)
 
 QString DataIo::FarePath(const QString& folder, int routeNumber)
 {
-    const QString dir = WithSeparator(folder);
-    const QString name = QString::number(routeNumber) + kExtension;
-    const QString exact = dir + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-
-    // The same name in another case (12.HY3), the first in name order.
-    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList entries =
-        d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + e;
-    }
-    return exact;
+    // The same name in another case (12.HY3) when the exact one is missing.
+    return FileLookup::FindIgnoringCase(WithSeparator(folder), QString::number(routeNumber) + kExtension);
 }
 
 FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int section)

@@ -4,6 +4,7 @@
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/StartOptions.h"
+#include "platform/widgets/QtTexts.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -60,6 +61,7 @@ int RunApplication(int argc, char** argv)
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     InstallFontSubstitutes();
+    InstallJapaneseQtTexts(app);
 
     AppFrame frame(*command.start);
     QApplication::setWindowIcon(frame.Board().windowIcon());

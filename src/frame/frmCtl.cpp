@@ -3,10 +3,11 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
@@ -440,6 +441,7 @@ void frmCtl::BuildRightSide()
             Place(bar, 135, 900, 1410, 180);
         connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
         HScroll1[static_cast<size_t>(i)] = bar;
+        bar->setToolTip(QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）"));
 
         auto* value = MakeLabel(
             Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->Value()), 0x0080C0FF);
@@ -516,6 +518,12 @@ void frmCtl::BuildShortcuts()
         bind(QKeySequence(key), { Command2[1] });
     for (auto key : { Qt::Key_Left, Qt::Key_PageUp })
         bind(QKeySequence(key), { Command2[0] });
+    auto* stopNames = new QShortcut(QKeySequence(Qt::Key_T), this);
+    stopNames->setContext(Qt::ApplicationShortcut);
+    connect(stopNames, &QShortcut::activated, this, [this] {
+        if (toggleStopNameWindow)
+            toggleStopNameWindow();
+    });
 }
 
 void frmCtl::SetController(FareController* controller)
@@ -567,6 +575,11 @@ int frmCtl::BacklightIndex() const
 {
     const int id = backlight_.checkedId();
     return id < 0 ? 0 : id;
+}
+
+bool frmCtl::BacklightSelected(int index) const
+{
+    return index >= 0 && index < 3 && Option4[static_cast<size_t>(index)]->isChecked();
 }
 
 void frmCtl::Option4_Click(int index)
@@ -665,9 +678,9 @@ void frmCtl::Command4Click()
     // Restart the scroller with the current stop under the possibly changed options.
     board_.SetChimei(QString());
     if (controller_) {
-        const DataIo& data = controller_->Data();
-        const int row = data.CurrentIndex + 1;
-        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
+        const DataIo& fare = controller_->Data();
+        const int row = fare.CurrentIndex + 1;
+        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
     }
 }
 
@@ -714,8 +727,9 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     move(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
     HScroll1[0]->SetValue(info.ScrollSpeed);
     HScroll1[1]->SetValue(info.ScrollWait);
-    // Only two frames exist; anything else from a damaged file means the keypad.
-    inputFrame_ = info.InputFrame == 1 ? 1 : 0;
+    // Only two frames exist; anything else from a damaged file means the
+    // start-up state, the digit lists in front.
+    inputFrame_ = info.InputFrame == 0 ? 0 : 1;
     Check4->setChecked(info.PreviewOpen != 0);
     Check2->setChecked(info.LateNight != 0);
     Frame1DblClick(inputFrame_);
@@ -770,9 +784,12 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(int, const FareRecord&, const QString&, const QString&)
+void frmCtl::DrawPreview(int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
 {
-    picSeirikenPrev->Clear();
+    if (previewDrawer)
+        previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);
+    else
+        picSeirikenPrev->Clear();
 }
 
 void frmCtl::closeEvent(QCloseEvent* event)

@@ -79,6 +79,7 @@ struct SoundEngine::Impl {
         qint64 renderedFrames = 0;
         qint64 tailFrames = 0;
         double seconds = 0;
+        std::shared_ptr<ISampleStream> stream; // pulled while it plays
         bool playing = false;
         quint64 serial = 0; // changes at every play
     };
@@ -230,7 +231,9 @@ struct SoundEngine::Impl {
         for (auto& [alias, v] : voices) {
             if (!v.playing)
                 continue;
-            if (v.type == SoundDeviceType::Sequencer)
+            if (v.stream)
+                v.playing = v.stream->MixInto(out, frames, rate);
+            else if (v.type == SoundDeviceType::Sequencer)
                 MixMidi(v, out, frames);
             else if (v.feed)
                 MixFeed(v, out, frames);
@@ -510,6 +513,19 @@ bool SoundEngine::OpenSource(const QString& alias, std::unique_ptr<ISoundSource>
     if (!source || source->Rate() <= 0 || !d->EnsureDevice())
         return false;
     return OpenFeed(alias, SoundDecode::ToRate(std::move(source), d->rate), SoundDeviceType::WaveAudio);
+}
+
+bool SoundEngine::OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
+{
+    Close(alias);
+    if (!stream || !d->EnsureDevice())
+        return false;
+    Impl::Voice v;
+    v.stream = std::move(stream);
+    v.playing = true;
+    std::lock_guard guard(d->lock);
+    d->voices.emplace(alias, std::move(v));
+    return true;
 }
 
 void SoundEngine::Stop(const QString& alias)

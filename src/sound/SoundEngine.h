@@ -33,6 +33,7 @@ public:
     bool Open(const QString& path, SoundDeviceType type, const QString& alias) override;
     void Stop(const QString& alias) override;
     void PlayFromStart(const QString& alias, bool wait) override;
+    bool OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream) override;
 
     // Samples the program made itself (speech, for one), interleaved stereo
     // at `rate` Hz, opened on `alias` like a file and mixed with the rest.

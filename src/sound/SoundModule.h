@@ -20,6 +20,7 @@ public:
     bool Open(const QString& path, SoundDeviceType type, const QString& alias) override;
     void Stop(const QString& alias) override;
     void PlayFromStart(const QString& alias, bool wait) override;
+    bool OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream) override;
     bool OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source) override;
 
     bool Loaded() const { return device_ != nullptr; }

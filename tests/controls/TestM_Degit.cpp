@@ -65,6 +65,9 @@ private slots:
     void everyStyleAndSizeLightsOnTheEights_data();
     void everyStyleAndSizeLightsOnTheEights();
     void nothingOutsideTheCell();
+    void copiedGlyphsMatchSegmentDrawing_data();
+    void copiedGlyphsMatchSegmentDrawing();
+    void sameTextPaintsNothing();
     void fillZeroAloneDoesNotRepaint();
     void resetDegit();
     void settersResizeAndNotify();
@@ -166,6 +169,80 @@ void TestM_Degit::nothingOutsideTheCell()
     for (int y = 0; y < blank.height(); ++y)
         for (int x = 0; x < blank.width(); ++x)
             QCOMPARE(blank.pixel(x, y), Bgr(kBack));
+}
+
+void TestM_Degit::copiedGlyphsMatchSegmentDrawing_data()
+{
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("text");
+    const QString all = QStringLiteral("0123456789-_=.,'\"[]()AbCcdEFGHhIJLnOoPqrSTUuYZ? \u30fc\uff11\u6f22");
+    for (qsizetype i = 0; i < all.size(); i += 15)
+        QTest::addRow("glyphs from %d", int(i)) << 15 << QSize(0, 0) << all.mid(i, 15);
+    QTest::newRow("lamp") << 4 << QSize(0, 0) << QStringLiteral("8888");
+    QTest::newRow("fare") << 4 << QSize(0, 0) << QStringLiteral(" 170");
+    QTest::newRow("text wider than the picture") << 4 << QSize(0, 0) << QStringLiteral("12345678");
+    QTest::newRow("narrow picture") << 4 << QSize(23, 11) << QStringLiteral("-1.5");
+    QTest::newRow("wide picture") << 2 << QSize(90, 40) << QStringLiteral("79");
+    QTest::newRow("no positions") << 0 << QSize(52, 20) << QStringLiteral("5");
+    QTest::newRow("huge Keta") << 3000 << QSize(52, 20) << QStringLiteral("0005");
+}
+
+void TestM_Degit::copiedGlyphsMatchSegmentDrawing()
+{
+    // The quick drawing copies glyph masks; it must give the very pixels of
+    // drawing every segment, in every style, size and place.
+    QFETCH(int, keta);
+    QFETCH(QSize, picture);
+    QFETCH(QString, text);
+    for (qint16 style = 0; style < 3; ++style)
+        for (qint16 size = 0; size < 4; ++size) {
+            M_DegitModel m;
+            m.SetBaseForeColor(kBase);
+            m.SetDegitForeColor(kLit);
+            m.SetBackColor(kBack);
+            m.SetDegitStyle(style);
+            m.SetDegitSize(size);
+            m.LoadLayout({ { QStringLiteral("Keta"), keta }, { QStringLiteral("DegitStyle"), style },
+                { QStringLiteral("DegitSize"), size }, { QStringLiteral("BaseForeColor"), kBase },
+                { QStringLiteral("DegitForeColor"), kLit }, { QStringLiteral("BackColor"), kBack } });
+            const QSize px = picture.isEmpty() ? QSize(M_DegitModel::PositionPx(size).width() * keta,
+                                 M_DegitModel::PositionPx(size).height())
+                                               : picture;
+            QImage quick(px, QImage::Format_RGB32), reference(px, QImage::Format_RGB32);
+            DegitPaint::Draw(quick, m, text);
+            DegitPaint::DrawReference(reference, m, text);
+            QVERIFY2(quick == reference, qPrintable(QStringLiteral("style %1 size %2").arg(style).arg(size)));
+        }
+}
+
+void TestM_Degit::sameTextPaintsNothing()
+{
+    // A composition that leaves a cell's text as it is costs no repaint.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    Cell c;
+    c.w.SetValue(170);
+    c.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.w));
+    c.w.installEventFilter(&counter);
+    const QImage before = c.w.Picture();
+    c.w.SetValue(170);
+    c.w.SetValue(QStringLiteral("170")); // the same text from a text value
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(c.w.Picture(), before);
+    c.w.SetValue(180);
+    QTRY_COMPARE(counter.paints, 1);
+    c.w.SetDegitForeColor(0x0000FF); // same text, new colour
+    QTRY_COMPARE(counter.paints, 2);
+    QCOMPARE(c.Segment(3, DegitPaint::A), Bgr(0x0000FF));
 }
 
 void TestM_Degit::fillZeroAloneDoesNotRepaint()

@@ -6,16 +6,29 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOption.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Every window set of these tests keeps its settings file in a private folder,
+// never beside the test executable.
+static StartOptions Isolated()
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("run%1.in4").arg(++n));
+    return options;
+}
 
 class TestAppFrame : public QObject {
     Q_OBJECT
@@ -31,6 +44,7 @@ private slots:
     void keypadDisplays();
     void routeSettingAndStepping();
     void optionsDialogRestartsScroller();
+    void optionsDialogAppliesAtOk();
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
@@ -38,7 +52,7 @@ private slots:
 
 void TestAppFrame::startUp()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -74,7 +88,7 @@ void TestAppFrame::startUp()
 
 void TestAppFrame::closeAnsweredNo()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -92,7 +106,7 @@ void TestAppFrame::closeAnsweredNo()
 
 void TestAppFrame::closeAnsweredYes()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -124,7 +138,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app;
+    AppFrame app(Isolated());
     app.readSettingsFile = [&] {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
@@ -143,7 +157,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
 
 void TestAppFrame::boardCloseAsksAsThePanel()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -160,7 +174,7 @@ void TestAppFrame::boardCloseAsksAsThePanel()
 
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     QStringList order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
@@ -196,7 +210,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
 void TestAppFrame::keypadDisplays()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
@@ -230,7 +244,7 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -268,10 +282,10 @@ void TestAppFrame::routeSettingAndStepping()
 
 void TestAppFrame::optionsDialogRestartsScroller()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QVERIFY(!panel.Command4->isEnabled());
+    QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
     panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
     QVERIFY(panel.Command4->isEnabled());
@@ -281,9 +295,47 @@ void TestAppFrame::optionsDialogRestartsScroller()
     QVERIFY(panel.isEnabled());
 }
 
-void TestAppFrame::previewOpensOnScreen()
+// "設定..." shows the real dialog modally over the disabled windows; a colour
+// and the labelling scheme changed there reach the board only at OK.
+void TestAppFrame::optionsDialogAppliesAtOk()
 {
     AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    Form1& board = app.Board();
+    frmOption* dialog = app.OptionDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isHidden()); // created hidden at start-up
+    dialog->pickers.colour = [](QWidget*, quint32& colour, SettingsStore::CustColorTable&) {
+        colour = 0x0000FF;
+        return true;
+    };
+    const QString label1 = board.lblSeiriNum[1]->text();
+    bool disabledWhileOpen = false, boardUnchangedBeforeOk = false;
+    QTimer::singleShot(0, dialog, [&] {
+        disabledWhileOpen = dialog->isVisible() && !board.isEnabled() && !panel.isEnabled();
+        dialog->Get<QPushButton>(QStringLiteral("Command8"), 0)->click();
+        QTest::keyClick(dialog->Get<QComboBox>(QStringLiteral("Combo2")), Qt::Key_Down); // "0,1,2..."
+        boardUnchangedBeforeOk = board.Degit[1]->BackColor() == 0x808080;
+        dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QVERIFY(disabledWhileOpen);
+    QVERIFY(boardUnchangedBeforeOk);
+    QVERIFY(dialog->isHidden());
+    QVERIFY(board.isEnabled());
+    QVERIFY(panel.isEnabled());
+    QCOMPARE(app.Settings().Int(Setting::Command8_0), 0x0000FF);
+    QCOMPARE(board.Degit[1]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
+    QVERIFY(board.lblSeiriNum[1]->text() != label1);
+}
+
+void TestAppFrame::previewOpensOnScreen()
+{
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -126,7 +126,7 @@ void TestFrmCtl::startState()
 {
     PanelFixture f;
     QCOMPARE(f.panel.FrontFrame(), 0); // digit lists in front
-    QCOMPARE(f.panel.InputFrame(), qint16(0));
+    QCOMPARE(f.panel.InputFrame(), qint16(1)); // the keypad at the back, as saved untouched
     QVERIFY(!f.panel.Check1->isEnabled());
     QVERIFY(!f.panel.Command2[0]->isEnabled());
     QVERIFY(!f.panel.Command2[1]->isEnabled());
@@ -246,8 +246,8 @@ void TestFrmCtl::ctrlDataInfoOutOfRange()
     info.ScrollWait = 99999;
     f.panel.SetCtrlDataInfo(info);
     const CtrlDataInfo got = f.panel.GetCtrlDataInfo();
-    QCOMPARE(got.InputFrame, int16_t(0));
-    QCOMPARE(f.panel.FrontFrame(), 1);
+    QCOMPARE(got.InputFrame, int16_t(1));
+    QCOMPARE(f.panel.FrontFrame(), 0);
     QCOMPARE(got.ScrollSpeed, 1);
     QCOMPARE(got.ScrollWait, 3000);
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace DegitPaint {
 
@@ -139,6 +141,81 @@ void DrawGlyph(QPainter& p, const std::array<QPainterPath, 8>& paths, quint8 mas
     p.translate(-x, 0);
 }
 
+// Pixels one glyph covers, relative to its position's origin: the glyph drawn
+// with the segment paths once, then copied wherever it is shown. Drawing
+// without anti-aliasing at whole-pixel offsets covers the same pixels.
+struct Coverage {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<quint8> bits; // width * height, 1 where covered
+};
+
+Coverage MakeCoverage(int style, int sizeClass, quint8 mask)
+{
+    const QSize pos = M_DegitModel::PositionPx(static_cast<qint16>(sizeClass));
+    // Room for a glyph reaching into the positions beside it and above or below.
+    const QPoint origin(2 * pos.width(), 2 * pos.height());
+    QImage canvas(5 * pos.width(), 5 * pos.height(), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.translate(0, origin.y());
+        DrawGlyph(p, Paths(style, sizeClass), mask, double(origin.x()));
+    }
+    int x1 = canvas.width(), y1 = canvas.height(), x2 = -1, y2 = -1;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x)
+            if (line[x] != 0xFF000000u) {
+                x1 = std::min(x1, x);
+                x2 = std::max(x2, x);
+                y1 = std::min(y1, y);
+                y2 = std::max(y2, y);
+            }
+    }
+    Coverage c;
+    if (x2 < 0)
+        return c;
+    c.left = x1 - origin.x();
+    c.top = y1 - origin.y();
+    c.width = x2 - x1 + 1;
+    c.height = y2 - y1 + 1;
+    c.bits.resize(size_t(c.width) * size_t(c.height));
+    for (int y = 0; y < c.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y1 + y));
+        for (int x = 0; x < c.width; ++x)
+            c.bits[size_t(y) * size_t(c.width) + size_t(x)] = line[x1 + x] != 0xFF000000u;
+    }
+    return c;
+}
+
+const Coverage& GlyphCoverage(int style, int sizeClass, quint8 mask)
+{
+    static std::array<std::array<std::array<std::unique_ptr<Coverage>, 256>, 4>, 3> cache;
+    auto& slot = cache[size_t(style)][size_t(sizeClass)][mask];
+    if (!slot)
+        slot = std::make_unique<Coverage>(MakeCoverage(style, sizeClass, mask));
+    return *slot;
+}
+
+// Sets the covered pixels of a glyph placed at x to `colour`, inside the image.
+void Stamp(QImage& image, const Coverage& c, int x, QRgb colour)
+{
+    const int left = std::max(0, x + c.left);
+    const int right = std::min(image.width(), x + c.left + c.width);
+    const int top = std::max(0, c.top);
+    const int bottom = std::min(image.height(), c.top + c.height);
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const quint8* bits = c.bits.data() + size_t(y - c.top) * size_t(c.width);
+        for (int px = left; px < right; ++px)
+            if (bits[px - x - c.left])
+                line[px] = colour;
+    }
+}
+
 } // namespace
 
 quint8 Segments(QChar c)
@@ -259,7 +336,7 @@ QColor FromBgr(quint32 c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-void Draw(QImage& image, const M_DegitModel& m, const QString& text)
+void DrawReference(QImage& image, const M_DegitModel& m, const QString& text)
 {
     image.fill(FromBgr(m.BackColor()));
     if (image.isNull())
@@ -289,6 +366,42 @@ void Draw(QImage& image, const M_DegitModel& m, const QString& text)
         if (x + advance <= 0 || x >= image.width())
             continue;
         DrawGlyph(p, paths, Segments(text.at(i)), double(x));
+    }
+}
+
+void Draw(QImage& image, const M_DegitModel& m, const QString& text)
+{
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
+        DrawReference(image, m, text);
+        return;
+    }
+    const QRgb back = FromBgr(m.BackColor()).rgb();
+    image.fill(back);
+    if (image.isNull())
+        return;
+    const int style = StyleIndex(m.DegitStyle());
+    const int sizeClass = M_DegitModel::SizeClass(m.DegitSize());
+    const int advance = M_DegitModel::PositionPx(m.DegitSize()).width();
+
+    // The same glyphs in the same order as the reference drawing, stamped
+    // from their coverage masks.
+    const int eights = std::min<int>(m.Keta(), image.width() / advance + 1);
+    if (eights > 0) {
+        const Coverage& eight = GlyphCoverage(style, sizeClass, 0x7F);
+        const QRgb base = FromBgr(m.BaseForeColor()).rgb();
+        for (int i = 0; i < eights; ++i)
+            Stamp(image, eight, i * advance, base);
+    }
+    const qsizetype n = text.size();
+    const qint64 x0 = qint64(image.width()) - qint64(n) * advance;
+    const QRgb lit = FromBgr(m.DegitForeColor()).rgb();
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint64 x = x0 + qint64(i) * advance;
+        if (x + advance <= 0 || x >= image.width())
+            continue;
+        const quint8 mask = Segments(text.at(i));
+        if (mask)
+            Stamp(image, GlyphCoverage(style, sizeClass, mask), int(x), lit);
     }
 }
 

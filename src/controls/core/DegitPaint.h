@@ -23,7 +23,11 @@ QColor FromBgr(quint32 bgr);
 
 // Clears the image to BackColor, draws Keta dark "8"s from the left and the
 // text right-aligned over them in the lit colour (one advance per character).
+// Glyphs are copied from masks made once per style, size and character.
 void Draw(QImage& image, const M_DegitModel& model, const QString& text);
+// The same picture drawn segment by segment with QPainter paths: the masks
+// are made with it, and checks compare against it.
+void DrawReference(QImage& image, const M_DegitModel& model, const QString& text);
 
 // Centre pixel of one segment of the dark "8" at position `pos`, for checks.
 QPoint SegmentCentre(qint16 degitStyle, qint16 degitSize, int pos, Segment segment);

@@ -9,13 +9,35 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <optional>
+
+namespace {
+
+// Everything the picture depends on.
+struct Look {
+    QString text;
+    quint32 base = 0, lit = 0, back = 0;
+    qint16 keta = 0, size = 0, style = 0;
+    QSize px;
+    bool operator==(const Look&) const = default;
+};
+
+Look LookOf(const M_DegitModel& m, const QString& text, const QSize& px)
+{
+    return { text, m.BaseForeColor(), m.DegitForeColor(), m.BackColor(), m.Keta(), m.DegitSize(),
+        m.DegitStyle(), px };
+}
+
+} // namespace
+
 struct M_Degit::Impl {
     void Rebuild(const QSize& size);
 
     M_DegitModel model;
     QImage image; // persistent picture: what was drawn stays until redrawn
     bool stale = false; // a redrawing setter ran; rebuilt once before it is shown
-    QString text;       // what that setter decided to show, with the settings of its moment
+    QString text; // what that setter decided to show, with the settings of its moment
+    std::optional<Look> drawn; // what the picture shows, when it shows a drawing
 };
 
 void M_Degit::Impl::Rebuild(const QSize& size)
@@ -26,6 +48,7 @@ void M_Degit::Impl::Rebuild(const QSize& size)
     if (image.size() != size)
         image = QImage(size, QImage::Format_RGB32);
     DegitPaint::Draw(image, model, text);
+    drawn = LookOf(model, text, image.size());
 }
 
 M_Degit::M_Degit(QWidget* parent)
@@ -72,7 +95,10 @@ void M_Degit::Redraw()
     // drawing: the picture is rebuilt when it is next shown or read.
     // The text is fixed now: zero mode, shift and zero fill may change
     // afterwards without showing (as ResetDegit relies on).
-    d->text = d->model.TextToShow();
+    QString text = d->model.TextToShow();
+    if (!d->stale && d->drawn && *d->drawn == LookOf(d->model, text, size()))
+        return; // the picture already shows exactly this
+    d->text = std::move(text);
     d->stale = true;
     update();
 }
@@ -200,6 +226,7 @@ void M_Degit::LoadLayout(const QVariantMap& layout)
     // The window takes the loaded background, which clears its picture; the
     // digits appear with the first redrawing setter.
     d->stale = false;
+    d->drawn.reset();
     d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
     update();
 }
@@ -219,6 +246,7 @@ void M_Degit::resizeEvent(QResizeEvent* event)
     // Keep the picture; a grown area shows the background until redrawn.
     if (d->image.size() == event->size())
         return;
+    d->drawn.reset();
     QImage grown(event->size(), QImage::Format_RGB32);
     if (grown.isNull()) {
         d->image = QImage();

@@ -1,0 +1,138 @@
+// The whole board as the user sees it, compared pixel for pixel with pictures
+// kept in tests/fixtures/board: the lamp test, two stops of a route, and the
+// dark board after start-up. N47_WRITE_BOARD_PICTURES=DIR writes the pictures
+// this build paints into DIR instead (to make new references on purpose).
+#include "controls/widgets/M_Degit.h"
+#include "controls/widgets/mdlN47_000.h"
+#include "frame/ApplyDefaults.h"
+#include "frame/Fonts.h"
+#include "frame/Form1.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QStyleFactory>
+#include <QtTest>
+
+namespace {
+
+// A stop's fares: ordinary fares, zeros and -1 (shown dark under the default
+// zero mode), an empty text and a value longer than the cell.
+QVariant Fare(int stop, int k)
+{
+    if (k == 126)
+        return 12345 + stop;
+    if (k == 125)
+        return QString();
+    if ((k + stop) % 11 == 0)
+        return 0;
+    if ((k + stop) % 17 == 0)
+        return -1;
+    return 170 + 10 * ((k * 7 + stop * 3) % 97);
+}
+
+struct Board {
+    SettingsStore settings;
+    Form1 form;
+    Board()
+    {
+        mdlN47_000::Cells cells {};
+        for (int k = 0; k <= Form1::kCells; ++k)
+            cells[static_cast<size_t>(k)] = form.Degit[static_cast<size_t>(k)];
+        mdlN47_000::InitDegitCells(cells);
+        mdlN47_000::ApplyDefaults(settings, form);
+        form.ApplyRegion();
+        form.show();
+    }
+    void Stop(int stop)
+    {
+        for (int k = 1; k <= Form1::kCells; ++k)
+            form.SetCellValue(k, Fare(stop, k));
+    }
+    QImage Grab() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+} // namespace
+
+class TestBoardPicture : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void looksAsBefore();
+
+private:
+    void Check(const QImage& got, const QString& name);
+};
+
+void TestBoardPicture::initTestCase()
+{
+    // As the program starts: its style and the font stand-ins.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+    InstallFontSubstitutes();
+}
+
+void TestBoardPicture::Check(const QImage& got, const QString& name)
+{
+    const QString out = qEnvironmentVariable("N47_WRITE_BOARD_PICTURES");
+    if (!out.isEmpty()) {
+        QDir().mkpath(out);
+        QVERIFY(got.save(out + QLatin1Char('/') + name + QStringLiteral(".png")));
+        return;
+    }
+    const QImage want = QImage(QStringLiteral(N47_FIXTURES "/board/") + name + QStringLiteral(".png"))
+                            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!want.isNull(), qPrintable(name));
+    QCOMPARE(got.size(), want.size());
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (got.pixel(x, y) != want.pixel(x, y)) {
+                if (!differing++)
+                    first = QPoint(x, y);
+            }
+    if (differing) {
+        const QString path
+            = QDir::temp().filePath(QStringLiteral("n47-board-") + name + QStringLiteral(".png"));
+        got.save(path);
+        QFAIL(qPrintable(QStringLiteral("%1: %2 pixels differ, first at (%3, %4); this build's picture is %5")
+                             .arg(name)
+                             .arg(differing)
+                             .arg(first.x())
+                             .arg(first.y())
+                             .arg(path)));
+    }
+}
+
+void TestBoardPicture::looksAsBefore()
+{
+    Board board;
+    Check(board.Grab(), QStringLiteral("dark"));
+
+    for (int k = 1; k <= Form1::kCells; ++k)
+        board.form.ResetCell(k, true);
+    Check(board.Grab(), QStringLiteral("lamp"));
+
+    board.Stop(5);
+    Check(board.Grab(), QStringLiteral("stop5"));
+
+    // The next stop over the last one, with the labels of another scheme and
+    // colour, as the options and the backlight set them.
+    board.Stop(6);
+    mdlN47_000::Labels labels {};
+    for (int k = 0; k <= Form1::kCells; ++k)
+        labels[static_cast<size_t>(k)] = board.form.lblSeiriNum[static_cast<size_t>(k)];
+    mdlN47_000::SeirikenNumSet(labels, 2, 1);
+    board.form.SetLabelColor(0xC0FFC0);
+    Check(board.Grab(), QStringLiteral("stop6"));
+
+    // Back to the lamp test: every cell changes again.
+    for (int k = 1; k <= Form1::kCells; ++k)
+        board.form.ResetCell(k, true);
+    Check(board.Grab(), QStringLiteral("lamp-green"));
+}
+
+QTEST_MAIN(TestBoardPicture)
+#include "TestBoardPicture.moc"
