@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -130,6 +131,7 @@ private slots:
     void HostileFilesPlayInBoundedMemory_data();
     void HostileFilesPlayInBoundedMemory();
     void SourceIsReadOffTheCallersThread();
+    void SampleStreamIgnoresPlayFromStart();
 
 private:
     void Start(const SoundEngineOptions& options = {});
@@ -650,6 +652,35 @@ void TestSoundEngine::SourceIsReadOffTheCallersThread()
     QVERIFY(!readers.empty());
     QVERIFY(std::none_of(
         readers.begin(), readers.end(), [](std::thread::id id) { return id == std::this_thread::get_id(); }));
+}
+
+void TestSoundEngine::SampleStreamIgnoresPlayFromStart()
+{
+    // A level for 0.2 s, pulled on the audio thread.
+    class Level : public ISampleStream {
+    public:
+        std::atomic<int> left { 8820 };
+        bool MixInto(float* out, int frames, int) override
+        {
+            const int n = std::min(frames, left.load());
+            for (int i = 0; i < 2 * n; ++i)
+                out[i] += 0.5f;
+            left -= n;
+            return left > 0;
+        }
+    };
+    Start();
+    const QString alias = QStringLiteral("N47Speech");
+    QVERIFY(engine_->OpenStream(alias, std::make_shared<Level>()));
+    QElapsedTimer clock;
+    clock.start();
+    engine_->PlayFromStart(alias, true); // it cannot start again: nothing to do
+    engine_->PlayFromStart(alias, false);
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(400);
+    QVERIFY(!engine_->IsPlaying(alias));
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.2) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.5f))));
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)
