@@ -2,6 +2,7 @@
 // sample leaving the mixer, the memory the first MIDI costs, and what a
 // hostile or long file costs the caller against a short WAV.
 #include "SoundFixtures.h"
+#include "sound/SoundDecode.h"
 #include "sound/SoundEngine.h"
 #include "sound/mdlSndAPI.h"
 
@@ -189,6 +190,12 @@ int main(int argc, char** argv)
             write("fast.wav", Fixtures::WavBytes(2000000000, 1, 16, 128 << 20, '\x10')) },
         { "WAV at 1 Hz (944 bytes)", write("slow.wav", Fixtures::WavBytes(1, 1, 16, 900, '\x10')) },
         { "MIDI claiming 4.5e9 s (44 bytes)", write("endless.mid", Fixtures::EndlessMidi()) },
+        { "MIDI at the event limit (1 MB)",
+            write("most.mid",
+                Fixtures::Midi(
+                    std::vector<std::pair<int, int>>((SoundDecode::kMaxMidiEvents - 3) / 2, { 1, 1 }))) },
+        { "MIDI of 1.5 million notes (12 MB), refused",
+            write("many.mid", Fixtures::Midi(std::vector<std::pair<int, int>>(1500000, { 1, 1 }))) },
     };
     std::printf("SndPlay, asynchronous, 3 calls each in a fresh process; peak: most resident (VmHWM) while\n"
                 "each sound played 1 s, above the size before the first call\n");

@@ -391,6 +391,7 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
     std::map<quint64, quint32> tempos; // tick -> microseconds per quarter note
     quint64 lastTick = 0;
     int tracks = 0;
+    qint64 events = 0;
     qint64 at = 8 + headLen;
     while (tracks < declaredTracks) {
         if (size - at < 8)
@@ -429,6 +430,8 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
                 tick += delta;
                 if (i >= end)
                     break;
+                if (++events > kMaxMidiEvents)
+                    return std::nullopt;
                 unsigned char status = u[i];
                 if (status & 0x80) {
                     ++i;
