@@ -337,9 +337,6 @@ std::unique_ptr<ISoundSource> ToRate(std::unique_ptr<ISoundSource> in, int rate)
 std::vector<float> ReadAll(ISoundSource& source)
 {
     std::vector<float> out;
-    const std::int64_t frames = source.Frames();
-    if (frames > 0 && frames <= std::int64_t(kMaxSeconds) * 48000)
-        out.reserve(size_t(frames) * 2);
     while (!source.AtEnd()) {
         const size_t had = out.size();
         out.resize(had + 2 * kChunkFrames);
