@@ -31,15 +31,21 @@ using Clock = std::chrono::steady_clock;
 // 20 characters, kanji among them.
 const QString kSentence = QStringLiteral("次は、文化会館前です。お降りの方はどうぞ");
 
-long RssKb()
+// A field of /proc/self/status in kB ("VmRSS", "RssAnon", "RssFile").
+long StatusKb(const QByteArray& field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+long RssKb()
+{
+    return StatusKb("VmRSS");
 }
 
 double Median(std::vector<double> v)
@@ -147,7 +153,7 @@ void UseDummyDriverWithoutCard()
 
 // The first press of "送り" in a fresh process, right after the table load:
 // with the load's warm-up under way, or without it, the engine loading at
-// the press. Prints "<ms> <rss before kB> <rss after kB>".
+// the press. Prints "<ms> <rss before kB> <rss after kB> <anonymous kB added>".
 int ColdOnce(bool prepare)
 {
     UseDummyDriverWithoutCard();
@@ -170,6 +176,7 @@ int ColdOnce(bool prepare)
         [&engine, prepare] { return std::make_unique<EngineSpeech>(engine, prepare); });
     tape.TapeInit();
     const long before = RssKb();
+    const long anonBefore = StatusKb("RssAnon");
     tape.TapeLoad(dir.path(), QStringLiteral("1"));
     loud.Arm();
     const auto start = Clock::now();
@@ -179,7 +186,7 @@ int ColdOnce(bool prepare)
     const auto until = Clock::now() + std::chrono::milliseconds(300);
     while (Clock::now() < until)
         QCoreApplication::processEvents();
-    std::printf("%.2f %ld %ld\n", ms, before, RssKb());
+    std::printf("%.2f %ld %ld %ld\n", ms, before, RssKb(), StatusKb("RssAnon") - anonBefore);
     return ms < 0 ? 1 : 0;
 }
 
@@ -194,7 +201,7 @@ int main(int argc, char** argv)
 
     // First use: each run a fresh process.
     struct Cold {
-        std::vector<double> ms, rssAdded;
+        std::vector<double> ms, rssAdded, anonAdded;
         long rssBefore = 0, rssAfter = 0;
     };
     const auto runCold = [&app](bool warmUp) {
@@ -207,7 +214,8 @@ int main(int argc, char** argv)
             p.start(app.applicationFilePath(), args);
             p.waitForFinished(30000);
             const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-            if (f.size() == 3 && f[0].toDouble() >= 0) {
+            if (f.size() == 4 && f[0].toDouble() >= 0) {
+                c.anonAdded.push_back(double(f[3].toLong()) / 1024.0);
                 c.ms.push_back(f[0].toDouble());
                 c.rssBefore = f[1].toLong();
                 c.rssAfter = f[2].toLong();
@@ -283,9 +291,10 @@ int main(int argc, char** argv)
     std::printf("  baseline, a WAV key sound through the same mixer: median %.1f ms (speech/effect %.2f)\n",
         Median(effect), Median(effect) > 0 ? Median(warm) / Median(effect) : 0.0);
     std::printf("resident memory: %.1f MiB before the engine loads, %.1f MiB after it has spoken (+%.1f MiB "
-                "median)\n",
+                "median, of which %.1f MiB the program's own memory; the rest are mapped file pages of the "
+                "dictionary and libraries, shared and reclaimable)\n",
         double(coldAtPress.rssBefore) / 1024.0, double(coldAtPress.rssAfter) / 1024.0,
-        Median(coldAtPress.rssAdded));
+        Median(coldAtPress.rssAdded), Median(coldAtPress.anonAdded));
 
     // Table loads.
     const struct {
