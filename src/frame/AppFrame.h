@@ -24,8 +24,11 @@ class frmOption;
 class mdlSndAPI;
 class mdlSeiriken;
 class PanelPreview;
+class OptionPreviewPage;
 class Vor4SeirikenCalls;
 class SystemPreviewClock;
+class StopNameTee;
+class StopNameWindow;
 
 // A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
@@ -66,18 +69,20 @@ public:
     mdlSndAPI& Sound() { return *sound_; }
     mdlSeiriken& Seiriken() { return *seiriken_; }
     PanelPreview& Preview() { return *preview_; }
+    StopNameWindow& StopNames() { return *stopNames_; }
     TapePanel& Tape() { return *tape_; }
 
 private:
     void PlacePanelAtCorner();
-    void KeepPanelAtCorner();
+    // Places the panel now and again once the window manager has framed it.
+    void KeepPanelPlaced(std::function<void()> place);
     static bool OnSomeScreen(const QRect& window);
     static QRect AvailableArea(const QWidget* window);
 
     StartOptions options_;
     QPoint placedAt_;
     QSize placedOuter_;
-    std::unique_ptr<QObject> cornerKeeper_;
+    std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
@@ -94,4 +99,7 @@ private:
     std::unique_ptr<SystemPreviewClock> previewClock_;
     std::unique_ptr<PanelPreview> preview_;
     std::unique_ptr<mdlSeiriken> seiriken_;
+    std::unique_ptr<StopNameWindow> stopNames_;
+    std::unique_ptr<StopNameTee> stopNameTee_;
+    std::unique_ptr<OptionPreviewPage> optionPage_;
 };
