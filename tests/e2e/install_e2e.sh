@@ -38,7 +38,7 @@ id=org.n47.n47
 step "install into a scratch prefix"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
-for f in bin/N47 bin/n47-farefile bin/n47-render lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so \
+for f in bin/N47 bin/n47-farefile bin/n47-render lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so lib/n47/libn47_speech.so \
     share/n47/sample/1.hy3 share/n47/sample/2.hy3 share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml share/man/man1/N47.1 share/man/man1/n47-farefile.1 share/man/man1/n47-render.1 \
     share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/48x48/apps/$id.png \
@@ -72,7 +72,8 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "cpack made no .deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 step "Depends: $depends"
-for need in libqt6widgets6 libqt6gui6 libqt6core6 libzip4 libsdl2 fonts-ipafont-gothic timgm6mb-soundfont; do
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libzip4 libsdl2 libespeak-ng1 libmecab2 mecab-ipadic-utf8 \
+    fonts-ipafont-gothic timgm6mb-soundfont; do
     [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
 done
 root=$work/root
