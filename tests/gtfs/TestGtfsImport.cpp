@@ -393,6 +393,17 @@ void TestGtfsImport::announcements()
         steps += l.stepFlag == 1;
     QCOMPARE(steps, static_cast<int>(r.records.size()) - 1);
 
+    // The newer layout of translations.txt, keyed by field_value.
+    GtfsFeedReader::Files newer = Small(Stops(2));
+    newer[QStringLiteral("translations.txt")]
+        = "table_name,field_name,language,translation,record_id,record_sub_id,field_value\r\n"
+          "stops,stop_name,ja-Hrkt,にばん,,,Stop 2\r\nstops,stop_name,en,Number two,,,Stop 2\r\n";
+    const IoResult<GtfsFeed> nf = GtfsFeedReader::Parse(newer);
+    QVERIFY(nf.ok());
+    const RouteImport n = GtfsImport::Import(nf.value(), QStringLiteral("T"));
+    QVERIFY(n.Ok());
+    QCOMPARE(n.tape.back().text, QStringLiteral("次は、終点、にばんです。"));
+
     // The program's own reader takes the table as written, readings and all.
     const IoResult<GtfsFeed> real = GtfsFeedReader::Open(Feed("gtfs.1034.uenomura_com.zip"));
     QVERIFY(real.ok());
