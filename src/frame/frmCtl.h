@@ -192,7 +192,6 @@ private:
     Form1& board_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
-    std::vector<QShortcut*> keypadShortcuts_; // digits, R, S: keypad in front only
     // The keypad frame (1) is at the back at start: the digit lists show.
     qint16 inputFrame_ = 1;
     bool shuttingDown_ = false;

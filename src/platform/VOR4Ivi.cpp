@@ -103,23 +103,29 @@ int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date)
     return 1;
 }
 
-const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, const char* initial,
-                       const char* title)
+const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, int32_t filterSize,
+                       const char* initial, const char* title)
 {
     if (!qApp)
         return Keep({});
-    // Description/pattern pairs, each NUL-terminated, a second NUL at the end.
+    // Description/pattern pairs, each NUL-terminated, within the given size;
+    // an empty description or pattern, or a missing NUL, ends the list.
     QStringList filters;
-    if (filter) {
+    if (filter && filterSize > 0) {
         const char* p = filter;
-        while (*p) {
-            const QString desc = FromCp(p);
-            p += std::strlen(p) + 1;
-            if (!*p)
-                break;
-            const QString pattern = FromCp(p).replace(QLatin1Char(';'), QLatin1Char(' '));
-            p += std::strlen(p) + 1;
-            filters << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
+        const char* const end = filter + filterSize;
+        const auto next = [&p, end](QByteArray* out) {
+            const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
+            if (!nul)
+                return false;
+            *out = QByteArray(p, static_cast<const char*>(nul) - p);
+            p = static_cast<const char*>(nul) + 1;
+            return true;
+        };
+        QByteArray desc, pattern;
+        while (p < end && next(&desc) && !desc.isEmpty() && p < end && next(&pattern) && !pattern.isEmpty()) {
+            const QString patterns = FromCp(pattern.constData()).replace(QLatin1Char(';'), QLatin1Char(' '));
+            filters << FromCp(desc.constData()) + QStringLiteral(" (") + patterns + QLatin1Char(')');
         }
     }
     // Qt's own dialog on every desktop: it matches the patterns without regard

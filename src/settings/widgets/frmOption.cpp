@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -55,8 +56,8 @@ OptionPickers OptionPickers::Library()
     };
     p.file = [](QWidget* owner, const QString& filter, const QString& title) {
         const QByteArray bytes = Cp932::Encode(filter);
-        return FromLibrary(
-            Lm3FileDlg(Handle(owner), 0, bytes.constData(), "", Cp932::Encode(title).constData()));
+        return FromLibrary(Lm3FileDlg(Handle(owner), 0, bytes.constData(), static_cast<int32_t>(bytes.size()),
+            "", Cp932::Encode(title).constData()));
     };
     p.colour = [](QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table) {
         int32_t c = static_cast<int32_t>(colour);
@@ -113,7 +114,12 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     setFixedSize(Twips::ToPx(kWidthTwips - kBorderTwips), Twips::ToPx(kHeightTwips));
 
     controls_
-        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) {
+        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) -> QWidget* {
+              if (row.name == u"txtPlginComment"_s) {
+                  auto* box = new QPlainTextEdit(parentWidget);
+                  box->setReadOnly(true);
+                  return box;
+              }
               auto* cell = new M_Degit(parentWidget);
               cell->setObjectName(row.FullName());
               SavedLayout::Apply(objectName(), row.FullName(), cell);
