@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
+#include "frame/OptionPreviewPage.h"
 #include "sound/mdlSndAPI.h"
 #include "ticket/model/mdlSeiriken.h"
 #include "ticket/widgets/PanelPreview.h"
@@ -60,7 +61,11 @@ AppFrame::AppFrame(const StartOptions& options)
         if (setProp)
             setProp();
     };
-    iniTargets_->setPlgin = [] { return 0; }; // the ticket plug-in comes later
+    // The stored plug-in adopted again; its result is not an error number.
+    iniTargets_->setPlgin = [this] {
+        seiriken_->SetPlgin(settings_->Text(Setting::txtSeiriPlgDir));
+        return 0;
+    };
     iniIo_ = std::make_unique<mdlIniIo>(*settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };
@@ -70,6 +75,9 @@ AppFrame::~AppFrame()
 {
     cornerKeeper_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
+    if (seiriken_)
+        seiriken_->SetPage(nullptr);
+    optionPage_.reset();
     optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_->previewDrawer = nullptr;
@@ -90,6 +98,10 @@ void AppFrame::StartUp()
     //    dialog, hidden, which "設定..." shows from then on.
     optionDialog_ = std::make_unique<frmOption>(*settings_);
     optionDialog_->SetPorts(board_.get(), panel_.get());
+    // Its ticket-preview page belongs to the plug-in side.
+    optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
+    seiriken_->SetPage(optionPage_.get());
+    optionDialog_->SetPlgin = [this](const QString& path) { return seiriken_->SetPlgin(path); };
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.

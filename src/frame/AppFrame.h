@@ -20,6 +20,7 @@ class mdlIniIo;
 class SettingsStore;
 class frmCtl;
 class frmOption;
+class OptionPreviewPage;
 class mdlSndAPI;
 class mdlSeiriken;
 class PanelPreview;
@@ -92,4 +93,5 @@ private:
     std::unique_ptr<SystemPreviewClock> previewClock_;
     std::unique_ptr<PanelPreview> preview_;
     std::unique_ptr<mdlSeiriken> seiriken_;
+    std::unique_ptr<OptionPreviewPage> optionPage_;
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 QString ControlRow::FullName() const
@@ -66,6 +67,11 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
     case ControlKind::TextBox: {
         auto* t = new QLineEdit(row.caption, parent);
         return t;
+    }
+    case ControlKind::MemoBox: {
+        auto* m = new QPlainTextEdit(row.caption, parent);
+        m->setReadOnly(true);
+        return m;
     }
     case ControlKind::Button:
         return row.wrap ? new WrapPushButton(row.caption, parent) : new QPushButton(row.caption, parent);

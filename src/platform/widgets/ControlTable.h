@@ -13,6 +13,7 @@
 enum class ControlKind {
     Label, // QLabel, words wrapped
     TextBox, // QLineEdit
+    MemoBox, // QPlainTextEdit, read-only
     Button, // QPushButton
     ToggleButton, // checkable QPushButton
     PushRadio, // checkable QPushButton, exclusive among its siblings

@@ -229,7 +229,14 @@ void Page5(ControlTable& t)
     t.push_back(Row(K::Frame, u"Frame10"_s, -1, p, QRect(150, 660, 7710, 2280), u"整理券プラグイン設定"_s)
                     .Disabled()
                     .Hidden());
-    t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, u"Frame10"_s, QRect(120, 300, 6420, 285)));
+    const QString f10 = u"Frame10"_s;
+    t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, f10, QRect(120, 300, 6420, 285)));
+    t.push_back(Row(K::Button, u"Command1"_s, -1, f10, QRect(6570, 300, 450, 285), u"..."_s));
+    t.push_back(Row(K::Button, u"Command11"_s, -1, f10, QRect(7050, 300, 450, 285), u"×"_s));
+    t.push_back(Row(K::ListBox, u"List1"_s, -1, f10, QRect(120, 660, 3600, 1500)));
+    t.push_back(Row(K::Label, u"lblPlginComment"_s, -1, f10, QRect(3840, 660, 3660, 255),
+        u"上記プラグインの特記事項："_s));
+    t.push_back(Row(K::MemoBox, u"txtPlginComment"_s, -1, f10, QRect(3840, 930, 3660, 1230)));
     t.push_back(Row(K::Frame, u"Frame7"_s, -1, p, QRect(150, 3060, 7710, 1350),
         u"日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"_s)
                     .Disabled()
