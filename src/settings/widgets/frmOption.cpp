@@ -37,16 +37,15 @@ QString FromLibrary(const char* text)
     return text ? Cp932::Decode(QByteArray(text)) : QString();
 }
 
-// Description/pattern pairs, each ended by NUL, one more NUL at the end.
-QString FilterList(std::initializer_list<std::pair<QString, QString>> pairs)
+} // namespace
+
+QString frmOption::FilterList(std::initializer_list<std::pair<QString, QString>> pairs)
 {
     QString out;
     for (const auto& [description, pattern] : pairs)
         out += description + QChar(0) + pattern + QChar(0);
     return out + QChar(0);
 }
-
-} // namespace
 
 OptionPickers OptionPickers::Library()
 {
@@ -305,20 +304,26 @@ void frmOption::Command10Click(int i)
 
 void frmOption::cmdSelectSoundClick(int i)
 {
-    if (i < 0 || i > 10 || i == 2 || !pickers.file)
+    if (i < 0 || i > 10 || i == 2)
         return;
-    const QString path = pickers.file(this, SoundFilter(), u"サウンドの選択"_s);
-    if (!path.isEmpty() && Acceptable(path))
+    const QString path = PickFile(SoundFilter(), u"サウンドの選択"_s);
+    if (!path.isEmpty())
         settings_.SetText(Settings::txtSelectSound[static_cast<size_t>(i)], path);
 }
 
 void frmOption::Command6Click(int i)
 {
-    if (i < 0 || i > 2 || !pickers.file)
+    if (i < 0 || i > 2)
         return;
-    const QString path = pickers.file(this, PanelFilter(), u"パネル画像の選択"_s);
-    if (!path.isEmpty() && Acceptable(path))
+    const QString path = PickFile(PanelFilter(), u"パネル画像の選択"_s);
+    if (!path.isEmpty())
         settings_.SetText(Settings::txtSelectPanel[static_cast<size_t>(i)], path);
+}
+
+QString frmOption::PickFile(const QString& filter, const QString& title)
+{
+    const QString path = pickers.file ? pickers.file(this, filter, title) : QString();
+    return !path.isEmpty() && Acceptable(path) ? path : QString();
 }
 
 void frmOption::GetBtnColor(Setting key)
