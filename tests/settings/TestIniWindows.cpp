@@ -8,6 +8,7 @@
 #include "frame/SettingsTargets.h"
 #include "frame/frmCtl.h"
 #include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/MessageBox.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 
@@ -55,6 +56,7 @@ private slots:
     void roundTrip();
     void wholeProgramRoundTrip();
     void firstRunComesBackAsLeft();
+    void failuresLetTheProgramGoOn();
 };
 
 void TestIniWindows::roundTrip()
@@ -203,6 +205,49 @@ void TestIniWindows::firstRunComesBackAsLeft()
     second.StartUp();
     QCOMPARE(second.Panel().FrontFrame(), 0);
     QCOMPARE(second.Panel().InputFrame(), qint16(1));
+}
+
+// A broken file at start-up and a failed save at exit are reported, and the
+// program starts and ends all the same.
+void TestIniWindows::failuresLetTheProgramGoOn()
+{
+    QTemporaryDir dir;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    {
+        QFile cut(options.settingsFile);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(QByteArray(100, '\0'));
+    }
+    MessageBox::ResetHistory();
+    AppFrame app(options);
+    int quits = 0;
+    app.quit = [&] { ++quits; };
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    app.StartUp();
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().title, MessageBox::AppTitle());
+    QCOMPARE(MessageBox::Last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(MessageBox::Last().text.startsWith(QStringLiteral("エラー Code:62\r\n内容:")));
+    QVERIFY(MessageBox::Last().text.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")));
+    QVERIFY(app.Board().isVisible());
+    QVERIFY(app.Panel().isVisible());
+    QCOMPARE(app.Settings().Int(Setting::Check1), 1); // nothing of the cut file applied
+
+    // The file's place is taken by a folder: the save fails, the exit goes on.
+    QVERIFY(QFile::remove(options.settingsFile));
+    QVERIFY(QDir().mkdir(options.settingsFile));
+    const auto save = app.writeSettingsFile;
+    app.writeSettingsFile = [&] {
+        MessageBox::setNextAnswer(QMessageBox::Ok); // the failure's box
+        save();
+    };
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Panel().close());
+    QCOMPARE(MessageBox::Count(), 3); // the question, then the failure
+    QVERIFY(MessageBox::Last().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+    QVERIFY(!MessageBox::Last().text.contains(QStringLiteral("モジュール")));
+    QCOMPARE(quits, 1);
 }
 
 QTEST_MAIN(TestIniWindows)
