@@ -232,7 +232,9 @@ void TestIniWindows::failuresLetTheProgramGoOn()
     QVERIFY(MessageBox::Last().text.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")));
     QVERIFY(app.Board().isVisible());
     QVERIFY(app.Panel().isVisible());
-    QCOMPARE(app.Settings().Int(Setting::Check1), 1); // nothing of the cut file applied
+    // What the cut file holds whole is used: its first fields are zeros.
+    QCOMPARE(app.Settings().Int(Setting::Check1), 0);
+    QCOMPARE(app.Settings().Text(Setting::Label10), app.Settings().TodayText()); // beyond the end: kept
 
     // The file's place is taken by a folder: the save fails, the exit goes on.
     QVERIFY(QFile::remove(options.settingsFile));
