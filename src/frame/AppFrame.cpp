@@ -6,12 +6,15 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
 #include "frame/SettingsTargets.h"
+#include "frame/StopNameWindow.h"
+#include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 #include "sound/mdlSndAPI.h"
 #include "ticket/model/mdlSeiriken.h"
+#include "ticket/widgets/OptionPreviewPage.h"
 #include "ticket/widgets/PanelPreview.h"
 
 #include <QCoreApplication>
@@ -21,21 +24,31 @@
 #include <QScreen>
 #include <QTimer>
 
-AppFrame::AppFrame(const StartOptions& options)
+static std::unique_ptr<mdlSndAPI> MakeSound(ISoundDevice* device)
+{
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    return device ? std::make_unique<mdlSndAPI>(base, *device) : std::make_unique<mdlSndAPI>(base);
+}
+
+AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     : options_(options)
     , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
-    , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    , sound_(MakeSound(soundDevice))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
+    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_->ChimeiCtl);
+    stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
+    panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
     FarePorts ports;
     ports.board = board_.get();
-    ports.scroller = board_.get();
+    ports.scroller = stopNameTee_.get();
     ports.sound = sound_.get();
-    ports.tape = &tape_;
+    ports.tape = &tape_->Tape();
     ports.preview = panel_.get();
     ports.messages = &messages_;
     ports.pump = &pump_;
@@ -50,6 +63,7 @@ AppFrame::AppFrame(const StartOptions& options)
         panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
     panel_->previewDrawer = seiriken_.get();
+    tape_->step = [this](int i) { controller_->Command2Click(i); };
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
 
@@ -60,7 +74,11 @@ AppFrame::AppFrame(const StartOptions& options)
         if (setProp)
             setProp();
     };
-    iniTargets_->setPlgin = [] { return 0; }; // used only without the dialog
+    // The stored plug-in adopted again; a refused one gives no message at start.
+    iniTargets_->setPlgin = [this] {
+        seiriken_->SetPlgin(settings_->Text(Setting::txtSeiriPlgDir));
+        return 0;
+    };
     iniTargets_->setOptionInfo = [this](const std::function<void(char)>& fillBlock) {
         if (optionDialog_)
             optionDialog_->SetOptionInfo(fillBlock);
@@ -79,6 +97,8 @@ AppFrame::~AppFrame()
     optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_->previewDrawer = nullptr;
+    seiriken_->SetPage(nullptr);
+    optionPage_.reset();
     seiriken_.reset();
     preview_.reset();
     panel_.reset();
@@ -96,10 +116,13 @@ void AppFrame::StartUp()
     //    dialog, hidden, which "設定..." shows from then on.
     optionDialog_ = std::make_unique<frmOption>(*settings_);
     optionDialog_->SetPorts(board_.get(), panel_.get());
+    optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
+    seiriken_->SetPage(optionPage_.get());
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
-    panel_->Load(tape_);
+    tape_->Tape().TapeInit();
+    panel_->Load(tape_->Tape());
     panel_->show();
     // 5. Panel to the top.
     panel_->raise();
@@ -124,6 +147,7 @@ void AppFrame::StartUp()
     if (!OnSomeScreen(board_->frameGeometry()))
         board_->move(AvailableArea(board_.get()).topLeft());
     board_->show();
+    stopNames_->RestoreShown();
 }
 
 bool AppFrame::OnSomeScreen(const QRect& window)
@@ -225,9 +249,11 @@ void AppFrame::SetProp()
 void AppFrame::ShutDown()
 {
     board_->SetChimei(QString());
+    stopNames_->SetChimei(QString());
+    stopNames_->hide();
     board_->DeleteRgn();
     sound_->SndCloseAll();
-    // The announcement tape is released here once it exists.
+    tape_->Tape().TapeRelease();
     if (writeSettingsFile)
         writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
     if (quit)

@@ -14,19 +14,24 @@
 #include <memory>
 
 class FareController;
+class ISoundDevice;
 class Form1;
 class SettingsTargets;
 class mdlIniIo;
 class SettingsStore;
+class TapePanel;
 class frmCtl;
 class frmOption;
 class mdlSndAPI;
 class mdlSeiriken;
 class PanelPreview;
+class OptionPreviewPage;
 class Vor4SeirikenCalls;
 class SystemPreviewClock;
+class StopNameTee;
+class StopNameWindow;
 
-// The announcement tape is not built yet: nothing loads and nothing speaks.
+// A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
 public:
     void TapeLoad(const QString&, const QString&) override { }
@@ -35,7 +40,9 @@ public:
 
 class AppFrame {
 public:
-    explicit AppFrame(const StartOptions& options = {});
+    // Sound commands go to `soundDevice` when given (it must outlive the
+    // frame), else to the sound card.
+    explicit AppFrame(const StartOptions& options = {}, ISoundDevice* soundDevice = nullptr);
     ~AppFrame();
 
     // Start-up: cells, defaults, panel, window places, region, settings file.
@@ -65,6 +72,8 @@ public:
     mdlSndAPI& Sound() { return *sound_; }
     mdlSeiriken& Seiriken() { return *seiriken_; }
     PanelPreview& Preview() { return *preview_; }
+    StopNameWindow& StopNames() { return *stopNames_; }
+    TapePanel& Tape() { return *tape_; }
 
 private:
     void PlacePanelAtCorner();
@@ -82,7 +91,7 @@ private:
     std::unique_ptr<frmCtl> panel_;
     std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
-    NoAnnouncements tape_;
+    std::unique_ptr<TapePanel> tape_;
     EventLoopPump pump_;
     SystemClock clock_;
     PanelMessages messages_;
@@ -93,4 +102,7 @@ private:
     std::unique_ptr<SystemPreviewClock> previewClock_;
     std::unique_ptr<PanelPreview> preview_;
     std::unique_ptr<mdlSeiriken> seiriken_;
+    std::unique_ptr<StopNameWindow> stopNames_;
+    std::unique_ptr<StopNameTee> stopNameTee_;
+    std::unique_ptr<OptionPreviewPage> optionPage_;
 };
