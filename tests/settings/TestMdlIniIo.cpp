@@ -350,16 +350,12 @@ void TestMdlIniIo::brokenFiles_data()
     const ChangedFile f;
     const QByteArray& full = f.bytes;
     const int size = f.Size();
-    QList<QPair<char, int>> ends; // where each block ends
-    for (const SettingDef& d : SettingsStore::Definitions())
+    QList<QPair<char, int>> ends; // where each block ends: A-F at their last field
+    for (const SettingDef& d : SettingsStore::Definitions()) {
         if (ends.isEmpty() || ends.last().first != d.block)
             ends.append({ d.block, 0 });
-        else
-            ends.last().second = 0;
-    for (size_t i = 0; i < f.optionEnds.size(); ++i)
-        for (auto& e : ends)
-            if (e.first == SettingsStore::Definitions()[i].block)
-                e.second = f.optionEnds[i];
+        ends.last().second = f.optionEnds[static_cast<size_t>(d.key)];
+    }
     ends.append({ 'G', size - 834 });
     ends.append({ 'H', size - 826 });
     ends.append({ 'I', size - 758 });
