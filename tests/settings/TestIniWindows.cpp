@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -130,8 +131,74 @@ void TestIniWindows::roundTrip()
     QCOMPARE(second.readAll(), first.readAll());
 }
 
-// The whole program, twice: what the first run holds at exit shows in the
-// second run's options dialog, its preview cell, the board and the panel.
+// The fixed print date, as the date picker gives it.
+const QString kPickedDate = QStringLiteral("2031/02/03");
+
+// Every setting set to `wanted` the way a user does: typing, clicking, picking
+// from a list, and through the colour and date pickers (the colour picker also
+// fills the custom colours). Controls are worked in table order, which
+// enables each dependent control before its turn; the caller compares the
+// store with `wanted`, so a control that could not be worked shows there.
+void ChangeThroughControls(frmOption& dialog, SettingsStore& wanted)
+{
+    wanted.SetText(Setting::Label10, kPickedDate);
+    quint32 pending = 0;
+    dialog.pickers.colour = [&](QWidget*, quint32& colour, SettingsStore::CustColorTable& table) {
+        colour = pending;
+        table = wanted.CustColors();
+        return true;
+    };
+    dialog.pickers.date = [](QWidget*, QDate& date) {
+        date = QDate::fromString(kPickedDate, QStringLiteral("yyyy/MM/dd"));
+        return true;
+    };
+    // A box being cleared may disable the controls after it (Check1 those of
+    // the labels): boxes are cleared last, and disabled controls tried again.
+    std::vector<Setting> later;
+    const auto work = [&](Setting key, bool lastRound) {
+        const SettingDef& d = SettingsStore::Def(key);
+        QWidget* w = dialog.Controls()(d.name);
+        if (!w->isEnabled() && key != Setting::Label10) {
+            if (!lastRound)
+                later.push_back(key);
+            return;
+        }
+        if (auto* colour = qobject_cast<ColourButton*>(w)) {
+            pending = static_cast<quint32>(wanted.Int(key));
+            colour->click();
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            if ((check->checkState() == Qt::Checked) == wanted.Checked(key))
+                return;
+            if (!lastRound && !wanted.Checked(key))
+                later.push_back(key);
+            else
+                check->click();
+        } else if (auto* radio = qobject_cast<QAbstractButton*>(w)) {
+            if (wanted.Selected(key))
+                radio->click();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(wanted.Text(key));
+            emit edit->textEdited(edit->text());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setCurrentIndex(wanted.Int(key));
+            emit combo->activated(combo->currentIndex());
+        } else if (key == Setting::Label10) {
+            dialog.Command7Click(); // "日付選択..."
+        }
+    };
+    for (const SettingDef& d : SettingsStore::Definitions())
+        work(d.key, false);
+    // Disabled ones first, then the boxes to clear.
+    std::stable_partition(later.begin(), later.end(), [&](Setting key) {
+        return !qobject_cast<QCheckBox*>(dialog.Controls()(SettingsStore::Def(key).name));
+    });
+    for (Setting key : later)
+        work(key, true);
+}
+
+// The whole program, twice: every option set through the dialog's controls
+// in the first run shows in the second run's dialog, its preview cell, the
+// board and the panel.
 void TestIniWindows::wholeProgramRoundTrip()
 {
     QTemporaryDir dir;
@@ -142,7 +209,12 @@ void TestIniWindows::wholeProgramRoundTrip()
         AppFrame first(options);
         first.quit = [] {};
         first.StartUp();
-        IniFixtures::ChangeEverything(first.Settings());
+        SettingsStore wanted(FixedDay);
+        IniFixtures::ChangeEverything(wanted);
+        ChangeThroughControls(*first.OptionDialog(), wanted);
+        for (const SettingDef& d : SettingsStore::Definitions())
+            QVERIFY2(first.Settings().Value(d.key) == wanted.Value(d.key), qPrintable(d.name));
+        QCOMPARE(first.Settings().CustColors(), wanted.CustColors());
         first.Panel().SetCtrlDataInfo(panelState);
         first.Board().SetFormInfo(FormInfo { 450, 600 });
         first.ShutDown();
@@ -152,6 +224,7 @@ void TestIniWindows::wholeProgramRoundTrip()
     second.StartUp();
     SettingsStore expected(FixedDay);
     IniFixtures::ChangeEverything(expected);
+    expected.SetText(Setting::Label10, kPickedDate);
     const frmOption& dialog = *second.OptionDialog();
     int shown = 0;
     for (const SettingDef& d : SettingsStore::Definitions()) {
