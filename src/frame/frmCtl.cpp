@@ -440,6 +440,7 @@ void frmCtl::BuildRightSide()
             Place(bar, 135, 900, 1410, 180);
         connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
         HScroll1[static_cast<size_t>(i)] = bar;
+        bar->setToolTip(QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）"));
 
         auto* value = MakeLabel(
             Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->Value()), 0x0080C0FF);
@@ -526,6 +527,12 @@ void frmCtl::BuildShortcuts()
         bind(QKeySequence(key), { Command2[1] });
     for (auto key : { Qt::Key_Left, Qt::Key_PageUp })
         bind(QKeySequence(key), { Command2[0] });
+    auto* stopNames = new QShortcut(QKeySequence(Qt::Key_T), this);
+    stopNames->setContext(Qt::ApplicationShortcut);
+    connect(stopNames, &QShortcut::activated, this, [this] {
+        if (toggleStopNameWindow)
+            toggleStopNameWindow();
+    });
 
     auto* frameKey = new QShortcut(QKeySequence(Qt::Key_F), this);
     frameKey->setContext(Qt::ApplicationShortcut);

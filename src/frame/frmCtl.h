@@ -128,6 +128,8 @@ public:
     void SetOptionsDialog(std::function<void()> show);
     // Runs the shut-down steps after a confirmed close.
     std::function<void()> onShutDown;
+    // The key T: shows or hides the stop-name window.
+    std::function<void()> toggleStopNameWindow;
 
     // IPanelView
     bool LateNight() const override;

@@ -165,8 +165,11 @@ QString SpeechEngine::ModulePath(const SpeechEngineOptions& options)
 {
     if (!options.modulePath.isEmpty())
         return options.modulePath;
+    // Beside the executable (the build), else in lib/n47 beside its bin folder (an install).
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return dir + QStringLiteral("/libn47_speech.so");
+    const QString beside = dir + QStringLiteral("/libn47_speech.so");
+    const QString installed = dir + QStringLiteral("/../lib/n47/libn47_speech.so");
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 QString SpeechEngine::Dictionary(const SpeechEngineOptions& options)
@@ -237,6 +240,14 @@ void SpeechEngine::Prepare()
 {
     if (d->unavailable || d->loaded)
         return;
+    // The sound device too, here on the caller's thread: an empty stream that
+    // ends at once. Without a device nothing can be said, known from now on.
+    auto empty = std::make_shared<SpeechStream>(22050);
+    empty->Finish();
+    if (!d->device.OpenStream(d->alias, empty)) {
+        d->MarkUnavailable();
+        return;
+    }
     Job j;
     j.prepareOnly = true;
     d->Post(std::move(j));

@@ -8,12 +8,16 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
+#include "frame/TapePanel.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "platform/UiWait.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOption.h"
 #include "sound/SoundDevice.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +54,7 @@ private slots:
     void closeDuringWaitAskedAfter_data();
     void closeDuringWaitAskedAfter();
     void optionsDialogRestartsScroller();
+    void optionsDialogAppliesAtOk();
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
@@ -161,8 +166,8 @@ private:
 
 void TestAppFrame::shutDownOrder()
 {
-    // After "Yes": the name goes, every sound slot is closed,
-    // then the settings are written and the program ends.
+    // After "Yes": the name goes, every sound slot is closed, the voice is
+    // released, then the settings are written and the program ends.
     QStringList log;
     ShutDownRecorder device(log);
     AppFrame app(Isolated(), &device);
@@ -178,6 +183,8 @@ void TestAppFrame::shutDownOrder()
     QStringList expected;
     for (const char* slot : { "S1", "S2", "S3", "S4" })
         expected << QStringLiteral("close %1%2, name gone").arg(base, QLatin1String(slot));
+    // The announcement voice is released after the sound slots.
+    expected << QStringLiteral("close %1Speech, name gone").arg(base);
     expected << QStringLiteral("write settings") << QStringLiteral("quit");
     QCOMPARE(log, expected);
 }
@@ -337,7 +344,8 @@ void TestAppFrame::routeSettingAndStepping()
     QVERIFY(!panel.Frame6->isEnabled());
     panel.Check1->click();
     QVERIFY(panel.Frame1[1]->isEnabled());
-    QVERIFY(!panel.grpM_Tape->isEnabled()); // no speech engine
+    // The tape group opens again when there is a voice, though its load failed.
+    QCOMPARE(panel.grpM_Tape->isEnabled(), app.Tape().Tape().SpeechAvailable());
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
     QCOMPARE(quits, 0);
 }
@@ -438,6 +446,44 @@ void TestAppFrame::optionsDialogRestartsScroller()
     QVERIFY(windowsDisabledInside);
     QVERIFY(app.Board().isEnabled());
     QVERIFY(panel.isEnabled());
+}
+
+// "設定..." shows the real dialog modally over the disabled windows; a colour
+// and the labelling scheme changed there reach the board only at OK.
+void TestAppFrame::optionsDialogAppliesAtOk()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    Form1& board = app.Board();
+    frmOption* dialog = app.OptionDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isHidden()); // created hidden at start-up
+    dialog->pickers.colour = [](QWidget*, quint32& colour, SettingsStore::CustColorTable&) {
+        colour = 0x0000FF;
+        return true;
+    };
+    const QString label1 = board.lblSeiriNum[1]->text();
+    bool disabledWhileOpen = false, boardUnchangedBeforeOk = false;
+    QTimer::singleShot(0, dialog, [&] {
+        disabledWhileOpen = dialog->isVisible() && !board.isEnabled() && !panel.isEnabled();
+        dialog->Get<QPushButton>(QStringLiteral("Command8"), 0)->click();
+        QTest::keyClick(dialog->Get<QComboBox>(QStringLiteral("Combo2")), Qt::Key_Down); // "0,1,2..."
+        boardUnchangedBeforeOk = board.Degit[1]->BackColor() == 0x808080;
+        dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QVERIFY(disabledWhileOpen);
+    QVERIFY(boardUnchangedBeforeOk);
+    QVERIFY(dialog->isHidden());
+    QVERIFY(board.isEnabled());
+    QVERIFY(panel.isEnabled());
+    QCOMPARE(app.Settings().Int(Setting::Command8_0), 0x0000FF);
+    QCOMPARE(board.Degit[1]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
+    QVERIFY(board.lblSeiriNum[1]->text() != label1);
 }
 
 void TestAppFrame::previewOpensOnScreen()

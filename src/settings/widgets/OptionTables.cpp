@@ -230,6 +230,15 @@ void Page5(ControlTable& t)
                     .Disabled()
                     .Hidden());
     t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, u"Frame10"_s, QRect(120, 300, 6420, 285)));
+    t.push_back(Row(K::Button, u"Command1"_s, -1, u"Frame10"_s, QRect(6600, 285, 480, 315), u"..."_s));
+    t.push_back(Row(K::Button, u"Command11"_s, -1, u"Frame10"_s, QRect(7110, 285, 480, 315), u"×"_s));
+    t.push_back(Row(K::Label, u"Label16"_s, -1, u"Frame10"_s, QRect(120, 690, 3600, 240),
+        u"上記プラグインのプロパティ："_s));
+    t.push_back(Row(K::ListBox, u"List1"_s, -1, u"Frame10"_s, QRect(120, 930, 3600, 1230)));
+    t.push_back(Row(K::Label, u"Label17"_s, -1, u"Frame10"_s, QRect(3870, 690, 3720, 240),
+        u"上記プラグインの特記事項："_s));
+    // Multi-line and read-only, made by the dialog.
+    t.push_back(Row(K::Custom, u"txtPlginComment"_s, -1, u"Frame10"_s, QRect(3870, 930, 3720, 1230)));
     t.push_back(Row(K::Frame, u"Frame7"_s, -1, p, QRect(150, 3060, 7710, 1350),
         u"日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"_s)
                     .Disabled()

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
@@ -110,10 +111,20 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     f.setPixelSize(Twips::PointsToPx(9));
     setFont(f);
     ControlBuilder::SetBackColor(this, 0xC0C0C0);
+    // Disabled captions dark enough to read on the grey.
+    QPalette pal = palette();
+    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    setPalette(pal);
     setFixedSize(Twips::ToPx(kWidthTwips - kBorderTwips), Twips::ToPx(kHeightTwips));
 
     controls_
-        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) {
+        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) -> QWidget* {
+              if (row.name == u"txtPlginComment"_s) {
+                  auto* box = new QPlainTextEdit(parentWidget);
+                  box->setReadOnly(true);
+                  return box;
+              }
               auto* cell = new M_Degit(parentWidget);
               cell->setObjectName(row.FullName());
               SavedLayout::Apply(objectName(), row.FullName(), cell);
@@ -267,10 +278,8 @@ bool frmOption::Acceptable(const QString& path)
 {
     if (Cp932::CanEncode(path))
         return true;
-    MessageBox::Show(this, QMessageBox::Warning, MessageBox::AppTitle(),
-        u"選択した場所「%1」には、設定ファイルに保存できない文字が含まれているため使用できません。"
-        u"保存できる文字だけの名前のフォルダーやファイルを選んでください。"_s.arg(path),
-        QMessageBox::Ok);
+    MessageBox::Show(
+        this, QMessageBox::Warning, MessageBox::AppTitle(), Cp932::RefusedPathText(path), QMessageBox::Ok);
     return false;
 }
 
