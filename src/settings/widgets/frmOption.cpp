@@ -58,30 +58,30 @@ OptionPickers OptionPickers::Library()
         return FromLibrary(Lm3FileDlg(Handle(owner), 0, bytes.constData(), static_cast<int32_t>(bytes.size()),
             "", Cp932::Encode(title).constData()));
     };
-    p.colour = [](QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table) {
-        int32_t c = static_cast<int32_t>(colour);
+    p.colour = [](QWidget* owner, quint32& rgb, SettingsStore::CustColorTable& table) {
+        int32_t c = static_cast<int32_t>(rgb);
         const bool chosen = Lm3ChooseColor(Handle(owner), &c, reinterpret_cast<int32_t*>(table.data())) != 0;
         if (chosen)
-            colour = static_cast<quint32>(c);
+            rgb = static_cast<quint32>(c);
         return chosen;
     };
-    p.date = [](QWidget* owner, QDate& date) {
+    p.date = [](QWidget* owner, QDate& day) {
         Vor4Date d {};
-        d.year = static_cast<int16_t>(date.year());
-        d.month = static_cast<int16_t>(date.month());
-        d.day = static_cast<int16_t>(date.day());
+        d.year = static_cast<int16_t>(day.year());
+        d.month = static_cast<int16_t>(day.month());
+        d.day = static_cast<int16_t>(day.day());
         if (Call_dlg111(Handle(owner), &d) == 0)
             return false;
         const QDate chosen(d.year, d.month, d.day);
         if (!chosen.isValid())
             return false;
-        date = chosen;
+        day = chosen;
         return true;
     };
-    p.openFolder = [](const QString& folder) {
+    p.openFolder = [](const QString& path) {
         // Nothing to open is no failure worth telling.
-        if (!folder.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        if (!path.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return p;
 }
