@@ -13,7 +13,8 @@
 class ISoundDevice;
 
 struct SpeechEngineOptions {
-    // The module; empty: libn47_speech beside the executable.
+    // The module; empty: libn47_speech.so beside the executable, or in
+    // ../lib/n47 of an install.
     QString modulePath;
     // MeCab dictionaries (UTF-8 IPAdic), the first present one is used.
     QStringList dictionaries = { QStringLiteral("/var/lib/mecab/dic/ipadic-utf8"),
