@@ -545,9 +545,11 @@ void SoundEngine::PlayFromStart(const QString& alias, bool wait)
             fluid_player_play(v.player);
             v.playerUsed = true;
             seconds = v.seconds + kMidiTailSeconds;
-        } else {
+        } else if (v.feed) {
             d->RewindFeed(*v.feed);
             seconds = v.seconds;
+        } else if (v.stream) {
+            return; // a stream plays as it comes, from its opening
         }
         v.playing = true;
         v.serial = serial = d->nextSerial++;
