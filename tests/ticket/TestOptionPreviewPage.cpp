@@ -90,6 +90,16 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     QCOMPARE(list->count(), 10);
     QCOMPARE(combo.count(), 0);
 
+    // A path that the settings file cannot hold is refused when picked, as if cancelled.
+    picked = dir.filePath(QStringLiteral("😀.4SP"));
+    MessageBox::ResetHistory();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    click("Command1");
+    QCOMPARE(MessageBox::Count(), 1);
+    QVERIFY(MessageBox::Last().text.contains(picked));
+    QCOMPARE(settings.Text(Setting::txtSeiriPlgDir), sample);
+    QCOMPARE(list->count(), 10);
+
     // The dialog's SetPlgin is the model's: loaded settings fill the page again.
     QCOMPARE(dialog.SetPlgin(sample), 2);
     QCOMPARE(combo.count(), 3);

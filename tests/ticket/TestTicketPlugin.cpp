@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace TicketPlugin;
 
@@ -134,7 +135,7 @@ class TestTicketPlugin : public QObject {
 private slots:
     void refused_data();
     void refused();
-    void hugeAndDeepFilesAreRefused();
+    void unusualFilesAreRefused();
     void accepted();
     void templates_data();
     void templates();
@@ -233,7 +234,7 @@ void TestTicketPlugin::refused()
     QVERIFY2(r.error().message.contains(reason), qPrintable(r.error().message));
 }
 
-void TestTicketPlugin::hugeAndDeepFilesAreRefused()
+void TestTicketPlugin::unusualFilesAreRefused()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -254,6 +255,11 @@ void TestTicketPlugin::hugeAndDeepFilesAreRefused()
         + QByteArray(100000, '[') + QByteArray(100000, ']') + '}';
     QVERIFY(!Parse(deep).ok());
 
+    // A pipe would block a reader waiting for its writer.
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.4SP")));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(!ReadFile(QFile::decodeName(fifo)).ok());
+    QVERIFY(!ReadFile(QStringLiteral("/dev/zero")).ok());
     QVERIFY(!ReadFile(dir.filePath(QStringLiteral("missing.4SP"))).ok());
     QVERIFY(!ReadFile(dir.path()).ok());
     QVERIFY(!ReadFile(QString()).ok());

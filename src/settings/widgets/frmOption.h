@@ -74,6 +74,8 @@ public:
     void GetBtnColor(Setting key);
 
     OptionPickers pickers;
+    // A picked path the settings file cannot hold is refused with a message.
+    bool Acceptable(const QString& path);
 
     // Handlers.
     void Option1Click(int i);
@@ -100,8 +102,6 @@ private:
     void Load();
     void ConnectHandlers();
     void SetPreviewColours();
-    // A picked path the settings file cannot hold is refused with a message.
-    bool Acceptable(const QString& path);
 
     SettingsStore& settings_;
     ControlSet controls_;

@@ -73,7 +73,9 @@ QString OptionPreviewPage::PickFile(const QString& filterName, const QString& pa
         return QString();
     // Description and pattern, each ended by NUL, one more NUL at the end.
     const QString filter = filterName + QChar(0) + pattern + QChar(0) + QChar(0);
-    return dialog_.pickers.file(&dialog_, filter, title);
+    const QString path = dialog_.pickers.file(&dialog_, filter, title);
+    // A path the settings file cannot hold is refused as the other pickers refuse it.
+    return path.isEmpty() || dialog_.Acceptable(path) ? path : QString();
 }
 
 bool OptionPreviewPage::PickDate(QDate& date)
