@@ -147,6 +147,7 @@ private slots:
     void barcodeOutsideTheRangeIsNotDrawn();
     void companySample();
     void drawingStaysInsideTheTicket();
+    void textsPastTheAreaLimitAreLeftOut();
     void longStopNameFits_data();
     void longStopNameFits();
     void barcodeSymbologies_data();
@@ -488,6 +489,23 @@ void TestTicketPlugin::drawingStaysInsideTheTicket()
         for (int x = 0; x < img.width(); ++x)
             if (x >= 100 || y >= 60)
                 QCOMPARE(img.pixel(x, y), qRgb(0, 255, 0));
+}
+
+void TestTicketPlugin::textsPastTheAreaLimitAreLeftOut()
+{
+    // 20 characters of 512 pixels are more than one drawing may set; the
+    // small texts before and after it are drawn.
+    const ReadResult r = Parse(
+        Doc({}, QStringLiteral(R"({"type": "text", "x": 0, "y": 0, "w": 30, "h": 30, "text": "■", "size": 28},
+            {"type": "text", "x": 30, "y": 0, "w": 40, "h": 60, "text": "■■■■■■■■■■■■■■■■■■■■", "size": 512,
+             "fit": "condense"},
+            {"type": "text", "x": 70, "y": 0, "w": 30, "h": 30, "text": "■", "size": 28})")));
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QVERIFY(20LL * 512 * 512 > kMaxTextArea);
+    const QImage img = Render(r.value(), SomeFields());
+    QVERIFY(DarkShare(img, QRect(0, 0, 30, 30)) > 0.3);
+    QCOMPARE(DarkShare(img, QRect(30, 0, 40, 60)), 0.0);
+    QVERIFY(DarkShare(img, QRect(70, 0, 30, 30)) > 0.3);
 }
 
 void TestTicketPlugin::longStopNameFits_data()
