@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -436,7 +437,13 @@ void TestmdlSeiriken::copyPutsThePictureOnTheClipboard()
     QVERIFY(!AllWhite(image_));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    // A right-click on the box opens the menu.
+    box_->show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), box_->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(box_, &click);
     QMenu* menu = panel_->ContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
     QCOMPARE(menu->actions().size(), 1);
     QAction* copy = menu->actions().first();
     QCOMPARE(copy->text(), QStringLiteral("コピー(&C)"));
