@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
-# Start-up of N47 against a minimal Qt Widgets program, measured in the same
-# run on a private Xvfb screen: time until the windows are mapped, resident
-# memory after start-up, and the time from a "データ送り" click to the board's
-# repaint (first and last damage of the board window after the click).
-#   bench_startup [RUNS]
+# What a user waits for on the real N47, measured from outside on a private
+# Xvfb screen against a bare two-window Qt program (n47_minimal_qt) in the
+# same run:
+#   - start-up until both windows are mapped (map notifications on the root
+#     window, read by one X client that stays connected), interleaved pairs,
+#     with the CPU time the process used until then and its resident memory;
+#   - a step key ("データ送り", Right) to the board's last damage event, from
+#     the key's server time, on a 301-stop route where every cell changes,
+#     and its CPU time; the baseline repaints the same 126 cell boxes;
+#   - 100 steps sent at once: the last key to the board's last damage;
+#   - the figures of the earlier method (a new xdotool process per poll, a
+#     click to the repaint), kept for comparison.
+#   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
 import ctypes
 import os
 import select
 import shutil
+import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -19,9 +29,13 @@ sys.path.insert(0, "@N47_E2E_DIR@")
 import e2e_x11  # noqa: E402
 
 BIN = os.path.dirname(os.path.abspath(__file__))
-N47 = os.path.join(BIN, "N47")
+# N47_BENCH_PROGRAM names another build of N47 to measure (an earlier one, say).
+N47 = os.environ.get("N47_BENCH_PROGRAM") or os.path.join(BIN, "N47")
 MINIMAL = os.path.join(BIN, "n47_minimal_qt")
-N47_WINDOWS = "^(集中操作盤|ルミナ - 型番:N47)$"
+BOARD_SIZE = (1018, 305)
+
+# Event numbers of the core protocol.
+MAP_NOTIFY, PROPERTY_NOTIFY = 19, 28
 
 
 def need(tool):
@@ -33,7 +47,8 @@ def need(tool):
 def start_xvfb():
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                             "-dpi", "96", "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+                             "-dpi", "96", "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
     os.close(w)
     ready, _, _ = select.select([r], [], [], 10)
     number = os.read(r, 32).decode().strip() if ready else ""
@@ -45,107 +60,147 @@ def start_xvfb():
     return xvfb
 
 
-def visible(pattern):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                         capture_output=True, text=True).stdout
-    return out.split()
-
-
-# N47 links the sound stack, which pulls in some forty more shared libraries;
-# the minimal program with them preloaded shows what loading them costs.
-SOUND_LIBS = "libsndfile.so.1 libfluidsynth.so.3 libSDL2-2.0.so.0"
-
-
-def launch(exe, folder, preload=None):
+def environment():
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy")
     for scaling in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
                     "QT_FONT_DPI"):
         env.pop(scaling, None)
-    if preload:
-        env["LD_PRELOAD"] = preload
-    return subprocess.Popen([exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    return env
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+class Program:
+    """How to start one side: N47 with its own settings file and fare folder,
+    or the minimal program."""
 
+    def __init__(self, name, exe, folder):
+        self.name, self.exe, self.folder = name, exe, folder
 
-def start_once(exe, pattern, windows, folder, preload=None):
-    """Seconds until `windows` matching top-level windows are viewable, and
-    the resident memory a moment later."""
-    t0 = time.monotonic()
-    proc = launch(exe, folder, preload)
-    try:
-        while len(visible(pattern)) < windows:
-            if proc.poll() is not None:
-                sys.exit(f"{exe} ended during start-up")
-            if time.monotonic() - t0 > 30:
-                sys.exit(f"{exe}: windows did not appear")
-            time.sleep(0.002)
-        elapsed = time.monotonic() - t0
-        time.sleep(0.5)
-        return elapsed, rss_kib(proc.pid)
-    finally:
-        proc.kill()
-        proc.wait()
+    def argv(self):
+        if self.exe == MINIMAL:
+            return [self.exe]
+        return [self.exe, "--settings", os.path.join(self.folder, "n47.in4"),
+                "--fare-folder", self.folder]
+
+    def launch(self):
+        return subprocess.Popen(self.argv(), cwd=self.folder, env=environment(),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 class X11:
-    """Damage events of one window, and pointer clicks through XTest."""
+    """One connection for the whole run: map notifications of top-level
+    windows, damage of a window, XTest keys and server timestamps."""
 
     def __init__(self):
-        self.x = ctypes.CDLL("libX11.so.6")
+        x = self.x = ctypes.CDLL("libX11.so.6")
         self.dmg = ctypes.CDLL("libXdamage.so.1")
         self.tst = ctypes.CDLL("libXtst.so.6")
-        vp, ul = ctypes.c_void_p, ctypes.c_ulong
-        self.x.XOpenDisplay.restype = vp
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        for f in ("XFlush", "XPending", "XConnectionNumber", "XCloseDisplay"):
-            getattr(self.x, f).argtypes = [vp]
-        self.x.XNextEvent.argtypes = [vp, ctypes.c_void_p]
-        self.x.XSync.argtypes = [vp, ctypes.c_int]
-        self.dmg.XDamageQueryExtension.argtypes = [vp, ctypes.POINTER(ctypes.c_int),
-                                                   ctypes.POINTER(ctypes.c_int)]
+        vp, ul, ui, ci = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_int
+        x.XOpenDisplay.restype = vp
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for f in ("XFlush", "XPending", "XConnectionNumber"):
+            getattr(x, f).argtypes = [vp]
+        x.XDefaultRootWindow.restype = ul
+        x.XDefaultRootWindow.argtypes = [vp]
+        x.XNextEvent.argtypes = [vp, vp]
+        x.XSync.argtypes = [vp, ci]
+        x.XSelectInput.argtypes = [vp, ul, ctypes.c_long]
+        x.XCreateSimpleWindow.restype = ul
+        x.XCreateSimpleWindow.argtypes = [vp, ul, ci, ci, ui, ui, ui, ul, ul]
+        x.XInternAtom.restype = ul
+        x.XInternAtom.argtypes = [vp, ctypes.c_char_p, ci]
+        x.XChangeProperty.argtypes = [vp, ul, ul, ul, ci, ci, ctypes.c_char_p, ci]
+        x.XStringToKeysym.restype = ul
+        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x.XKeysymToKeycode.argtypes = [vp, ul]
+        x.XSetInputFocus.argtypes = [vp, ul, ci, ul]
+        x.XGetGeometry.argtypes = [vp, ul] + [ctypes.c_void_p] * 7
+        self.dmg.XDamageQueryExtension.argtypes = [vp, ctypes.POINTER(ci), ctypes.POINTER(ci)]
         self.dmg.XDamageCreate.restype = ul
-        self.dmg.XDamageCreate.argtypes = [vp, ul, ctypes.c_int]
-        self.tst.XTestFakeMotionEvent.argtypes = [vp, ctypes.c_int, ctypes.c_int, ctypes.c_int, ul]
-        self.tst.XTestFakeButtonEvent.argtypes = [vp, ctypes.c_uint, ctypes.c_int, ul]
-        self.dpy = self.x.XOpenDisplay(None)
+        self.dmg.XDamageCreate.argtypes = [vp, ul, ci]
+        self.tst.XTestFakeKeyEvent.argtypes = [vp, ui, ci, ul]
+        self.tst.XTestFakeMotionEvent.argtypes = [vp, ci, ci, ci, ul]
+        self.tst.XTestFakeButtonEvent.argtypes = [vp, ui, ci, ul]
+        # Requests on windows of a program that has just ended fail; that is
+        # no reason to end the benchmark (Xlib's own handler exits).
+        self.on_error = ctypes.CFUNCTYPE(ci, vp, vp)(lambda d, e: 0)
+        x.XSetErrorHandler(self.on_error)
+        self.dpy = x.XOpenDisplay(None)
         base, err = ctypes.c_int(), ctypes.c_int()
         if not self.dpy or not self.dmg.XDamageQueryExtension(self.dpy, ctypes.byref(base),
                                                               ctypes.byref(err)):
             sys.exit("no X display with the DAMAGE extension")
         self.damage_event = base.value  # XDamageNotify is event 0 of the extension
-        self.fd = self.x.XConnectionNumber(self.dpy)
+        self.fd = x.XConnectionNumber(self.dpy)
+        self.root = x.XDefaultRootWindow(self.dpy)
+        x.XSelectInput(self.dpy, self.root, 1 << 19)  # SubstructureNotifyMask
+        # An unmapped window of our own: changing its property returns the
+        # server's time at that point of the request stream.
+        self.clock = x.XCreateSimpleWindow(self.dpy, self.root, 0, 0, 1, 1, 0, 0, 0)
+        x.XSelectInput(self.dpy, self.clock, 1 << 22)  # PropertyChangeMask
+        self.atom = x.XInternAtom(self.dpy, b"N47_BENCH_MARK", 0)
         self.event = (ctypes.c_long * 24)()
+        x.XSync(self.dpy, 0)
 
-    def watch(self, window):
-        self.dmg.XDamageCreate(self.dpy, window, 0)  # raw rectangles: every draw reports
-        self.x.XSync(self.dpy, 0)
+    def key(self, name):
+        return self.x.XKeysymToKeycode(self.dpy, self.x.XStringToKeysym(name))
 
-    def damage_times(self, quiet, limit):
-        """Times of the damage events that arrive until `quiet` seconds pass
-        without one (or `limit` seconds in all)."""
-        times, start = [], time.monotonic()
-        last = start
+    def read(self, timeout):
+        """The events that arrive within `timeout` seconds (at least one if
+        any), each as (kind, fields, arrival time)."""
+        out = []
+        deadline = time.monotonic() + timeout
         while True:
             while self.x.XPending(self.dpy):
                 self.x.XNextEvent(self.dpy, self.event)
-                if ctypes.c_int.from_buffer(self.event).value == self.damage_event:
-                    last = time.monotonic()
-                    times.append(last)
-            now = time.monotonic()
-            if now - last > quiet or now - start > limit:
-                return times
-            select.select([self.fd], [], [], 0.001)
+                now = time.monotonic()
+                raw = bytes(self.event)
+                kind = struct.unpack_from("i", raw, 0)[0]
+                if kind == MAP_NOTIFY:
+                    window, override = struct.unpack_from("Li", raw, 40)
+                    if not override:
+                        out.append(("map", window, now))
+                elif kind == PROPERTY_NOTIFY:
+                    out.append(("mark", struct.unpack_from("L", raw, 48)[0], now))
+                elif kind == self.damage_event:
+                    out.append(("damage", struct.unpack_from("L", raw, 56)[0], now))
+            if out:
+                return out
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return out
+            select.select([self.fd], [], [], left)
+
+    def drain(self):
+        self.x.XSync(self.dpy, 0)
+        self.read(0)
+
+    def geometry(self, window):
+        root, = (ctypes.c_ulong(),)
+        v = [ctypes.c_int(), ctypes.c_int(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(),
+             ctypes.c_uint()]
+        self.x.XGetGeometry(self.dpy, window, ctypes.byref(root), *[ctypes.byref(i) for i in v])
+        return v[0].value, v[1].value, v[2].value, v[3].value
+
+    def watch(self, window):
+        # The damage object goes with its window when the program ends.
+        self.dmg.XDamageCreate(self.dpy, window, 0)  # raw rectangles: every draw reports
+        self.x.XSync(self.dpy, 0)
+
+    def focus(self, window):
+        self.x.XSetInputFocus(self.dpy, window, 2, 0)  # RevertToParent, CurrentTime
+        self.x.XSync(self.dpy, 0)
+
+    def mark(self):
+        self.x.XChangeProperty(self.dpy, self.clock, self.atom, 31, 8, 0, b"x", 1)  # STRING
+
+    def press(self, code, marked):
+        if marked:
+            self.mark()
+        self.tst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        self.tst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
 
     def click(self, x, y):
-        """Presses and releases the left button at x, y; the time of the release."""
         self.tst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
         self.tst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
         self.x.XFlush(self.dpy)
@@ -155,27 +210,121 @@ class X11:
         return time.monotonic()
 
 
+def wait_maps(x11, proc, count, limit=30):
+    """Top-level windows mapped by the program, with the arrival time of the last."""
+    windows, t = [], 0.0
+    deadline = time.monotonic() + limit
+    while len(windows) < count:
+        if proc.poll() is not None:
+            sys.exit("a program ended during start-up")
+        if time.monotonic() > deadline:
+            sys.exit("the windows did not appear")
+        for kind, value, now in x11.read(0.5):
+            if kind == "map":
+                windows.append(value)
+                t = now
+    return windows, t
+
+
+def cpu_of_stopped(proc):
+    """Stops the program where it is and ends it: the CPU seconds it used."""
+    os.kill(proc.pid, signal.SIGSTOP)
+    os.kill(proc.pid, signal.SIGKILL)
+    _, _, usage = os.wait4(proc.pid, 0)
+    proc.returncode = -9
+    return usage.ru_utime + usage.ru_stime
+
+
+def start_once(x11, program):
+    """Milliseconds until both windows are mapped, and the CPU milliseconds used until then."""
+    x11.drain()
+    t0 = time.monotonic()
+    proc = program.launch()
+    _, t = wait_maps(x11, proc, 2)
+    cpu = cpu_of_stopped(proc)
+    return (t - t0) * 1000, cpu * 1000
+
+
+def rss_once(x11, program):
+    """Resident memory in MiB half a second after both windows are mapped."""
+    x11.drain()
+    proc = program.launch()
+    try:
+        wait_maps(x11, proc, 2)
+        time.sleep(0.5)
+        with open(f"/proc/{proc.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        return 0.0
+    finally:
+        proc.kill()
+        proc.wait()
+
+
+def task_cpu(pid):
+    """CPU seconds of the program's threads (nanosecond counters)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
+
+
+def stats(values):
+    s = sorted(values)
+    p95 = s[min(len(s) - 1, int(round(0.95 * (len(s) - 1))))]
+    return statistics.median(s), p95, s[0], s[-1]
+
+
+# The step route: 301 stops, and every cell's fare changes at every stop.
+ROUTE_STOPS = 301
+
+
+def write_route(path):
+    out = bytearray(struct.pack("<h", ROUTE_STOPS))
+    for s in range(1, ROUTE_STOPS + 1):
+        raw = f"停留所{s}".encode("cp932")
+        out += struct.pack("<H", len(raw)) + raw + struct.pack("<h", s)
+        fares = [100 + 10 * s + k if k <= 126 else 0 for k in range(1, 151)]
+        out += struct.pack("<150h", *fares)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 def twips(t):
     return (t * 2 + 15) // 30
 
 
-def step_repaint(folder, steps):
-    """Milliseconds from the release of a step click to the first and to the
-    last repaint of the board, for `steps` steps back and forth on a route."""
-    e2e_x11.write_hy3(os.path.join(folder, "12.hy3"))
-    proc = launch(os.path.join(folder, "N47"), folder)
-    try:
-        t0 = time.monotonic()
-        while len(visible(N47_WINDOWS)) < 2:
-            if proc.poll() is not None or time.monotonic() - t0 > 30:
-                sys.exit("N47 did not start")
-            time.sleep(0.01)
-        board = int(visible("^ルミナ - 型番:N47$")[0])
-        panel = int(visible("^集中操作盤$")[0])
-        geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(panel)],
-                             capture_output=True, text=True).stdout
-        g = dict(line.split("=", 1) for line in geo.split())
-        px, py = int(g["X"]), int(g["Y"])
+class Session:
+    """A started program with its board and panel windows known."""
+
+    def __init__(self, x11, program):
+        self.x11, self.program = x11, program
+        x11.drain()
+        self.proc = program.launch()
+        windows, _ = wait_maps(x11, self.proc, 2)
+        time.sleep(0.5)
+        self.board = self.panel = None
+        for w in windows:
+            x, y, width, height = x11.geometry(w)
+            if (width, height) == BOARD_SIZE:
+                self.board = w
+            else:
+                self.panel, self.panel_pos = w, (x, y)
+        if not self.board or not self.panel:
+            sys.exit(f"{program.name}: board window not found")
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+
+    def set_route(self):
+        """Route 12 from section 1 through the panel's keypad, as a user does."""
+        px, py = self.panel_pos
 
         def at(left, top, w, h):  # centre of a panel control's twip box
             return px + twips(left + w // 2), py + twips(top + h // 2)
@@ -190,34 +339,141 @@ def step_repaint(folder, steps):
         for box in (route_key, key_1, key_2, section_key, key_1):
             xclick(at(*box))
         xclick(at(360, 2190, 1380, 315))  # リセット
-        want = "1" * 10 + "0" * 116
+        time.sleep(3.5)  # the lamp test
         deadline = time.monotonic() + 15
-        while e2e_x11.cells(0, 0) != want:
+        while e2e_x11.cells(0, 0) != "1" * 126:
             if time.monotonic() > deadline:
                 sys.exit("route did not load; is the program complete?")
             time.sleep(0.1)
+        self.at = at
 
-        x11 = X11()
-        x11.watch(board)
-        forward, back = at(2730, 495, 690, 750), at(2070, 495, 645, 750)
+    def settle(self, quiet=0.1, limit=3):
+        """Reads events until `quiet` seconds pass without damage."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if not any(kind == "damage" for kind, _, _ in self.x11.read(quiet)):
+                return
+
+    def step(self, code):
+        """One key: milliseconds from its server time to the last damage of
+        the board (server clock), and the same on this client's clock."""
+        x11 = self.x11
+        self.settle()
+        x11.press(code, marked=True)
+        x11.x.XFlush(x11.dpy)
+        sent = time.monotonic()
+        mark, damages = None, []
+        while True:
+            events = x11.read(0.25 if damages else 3)
+            if not events:
+                break
+            for kind, value, now in events:
+                if kind == "mark":
+                    mark = value
+                elif kind == "damage":
+                    damages.append((value, now))
+        if mark is None or not damages:
+            sys.exit(f"{self.program.name}: no repaint of the board after a step key")
+        return damages[-1][0] - mark, (damages[-1][1] - sent) * 1000
+
+    def steps(self, count, key="Right"):
+        code = self.x11.key(key.encode())
+        self.x11.focus(self.board)
+        time.sleep(0.1)
+        self.x11.watch(self.board)
+        self.settle()
+        cpu0 = task_cpu(self.proc.pid)
+        server, client = [], []
+        for _ in range(count):
+            s, c = self.step(code)
+            server.append(s)
+            client.append(c)
+        cpu = task_cpu(self.proc.pid) - cpu0
+        return server, client, cpu * 1000 / count
+
+    def burst(self, count, key="Right"):
+        """`count` keys sent at once: milliseconds from the last key's server
+        time to the last damage of the board."""
+        x11 = self.x11
+        code = x11.key(key.encode())
+        self.settle(0.3)
+        for i in range(count):
+            x11.press(code, marked=i == count - 1)
+        x11.x.XFlush(x11.dpy)
+        mark, last = None, None
+        while True:
+            events = x11.read(1.0)
+            if not events:
+                break
+            for kind, value, _ in events:
+                if kind == "mark":
+                    mark = value
+                elif kind == "damage":
+                    last = value
+        if mark is None or last is None:
+            sys.exit(f"{self.program.name}: no repaint after the burst")
+        return last - mark
+
+    def shows_same_after(self, keys):
+        """True when the board looks the same after the given keys, one at a time."""
+        before = e2e_x11.grab(0, 0)
+        for k in keys:
+            self.step(self.x11.key(k.encode()))
+        self.settle(0.3)
+        return e2e_x11.grab(0, 0) == before
+
+    def clicks(self, count):
+        """The earlier method: a "データ送り" click, first and last damage
+        after its release, on this client's clock."""
+        forward = self.at(2730, 495, 690, 750)
         first, last = [], []
-        for i in range(steps):
-            x11.damage_times(0.15, 2)  # let earlier drawing settle
-            going = forward if (i // 4) % 2 == 0 else back
-            released = x11.click(*going)
-            seen = x11.damage_times(0.25, 3)
+        for _ in range(count):
+            self.settle(0.15)
+            released = self.x11.click(*forward)
+            seen = []
+            while True:
+                events = self.x11.read(0.25 if seen else 3)
+                if not events:
+                    break
+                seen += [now for kind, _, now in events if kind == "damage"]
             if not seen:
-                sys.exit(f"no repaint of the board after step {i + 1}")
+                sys.exit("no repaint of the board after a click")
             first.append((seen[0] - released) * 1000)
             last.append((seen[-1] - released) * 1000)
         return first, last
+
+
+def visible(pattern):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                         capture_output=True, text=True).stdout
+    return out.split()
+
+
+def polled_start(program, pattern):
+    """The earlier start-up method: a new xdotool process per poll."""
+    t0 = time.monotonic()
+    proc = program.launch()
+    try:
+        while len(visible(pattern)) < 2:
+            if proc.poll() is not None or time.monotonic() - t0 > 30:
+                sys.exit("windows did not appear")
+            time.sleep(0.002)
+        return (time.monotonic() - t0) * 1000
     finally:
         proc.kill()
         proc.wait()
 
 
+def spread(values, unit="ms"):
+    f = ".2f" if unit == "x" else ".1f"
+    return (f"median {statistics.median(values):7{f}} {unit}  "
+            f"(min {min(values):{f}} … max {max(values):{f}})")
+
+
 def main():
-    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+    sys.stdout.reconfigure(line_buffering=True)
+    pairs = max(15, int(sys.argv[1])) if len(sys.argv) > 1 else 15
+    part = sys.argv[2] if len(sys.argv) > 2 else "all"
     for tool in ("Xvfb", "xdotool", "import"):
         need(tool)
     for exe in (N47, MINIMAL):
@@ -226,47 +482,100 @@ def main():
     xvfb = start_xvfb()
     folder = tempfile.mkdtemp(prefix="n47-bench-")
     try:
-        # A copy of N47 per run keeps the settings file it writes out of the build.
-        shutil.copy(N47, os.path.join(folder, "N47"))
-        start_once(MINIMAL, "^minimal$", 1, folder)  # warm the caches once for both
-        start_once(os.path.join(folder, "N47"), N47_WINDOWS, 2, folder)
-        minimal_t, minimal_rss, n47_t, n47_rss, libs_t, libs_rss = [], [], [], [], [], []
-        for _ in range(runs):
-            t, r = start_once(MINIMAL, "^minimal$", 1, folder)
-            minimal_t.append(t)
-            minimal_rss.append(r)
-            t, r = start_once(MINIMAL, "^minimal$", 1, folder, SOUND_LIBS)
-            libs_t.append(t)
-            libs_rss.append(r)
-            t, r = start_once(os.path.join(folder, "N47"), N47_WINDOWS, 2, folder)
-            n47_t.append(t)
-            n47_rss.append(r)
-        mt, nt = statistics.median(minimal_t) * 1000, statistics.median(n47_t) * 1000
-        lt = statistics.median(libs_t) * 1000
-        mr, nr = statistics.median(minimal_rss) / 1024, statistics.median(n47_rss) / 1024
-        lr = statistics.median(libs_rss) / 1024
-        def spread(ts):
-            return f"({min(ts) * 1000:.0f} … {max(ts) * 1000:.0f})"
-
-        print(f"start-up until windows mapped, median of {runs} (min … max):")
-        print(f"  minimal Qt program              {mt:8.1f} ms {spread(minimal_t)}")
-        print(f"  N47 (both windows)              {nt:8.1f} ms {spread(n47_t)}"
-              f"   ratio {nt / mt:.2f} (goal <= 1.50)")
-        print(f"  minimal + N47's sound libraries {lt:8.1f} ms {spread(libs_t)}"
-              f"   ratio {lt / mt:.2f}")
-        print("resident memory after start-up, median:")
-        print(f"  minimal Qt program              {mr:8.1f} MiB")
-        print(f"  N47                             {nr:8.1f} MiB   ratio {nr / mr:.2f}")
-        print(f"  minimal + N47's sound libraries {lr:8.1f} MiB   ratio {lr / mr:.2f}")
-        first, last = step_repaint(folder, 16)
-        print(f"'データ送り'/'データ戻し' click to board repaint, {len(first)} steps:")
-        print(f"  first repaint  median {statistics.median(first):6.2f} ms   max {max(first):6.2f} ms")
-        print(f"  last repaint   median {statistics.median(last):6.2f} ms   max {max(last):6.2f} ms"
-              f"   (goal < 16.7 ms)")
+        write_route(os.path.join(folder, "12.hy3"))
+        x11 = X11()
+        minimal, n47 = Program("minimal", MINIMAL, folder), Program("N47", N47, folder)
+        for p in (minimal, n47):  # warm the caches once for both
+            start_once(x11, p)
+        if part in ("all", "startup"):
+            startup(x11, minimal, n47, pairs)
+        if part in ("all", "steps"):
+            steps(x11, minimal, n47)
     finally:
         xvfb.kill()
         xvfb.wait()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def startup(x11, minimal, n47, pairs):
+
+    print(f"start-up until both windows are mapped, {pairs} interleaved pairs"
+          " (X map notifications, one connected client):")
+    print("  pair   minimal ms  N47 ms  ratio   minimal CPU ms  N47 CPU ms  ratio")
+    mt, nt, mc, nc, ratios, cpu_ratios = [], [], [], [], [], []
+    for i in range(pairs):
+        a, ac = start_once(x11, minimal)
+        b, bc = start_once(x11, n47)
+        mt.append(a), nt.append(b), mc.append(ac), nc.append(bc)
+        ratios.append(b / a), cpu_ratios.append(bc / ac)
+        print(f"  {i + 1:4d}   {a:10.1f}  {b:6.1f}  {b / a:5.2f}   {ac:14.1f}  {bc:10.1f}"
+              f"  {bc / ac:5.2f}")
+    print(f"  minimal program  {spread(mt)}")
+    print(f"  N47              {spread(nt)}")
+    print(f"  ratio per pair   {spread(ratios, 'x')}   (goal <= 1.30)")
+    print(f"  CPU until mapped: minimal {spread(mc)}")
+    print(f"                    N47     {spread(nc)}")
+    print(f"  CPU ratio per pair {spread(cpu_ratios, 'x')}   (goal <= 2.00)")
+
+    mr, nr = [], []
+    for _ in range(7):
+        mr.append(rss_once(x11, minimal))
+        nr.append(rss_once(x11, n47))
+    m, n = statistics.median(mr), statistics.median(nr)
+    print("resident memory 0.5 s after both windows are mapped, median of 7:")
+    print(f"  minimal {m:6.1f} MiB   N47 {n:6.1f} MiB   ratio {n / m:.2f}   (goal <= 1.30)")
+
+    print("earlier method, kept for comparison: start-up until mapped by polling with a"
+          " new xdotool process each time (its own start-up is in both figures):")
+    pm, pn = [], []
+    for _ in range(5):
+        pm.append(polled_start(minimal, "^minimal (board|panel)$"))
+        pn.append(polled_start(n47, "^(集中操作盤|ルミナ - 型番:N47)$"))
+    print(f"  5 pairs: minimal {statistics.median(pm):.1f} ms, N47 {statistics.median(pn):.1f} ms,"
+          f" ratio {statistics.median(pn) / statistics.median(pm):.2f}")
+
+def steps(x11, minimal, n47):
+    steps = 120
+    print(f"step key (Right) to the board's last damage, {steps} steps,"
+          f" {ROUTE_STOPS}-stop route, every cell changes:")
+    results = {}
+    for p in (minimal, n47):
+        s = Session(x11, p)
+        try:
+            if p is n47:
+                s.set_route()
+            server, client, cpu = s.steps(steps)
+            burst = s.burst(100)
+            same = s.shows_same_after(["Right", "Left"]) if p is n47 else True
+            clicks = s.clicks(16) if p is n47 else None
+        finally:
+            s.close()
+        results[p.name] = (server, client, cpu, burst, same, clicks)
+    ms, mcl, mcpu, mburst, _, _ = results["minimal"]
+    ns, ncl, ncpu, nburst, same, clicks = results["N47"]
+    over = sum(1 for v in ns if v > 4)
+    for name, (server, client, cpu, burst, _, _) in results.items():
+        med, p95, lo, hi = stats(server)
+        cmed, cp95, _, _ = stats(client)
+        print(f"  {name:8s} server clock: median {med:5.1f} ms  p95 {p95:5.1f} ms"
+              f"  (min {lo} … max {hi});  this client's clock: median {cmed:5.2f} ms"
+              f"  p95 {cp95:5.2f} ms")
+    print(f"  N47 median {stats(ns)[0]:.1f} ms (goal <= 4), p95 {stats(ns)[1]:.1f} ms (goal <= 8);"
+          f" {over} of {steps} steps over 4 ms;"
+          f" ratio of medians {stats(ns)[0] / max(stats(ms)[0], 1):.2f}"
+          f" (client clock {stats(ncl)[0] / stats(mcl)[0]:.2f})")
+    print(f"  CPU per step: minimal {mcpu:.2f} ms, N47 {ncpu:.2f} ms (goal <= 2),"
+          f" ratio {ncpu / mcpu:.2f}")
+    print(f"100 step keys sent at once, last key to the board's last damage:")
+    print(f"  minimal {mburst} ms   N47 {nburst} ms (goal <= 100)"
+          f"   ratio {nburst / max(mburst, 1):.2f};  N47 shows the 100th step: "
+          f"{'yes' if same else 'NO'}")
+
+    first, last = clicks
+    print(f"earlier method, kept for comparison: 'データ送り' click release to the board's"
+          f" damage on this client's clock, {len(first)} clicks:"
+          f" first median {statistics.median(first):.2f} ms,"
+          f" last median {statistics.median(last):.2f} ms, max {max(last):.2f} ms")
 
 
 if __name__ == "__main__":

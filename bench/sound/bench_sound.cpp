@@ -1,5 +1,6 @@
 // Figures of the sound player: latency from SndPlay to the first audible
-// sample leaving the mixer, and the memory the first MIDI costs.
+// sample leaving the mixer, the memory the first MIDI costs, and what a
+// hostile or long file costs the caller against a short WAV.
 #include "SoundFixtures.h"
 #include "sound/SoundEngine.h"
 #include "sound/mdlSndAPI.h"
@@ -21,15 +22,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long RssKb()
+long StatusKb(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray k(key);
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(k))
+            return line.mid(k.size()).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+long RssKb()
+{
+    return StatusKb("VmRSS:");
+}
+
+// Starts the peak resident size (VmHWM) anew at the present size.
+bool ResetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 double Percentile(std::vector<double> v, double p)
@@ -125,5 +139,56 @@ int main(int argc, char** argv)
         static_cast<long long>(firstOpenMs));
     std::printf("  after a MIDI on a second slot  %7ld kB  (+%ld kB; its open took %lld ms)\n", afterSecond,
         afterSecond - afterFirst, static_cast<long long>(secondOpenMs));
+    api.SndCloseAll();
+
+    // Hostile and long files, asynchronous as the keys play them. What the
+    // caller waits for is the call; memory is the peak while the sound has
+    // played for a second, above the size before the call.
+    struct Case {
+        const char* label;
+        QString path;
+    };
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QLatin1String(name));
+        Fixtures::WriteBytes(path, bytes);
+        return path;
+    };
+    const Case cases[] = {
+        { "50 ms WAV (baseline)", wav },
+        { "10 min WAV, 44.1 kHz 16-bit mono (53 MB)",
+            write("ten.wav", Fixtures::WavBytes(44100, 1, 16, 44100 * 2 * 600, '\x10')) },
+        { "WAV at 2,000,000,000 Hz (128 MB)",
+            write("fast.wav", Fixtures::WavBytes(2000000000, 1, 16, 128 << 20, '\x10')) },
+        { "WAV at 1 Hz (944 bytes)", write("slow.wav", Fixtures::WavBytes(1, 1, 16, 900, '\x10')) },
+        { "MIDI claiming 4.5e9 s (44 bytes)", write("endless.mid", Fixtures::EndlessMidi()) },
+    };
+    const bool peakReset = ResetPeakRss();
+    std::printf("SndPlay, asynchronous, 3 runs each (peak: VmHWM %s)\n",
+        peakReset ? "reset before each call" : "since start: clear_refs refused");
+    double baseCall = 0;
+    long baseKb = 0;
+    for (const Case& c : cases) {
+        std::vector<double> calls;
+        long peakKb = 0;
+        for (int run = 0; run < 3; ++run) {
+            QTest::qWait(100);
+            ResetPeakRss();
+            const long before = RssKb();
+            const auto t0 = Clock::now();
+            api.SndPlay(c.path, QStringLiteral("S1"), false);
+            calls.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            QTest::qWait(1000);
+            peakKb = std::max(peakKb, StatusKb("VmHWM:") - before);
+            api.SndCloseAll();
+        }
+        const double call = Percentile(calls, 0.5);
+        if (c.path == wav) {
+            baseCall = call;
+            baseKb = peakKb;
+        }
+        std::printf("  %-42s call median %8.2f ms  max %8.2f ms = %7.1fx baseline;  peak +%7ld kB, %+7ld kB "
+                    "against baseline\n",
+            c.label, call, Percentile(calls, 1), call / std::max(baseCall, 1e-3), peakKb, peakKb - baseKb);
+    }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
 #include "frame/SettingsTargets.h"
+#include "frame/StopNameWindow.h"
+#include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
@@ -28,15 +30,19 @@ AppFrame::AppFrame(const StartOptions& options)
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
     , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
+    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_->ChimeiCtl);
+    stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
+    panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
     FarePorts ports;
     ports.board = board_.get();
-    ports.scroller = board_.get();
+    ports.scroller = stopNameTee_.get();
     ports.sound = sound_.get();
-    ports.tape = &tape_;
+    ports.tape = &tape_->Tape();
     ports.preview = panel_.get();
     ports.messages = &messages_;
     ports.pump = &pump_;
@@ -51,6 +57,7 @@ AppFrame::AppFrame(const StartOptions& options)
         panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
     panel_->previewDrawer = seiriken_.get();
+    tape_->step = [this](int i) { controller_->Command2Click(i); };
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
 
@@ -102,7 +109,8 @@ void AppFrame::StartUp()
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
-    panel_->Load(tape_);
+    tape_->Tape().TapeInit();
+    panel_->Load(tape_->Tape());
     panel_->show();
     // 5. Panel to the top.
     panel_->raise();
@@ -110,22 +118,24 @@ void AppFrame::StartUp()
     board_->move(AvailableArea(board_.get()).topLeft());
     // 7. Panel's frame to the bottom right corner of the free area (not under
     //    a dock), kept there while the window manager adds its frame.
-    PlacePanelAtCorner();
-    KeepPanelAtCorner();
+    KeepPanelPlaced([this] { PlacePanelAtCorner(); });
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
     // 9. The settings file, when there is one, restores the windows and the options.
     if (readSettingsFile)
         readSettingsFile();
-    if (panel_->pos() != placedAt_)
-        cornerKeeper_.reset(); // a saved place
+    if (panel_->pos() != placedAt_) { // a saved place, kept as well
+        const QPoint saved = panel_->pos();
+        KeepPanelPlaced([this, saved] { panel_->move(saved); });
+    }
     // A place saved on a larger or another screen may lie off every screen
     // now; the panel is the only way to end the program, so bring it back.
     if (!OnSomeScreen(panel_->frameGeometry()))
-        PlacePanelAtCorner();
+        KeepPanelPlaced([this] { PlacePanelAtCorner(); });
     if (!OnSomeScreen(board_->frameGeometry()))
         board_->move(AvailableArea(board_.get()).topLeft());
     board_->show();
+    stopNames_->RestoreShown();
 }
 
 bool AppFrame::OnSomeScreen(const QRect& window)
@@ -148,21 +158,21 @@ QRect AppFrame::AvailableArea(const QWidget* window)
 void AppFrame::PlacePanelAtCorner()
 {
     const QRect a = AvailableArea(panel_.get());
-    placedOuter_ = panel_->frameGeometry().size();
+    const QSize outer = panel_->frameGeometry().size();
     if (a.isValid())
-        panel_->move(a.x() + a.width() - placedOuter_.width(), a.y() + a.height() - placedOuter_.height());
-    placedAt_ = panel_->pos();
+        panel_->move(a.x() + a.width() - outer.width(), a.y() + a.height() - outer.height());
 }
 
 namespace {
 
-// Until the window manager has framed the panel its outer size is not known:
-// whenever the frame changes the outer size, the corner is taken again. A
-// move with the size unchanged is someone else's (the user, a saved place),
-// and ends the watch; so does the end of the start-up period.
-class CornerKeeper : public QObject {
+// Until the window manager has framed the panel, its outer size is not known
+// and a place asked for may land off by the frame: whenever the frame changes
+// the outer size, the place is taken again. A move with the size unchanged is
+// someone else's (the user) and ends the watch; so does the end of the
+// start-up period.
+class PlaceKeeper : public QObject {
 public:
-    CornerKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
+    PlaceKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
         std::function<QPoint()> placedAt)
         : panel_(panel)
         , replace_(std::move(replace))
@@ -174,7 +184,7 @@ public:
             QTimer::singleShot(ms, this, [this] { Check(); });
         QTimer::singleShot(2500, this, [this] { panel_->removeEventFilter(this); });
     }
-    ~CornerKeeper() override { panel_->removeEventFilter(this); }
+    ~PlaceKeeper() override { panel_->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -205,11 +215,17 @@ private:
 
 } // namespace
 
-void AppFrame::KeepPanelAtCorner()
+void AppFrame::KeepPanelPlaced(std::function<void()> place)
 {
-    cornerKeeper_ = std::make_unique<CornerKeeper>(
-        panel_.get(), [this] { PlacePanelAtCorner(); }, [this] { return placedOuter_; },
-        [this] { return placedAt_; });
+    auto placeAndNote = [this, place = std::move(place)] {
+        place();
+        placedOuter_ = panel_->frameGeometry().size();
+        placedAt_ = panel_->pos();
+    };
+    placeAndNote();
+    cornerKeeper_.reset();
+    cornerKeeper_ = std::make_unique<PlaceKeeper>(
+        panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; });
 }
 
 void AppFrame::SetProp()
@@ -221,9 +237,11 @@ void AppFrame::SetProp()
 void AppFrame::ShutDown()
 {
     board_->SetChimei(QString());
+    stopNames_->SetChimei(QString());
+    stopNames_->hide();
     board_->DeleteRgn();
     sound_->SndCloseAll();
-    // The announcement tape is released here once it exists.
+    tape_->Tape().TapeRelease();
     if (writeSettingsFile)
         writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
     if (quit)

@@ -18,6 +18,7 @@ class Form1;
 class SettingsTargets;
 class mdlIniIo;
 class SettingsStore;
+class TapePanel;
 class frmCtl;
 class frmOption;
 class mdlSndAPI;
@@ -26,8 +27,10 @@ class PanelPreview;
 class OptionPreviewPage;
 class Vor4SeirikenCalls;
 class SystemPreviewClock;
+class StopNameTee;
+class StopNameWindow;
 
-// The announcement tape is not built yet: nothing loads and nothing speaks.
+// A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
 public:
     void TapeLoad(const QString&, const QString&) override { }
@@ -66,23 +69,26 @@ public:
     mdlSndAPI& Sound() { return *sound_; }
     mdlSeiriken& Seiriken() { return *seiriken_; }
     PanelPreview& Preview() { return *preview_; }
+    StopNameWindow& StopNames() { return *stopNames_; }
+    TapePanel& Tape() { return *tape_; }
 
 private:
     void PlacePanelAtCorner();
-    void KeepPanelAtCorner();
+    // Places the panel now and again once the window manager has framed it.
+    void KeepPanelPlaced(std::function<void()> place);
     static bool OnSomeScreen(const QRect& window);
     static QRect AvailableArea(const QWidget* window);
 
     StartOptions options_;
     QPoint placedAt_;
     QSize placedOuter_;
-    std::unique_ptr<QObject> cornerKeeper_;
+    std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
     std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
-    NoAnnouncements tape_;
+    std::unique_ptr<TapePanel> tape_;
     EventLoopPump pump_;
     SystemClock clock_;
     PanelMessages messages_;
@@ -93,5 +99,7 @@ private:
     std::unique_ptr<SystemPreviewClock> previewClock_;
     std::unique_ptr<PanelPreview> preview_;
     std::unique_ptr<mdlSeiriken> seiriken_;
+    std::unique_ptr<StopNameWindow> stopNames_;
+    std::unique_ptr<StopNameTee> stopNameTee_;
     std::unique_ptr<OptionPreviewPage> optionPage_;
 };

@@ -109,6 +109,11 @@ Form1::Form1(QWidget* parent)
         lblSeiriNum[k] = label;
     }
 
+    // Cells above all labels: a repainted cell then looks only at the cells
+    // above it for parts it need not paint.
+    for (M_Degit* cell : Degit)
+        cell->raise();
+
     // Clock cells: present on the board model, hidden on this one.
     const std::array<int, 2> clockLeft = { 5445, 5850 };
     for (int i = 0; i < 2; ++i) {

@@ -128,6 +128,8 @@ public:
     void SetOptionsDialog(std::function<void()> show);
     // Runs the shut-down steps after a confirmed close.
     std::function<void()> onShutDown;
+    // The key T: shows or hides the stop-name window.
+    std::function<void()> toggleStopNameWindow;
 
     // IPanelView
     bool LateNight() const override;
@@ -190,7 +192,6 @@ private:
     Form1& board_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
-    std::vector<QShortcut*> keypadShortcuts_; // digits, R, S: keypad in front only
     // The keypad frame (1) is at the back at start: the digit lists show.
     qint16 inputFrame_ = 1;
     bool shuttingDown_ = false;

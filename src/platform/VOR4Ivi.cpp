@@ -35,6 +35,18 @@ QString FromCp(const char* s)
     return s ? Cp932::Decode(s, static_cast<qsizetype>(std::strlen(s))) : QString();
 }
 
+// A picked path that code page 932 cannot carry would come back with "?" in
+// it: it is refused with a message, as if nothing had been picked.
+QByteArray Picked(QWidget* owner, const QString& path)
+{
+    if (path.isEmpty() || Cp932::CanEncode(path))
+        return Cp932::Encode(path);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Cp932::RefusedPathText(path),
+                    QMessageBox::Ok, owner);
+    box.exec();
+    return {};
+}
+
 // Returned texts live here until the next call on this thread.
 const char* Keep(const QByteArray& bytes)
 {
@@ -91,35 +103,46 @@ int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date)
     return 1;
 }
 
-const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, const char* initial,
-                       const char* title)
+const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, int32_t filterSize,
+                       const char* initial, const char* title)
 {
     if (!qApp)
         return Keep({});
-    // Description/pattern pairs, each NUL-terminated, a second NUL at the end.
+    // Description/pattern pairs, each NUL-terminated, within the given size;
+    // an empty description or pattern, or a missing NUL, ends the list.
     QStringList filters;
-    if (filter) {
+    if (filter && filterSize > 0) {
         const char* p = filter;
-        while (*p) {
-            const QString desc = FromCp(p);
-            p += std::strlen(p) + 1;
-            if (!*p)
-                break;
-            const QString pattern = FromCp(p).replace(QLatin1Char(';'), QLatin1Char(' '));
-            p += std::strlen(p) + 1;
-            filters << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
+        const char* const end = filter + filterSize;
+        const auto next = [&p, end](QByteArray* out) {
+            const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
+            if (!nul)
+                return false;
+            *out = QByteArray(p, static_cast<const char*>(nul) - p);
+            p = static_cast<const char*>(nul) + 1;
+            return true;
+        };
+        QByteArray desc, pattern;
+        while (p < end && next(&desc) && !desc.isEmpty() && p < end && next(&pattern) && !pattern.isEmpty()) {
+            const QString patterns = FromCp(pattern.constData()).replace(QLatin1Char(';'), QLatin1Char(' '));
+            filters << FromCp(desc.constData()) + QStringLiteral(" (") + patterns + QLatin1Char(')');
         }
     }
+    // Qt's own dialog on every desktop: it matches the patterns without regard
+    // to case (".wav" finds "X.WAV"), as the files' home system does.
     const QString path = QFileDialog::getOpenFileName(Owner(owner), FromCp(title), FromCp(initial),
-                                                      filters.join(QStringLiteral(";;")));
-    return Keep(Cp932::Encode(path));
+                                                      filters.join(QStringLiteral(";;")), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    return Keep(Picked(Owner(owner), path));
 }
 
 const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt)
 {
     if (!qApp)
         return Keep({});
-    return Keep(Cp932::Encode(QFileDialog::getExistingDirectory(Owner(owner), FromCp(prompt))));
+    const QString path = QFileDialog::getExistingDirectory(Owner(owner), FromCp(prompt), QString(),
+                                                           QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    return Keep(Picked(Owner(owner), path));
 }
 
 int32_t Lm3ChooseColor(Vor4Hwnd owner, int32_t* color, int32_t* custColors)

@@ -31,13 +31,18 @@ typedef struct Vor4Date {
 // Date picker; nonzero when a date was chosen.
 VOR4IVI_API int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date);
 
-// Open-file dialog; filter is description/pattern pairs each ended by NUL, a
-// second NUL at the end. Returns the path, empty when cancelled.
-VOR4IVI_API const char* Lm3FileDlg(Vor4Hwnd owner, int32_t flags, const char* filter,
+// Open-file dialog; filter holds filterSize bytes of description/pattern
+// pairs, each ended by NUL (a second NUL may end the list); nothing past
+// filterSize is read; patterns match without regard to case. Returns the
+// path, empty when cancelled. A path code page 932 cannot carry is refused
+// with a message and returns empty (also for the folder picker).
+VOR4IVI_API const char* Lm3FileDlg(Vor4Hwnd owner, int32_t flags, const char* filter, int32_t filterSize,
                                    const char* initial, const char* title);
 // Folder picker; empty when cancelled.
 VOR4IVI_API const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt);
-// Colour picker on 0x00BBGGRR colours; custColors points at 16 entries. Nonzero when chosen.
+// Colour picker on 0x00BBGGRR colours; custColors points at the 17-entry user
+// colour table, whose first 16 entries the picker shows and updates in place.
+// Nonzero when chosen.
 VOR4IVI_API int32_t Lm3ChooseColor(Vor4Hwnd owner, int32_t* color, int32_t* custColors);
 
 // Name of the operating system.

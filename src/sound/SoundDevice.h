@@ -1,6 +1,8 @@
 #pragma once
 // The named-slot device that mdlSndAPI sends its commands to: the real mixer
 // (SoundEngine) or, in tests, a recorder.
+#include "sound/SoundSource.h"
+
 #include <QString>
 
 #include <memory>
@@ -40,6 +42,14 @@ public:
     {
         (void)alias;
         (void)stream;
+        return false;
+    }
+    // Opens a sound the program makes (speech, for one) on `alias`, to be
+    // stopped, played and closed like a file. False when nothing can play it.
+    virtual bool OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source)
+    {
+        (void)alias;
+        (void)source;
         return false;
     }
 };

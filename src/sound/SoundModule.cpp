@@ -31,24 +31,28 @@ void LazySoundDevice::Close(const QString& alias)
         device_->Close(alias);
 }
 
-void LazySoundDevice::EnsureLoaded()
+bool LazySoundDevice::Load()
 {
     if (!tried_) {
         tried_ = true;
         device_.reset(LoadDevice());
     }
+    return device_ != nullptr;
 }
 
 bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
 {
-    EnsureLoaded();
-    return device_ && device_->Open(path, type, alias);
+    return Load() && device_->Open(path, type, alias);
+}
+
+bool LazySoundDevice::OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source)
+{
+    return Load() && device_->OpenSource(alias, std::move(source));
 }
 
 bool LazySoundDevice::OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
 {
-    EnsureLoaded();
-    return device_ && device_->OpenStream(alias, std::move(stream));
+    return Load() && device_->OpenStream(alias, std::move(stream));
 }
 
 void LazySoundDevice::Stop(const QString& alias)

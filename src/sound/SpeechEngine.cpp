@@ -237,6 +237,14 @@ void SpeechEngine::Prepare()
 {
     if (d->unavailable || d->loaded)
         return;
+    // The sound device too, here on the caller's thread: an empty stream that
+    // ends at once. Without a device nothing can be said, known from now on.
+    auto empty = std::make_shared<SpeechStream>(22050);
+    empty->Finish();
+    if (!d->device.OpenStream(d->alias, empty)) {
+        d->MarkUnavailable();
+        return;
+    }
     Job j;
     j.prepareOnly = true;
     d->Post(std::move(j));

@@ -42,7 +42,8 @@ public:
     void Stop();
     // -1 while nothing can be said, 1 while speaking, 0 otherwise.
     int Status() const;
-    // Loads the module now, in the background, so the first Speak is quick.
+    // Opens the sound device now and loads the module in the background, so
+    // the first Speak is quick (and a missing device is known at once).
     void Prepare();
 
     void SetParams(const SpeechParams& params);

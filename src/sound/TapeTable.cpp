@@ -1,12 +1,14 @@
 #include "sound/TapeTable.h"
 
 #include "fare/DataIo.h"
-#include "platform/Cp932.h"
+#include "platform/Cp932Table.h"
 #include "platform/FileLookup.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -21,24 +23,6 @@ bool IsLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-// Lines that hold anything but blanks; CR LF, LF and a lone CR end a line.
-int CountLines(const char* p, const char* end)
-{
-    int lines = 0;
-    bool filled = false;
-    for (; p < end; ++p) {
-        if (IsLineEnd(*p)) {
-            lines += filled;
-            filled = false;
-            if (*p == '\r' && p + 1 < end && p[1] == '\n')
-                ++p;
-        } else if (!IsBlank(*p)) {
-            filled = true;
-        }
-    }
-    return lines + filled;
-}
-
 const char* SkipLineEnd(const char* p, const char* end)
 {
     if (p < end && *p == '\r')
@@ -46,6 +30,61 @@ const char* SkipLineEnd(const char* p, const char* end)
     if (p < end && *p == '\n')
         ++p;
     return p;
+}
+
+// The next line end at or after a point, for points that only move forward:
+// each byte is searched once, whatever mix of CR and LF the file has.
+class LineEnds {
+public:
+    LineEnds(const char* begin, const char* end)
+        : end_(end)
+        , lf_(Find(begin, end, '\n'))
+        , cr_(Find(begin, end, '\r'))
+    {
+    }
+    const char* Next(const char* p)
+    {
+        // Nothing lies between an earlier point and the end found from it.
+        if (lf_ < p)
+            lf_ = Find(p, end_, '\n');
+        if (cr_ < p)
+            cr_ = Find(p, end_, '\r');
+        return std::min(lf_, cr_);
+    }
+
+private:
+    static const char* Find(const char* p, const char* end, char c)
+    {
+        const auto* hit = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+        return hit ? hit : end;
+    }
+    const char* end_;
+    const char* lf_;
+    const char* cr_;
+};
+
+// Lines that hold anything but blanks; CR LF, LF and a lone CR end a line.
+int CountLines(const char* p, const char* end)
+{
+    LineEnds ends(p, end);
+    int lines = 0;
+    while (p < end) {
+        const char* stop = ends.Next(p);
+        const char* q = p;
+        while (q < stop && IsBlank(*q))
+            ++q;
+        lines += q < stop;
+        p = SkipLineEnd(stop, end);
+    }
+    return lines;
+}
+
+// The first `c` before the line's end, or the line's end.
+const char* FindInLine(const char* p, LineEnds& ends, char c)
+{
+    const char* stop = ends.Next(p);
+    const auto* hit = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(stop - p)));
+    return hit ? hit : stop;
 }
 
 enum class FlagValue { Ok, OutOfRange };
@@ -108,6 +147,7 @@ TapeTable TapeFile::Parse(const QByteArray& bytes)
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     table.entries.resize(static_cast<size_t>(CountLines(p, end)));
+    LineEnds ends(p, end);
 
     int item = 0; // 0 text, 1 step flag, 2 sound flag
     TapeEntry* entry = nullptr;
@@ -133,8 +173,7 @@ TapeTable TapeFile::Parse(const QByteArray& bytes)
             // Quoted: up to the closing quote, on the same line; anything
             // after it up to the separator is ignored.
             start = ++p;
-            while (p < end && *p != '"' && !IsLineEnd(*p))
-                ++p;
+            p = FindInLine(p, ends, '"');
             if (p == end || *p != '"') {
                 table.error = TapeReadError::UnclosedQuote;
                 return table;
@@ -143,8 +182,7 @@ TapeTable TapeFile::Parse(const QByteArray& bytes)
             while (p < end && *p != ',' && !IsLineEnd(*p))
                 ++p;
         } else {
-            while (p < end && *p != ',' && !IsLineEnd(*p))
-                ++p;
+            p = FindInLine(p, ends, ',');
             stop = p;
             while (stop > start && IsBlank(stop[-1]))
                 --stop;
@@ -163,7 +201,7 @@ TapeTable TapeFile::Parse(const QByteArray& bytes)
         }
 
         if (item == 0) {
-            entry->SpeechText = Cp932::Decode(start, stop - start);
+            entry->SpeechText = Cp932Table::Decode(start, stop - start);
         } else {
             raw = QByteArray::fromRawData(start, stop - start).trimmed();
             qint16 value = 0;

@@ -61,6 +61,7 @@ void mdlM_Tape::TapeLoad(const QString& folder, const QString& routeText)
     if (speechAvailable_) {
         view_.SetTapeGroupEnabled(true);
         view_.SetTapeButtonsEnabled(true);
+        speech_->Prepare();
     }
 }
 

@@ -22,6 +22,8 @@ public:
     virtual int Status() const = 0;
     // The engine's adjustment dialog with the given title.
     virtual void Adjust(const QString& title) = 0;
+    // A table is loaded: get ready, so the first announcement is quick.
+    virtual void Prepare() { }
 };
 
 // The tape frame grpM_Tape and its four buttons.

@@ -9,6 +9,7 @@
 #                          sets screen_w, screen_h
 #   e2e_start_n47 N47 [ARGS…]  copies N47 into $work, runs it there; sets n47_pid
 #   e2e_stop_n47           waits for the program to end; sets n47_rc
+#   e2e_start_dock H       a dock H pixels high at the bottom (with --wm); sets avail_h
 #
 # Set E2E_WM=openbox in the environment for the same effect as --wm.
 # E2E_KEEP is where a failure's screenshot and log are left (default: $PWD).
@@ -22,9 +23,11 @@ xvfb_pid=
 wm_pid=
 n47_pid=
 n47_rc=
+dock_pid=
 
 e2e_cleanup() {
     [ -n "$n47_pid" ] && kill "$n47_pid" 2>/dev/null
+    [ -n "$dock_pid" ] && kill "$dock_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -67,6 +70,7 @@ e2e_start_display() {
     [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
     export DISPLAY=":$(head -n1 "$work/display")"
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    avail_h=$screen_h
     if [ -n "$e2e_wm" ]; then
         openbox --sm-disable >"$work/wm.log" 2>&1 &
         wm_pid=$!
@@ -80,6 +84,21 @@ e2e_start_display() {
     else
         step "Xvfb on $DISPLAY, ${screen_w}x${screen_h}, no window manager"
     fi
+}
+
+# A dock along the bottom edge (window manager mode only): the screen's free
+# area ends above it. Sets avail_h.
+e2e_start_dock() { # HEIGHT
+    "${probe[@]}" dock "$1" >"$work/dock.log" 2>&1 &
+    dock_pid=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= 0, 0, $screen_w, $((screen_h - $1))\b" && break
+        sleep 0.1
+    done
+    xprop -root _NET_WORKAREA | grep -q "= 0, 0, $screen_w, $((screen_h - $1))\b" ||
+        fail "the window manager did not reserve the dock: $(xprop -root _NET_WORKAREA)"
+    avail_h=$((screen_h - $1))
+    step "dock of $1 px at the bottom"
 }
 
 # The program runs from its own copy, so a settings file written beside the

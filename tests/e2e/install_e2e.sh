@@ -38,14 +38,14 @@ id=org.n47.n47
 step "install into a scratch prefix"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
-for f in bin/N47 bin/n47-farefile lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so \
+for f in bin/N47 bin/n47-farefile bin/n47-render lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so \
     share/n47/sample/1.hy3 share/n47/sample/2.hy3 share/applications/$id.desktop \
-    share/metainfo/$id.metainfo.xml share/man/man1/N47.1 share/man/man1/n47-farefile.1 \
+    share/metainfo/$id.metainfo.xml share/man/man1/N47.1 share/man/man1/n47-farefile.1 share/man/man1/n47-render.1 \
     share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/48x48/apps/$id.png \
     share/icons/hicolor/256x256/apps/$id.png; do
     [ -f "$prefix/$f" ] || fail "the install lacks $f"
 done
-for f in bin/N47 bin/n47-farefile; do
+for f in bin/N47 bin/n47-farefile bin/n47-render; do
     readelf -d "$prefix/$f" | grep -q 'R.*PATH.*\[\$ORIGIN/../lib/n47\]' || fail "$f has no run path \$ORIGIN/../lib/n47"
 done
 grep -qx "Path=$prefix/share/n47/sample" "$prefix/share/applications/$id.desktop" ||
@@ -58,7 +58,7 @@ if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 fi
 if command -v man >/dev/null 2>&1; then
-    for page in N47 n47-farefile; do
+    for page in N47 n47-farefile n47-render; do
         MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>"$work/man.err" >/dev/null || fail "man $page"
         [ -s "$work/man.err" ] && { cat "$work/man.err"; fail "man $page warns"; }
     done
@@ -72,7 +72,7 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "cpack made no .deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 step "Depends: $depends"
-for need in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libzip4 fonts-ipafont-gothic; do
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libzip4 libsdl2 fonts-ipafont-gothic timgm6mb-soundfont; do
     [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
 done
 root=$work/root
@@ -87,6 +87,8 @@ cd "$elsewhere" || fail "no folder"
 "$root/usr/bin/N47" --version >"$work/version" 2>&1 || { cat "$work/version"; fail "N47 --version"; }
 grep -q "1\." "$work/version" || fail "N47 --version printed: $(cat "$work/version")"
 "$root/usr/bin/n47-farefile" check "$root/usr/share/n47/sample/1.hy3" | grep -q "32 stops" || fail "n47-farefile check"
+"$root/usr/bin/n47-render" "$root/usr/share/n47/sample/2.hy3" --stop 3 -o "$work/board.png" || fail "n47-render"
+[ -s "$work/board.png" ] || fail "n47-render wrote no picture"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!

@@ -12,9 +12,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e_lib.sh"
 e2e_init "${2:-}"
 e2e_start_display
+# Under a window manager a dock takes the bottom strip, as a taskbar does.
+[ -n "$e2e_wm" ] && e2e_start_dock 40
 [ -x "$n47" ] || fail "no executable at $n47"
 "${probe[@]}" hy3 "$work/12.hy3" || fail "cannot write the route fixture"
-e2e_start_n47 "$n47"
+settings=$work/restart.in4 # both runs keep their settings here
+e2e_start_n47 "$n47" --settings "$settings"
 
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
 board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear"
@@ -23,15 +26,14 @@ read -r px py pw ph < <(geometry "$panel")
 step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 [ "$bx,$by" = "0,0" ] || fail "board not at the top left"
 [ "$bw,$bh" = "1018,305" ] || fail "board size ${bw}x${bh}"
-# The panel's outer frame sits in the bottom right corner (no dock here, so the
-# available area is the whole screen).
+# The panel's outer frame sits in the bottom right corner of the free area.
 # A window manager frames the panel after it appears: give it a moment.
 for _ in $(seq 30); do
     read -r ox oy ow oh < <(outer_geometry "$panel")
-    [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$screen_h" ] && break
+    [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] && break
     sleep 0.1
 done
-[ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$screen_h" ] ||
+[ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] ||
     fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
 read -r px py pw ph < <(geometry "$panel")
 
@@ -224,9 +226,58 @@ find_window '^ルミナ - 型番:N47$' 1 >/dev/null || fail "board gone after No
 press_forward
 expect_cells "$(lit_first 50)" 5 "データ送り after No"
 
+step "changing what a restart keeps"
+click_box $((3450 + 105)) $((780 + 1125)) 1515 270   # Check2 "深夜料金" in Frame6
+click_box $((3450 + 120)) $((780 + 405)) 400 180     # HScroll1(0): a page towards its left end
+click_box $((3450 + 135)) $((780 + 900)) 400 180     # HScroll1(1): the same
+click_box 4935 45 330 300                             # Check4 ">>": the preview opens
+sleep 0.5
+xdotool windowmove "$panel" 200 500
+sleep 0.5
+read -r pox poy pow poh < <(outer_geometry "$panel")
+read -r _ _ pw _ < <(geometry "$panel")
+[ "$pw" -eq 594 ] || fail "preview not open: panel ${pw} px wide"
+step "panel frame ${pow}x${poh} at $pox,$poy"
+
 ask_close
 answer y # Yes
 e2e_stop_n47
 [ "$n47_rc" -eq 0 ] || fail "exit code $n47_rc after Yes"
-step "settings file written: $([ -f "$work/N47.in4" ] && echo yes || echo no)"
+[ -f "$settings" ] || fail "no settings file after Yes"
+saved=$("${probe[@]}" in4 show "$settings")
+step "saved: $saved"
+case $saved in
+input=0\ speed=*\ wait=*\ late=1\ preview=1\ panel=*\ board=900,600\ *) ;;
+*) fail "saved panel and board records: $saved" ;;
+esac
+case $saved in *speed=1\ * | *wait=0\ *) fail "a scroll bar kept its start value: $saved" ;; esac
+
+step "restart with the cell colours, label colour and zero fill changed in the file"
+"${probe[@]}" in4 paint "$settings" 0x404000 0x00FFFF || fail "cannot change the settings file"
+cp "$settings" "$work/expected.in4"
+e2e_start_n47 "$n47" --settings "$settings"
+panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear after the restart"
+board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear after the restart"
+sleep 1 # the window manager's frame
+read -r bx by _ _ < <(geometry "$board")
+[ "$bx,$by" = "60,40" ] || fail "board back at $bx,$by, not 60,40"
+read -r ox oy ow oh < <(outer_geometry "$panel")
+[ "$ox,$oy,$ow,$oh" = "$pox,$poy,$pow,$poh" ] ||
+    fail "panel frame back as ${ow}x${oh} at $ox,$oy, not ${pow}x${poh} at $pox,$poy"
+read -r px py pw ph < <(geometry "$panel")
+[ "$pw" -eq 594 ] || fail "preview not open after the restart"
+# Blank cells in the loaded background colour, labels in the loaded colour.
+back=$("${probe[@]}" count $((bx + 20)) $((by + 40)) 50 18 0 64 64 8) || fail "screenshot failed"
+[ "$back" -gt 500 ] || fail "cell 1 shows $back pixels of the loaded background"
+[ "$(label_pixels 255 255 0)" -gt 100 ] || fail "labels not in the loaded colour"
+# The keypad is in front: typing shows in the route display.
+press_key 10; press_key 1; press_key 2
+orange=$("${probe[@]}" count $((px + 17)) $((py + 8)) 54 21 255 128 0 60) || fail "screenshot failed"
+[ "$orange" -gt 10 ] || fail "keypad not in front after the restart"
+ask_close
+answer y # Yes
+e2e_stop_n47
+[ "$n47_rc" -eq 0 ] || fail "exit code $n47_rc after the second Yes"
+cmp -s "$settings" "$work/expected.in4" ||
+    fail "second run saved other settings: $("${probe[@]}" in4 show "$settings")"
 echo "PASS"

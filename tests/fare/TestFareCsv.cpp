@@ -164,7 +164,12 @@ void TestFareCsv::writerProblems_data()
     QTest::newRow("301 stops") << 301 << QString() << QString();
     QTest::newRow("one stop") << 1 << QString() << QStringLiteral("there is only one stop");
     QTest::newRow("302 stops") << 302 << QString() << QStringLiteral("there are 302 stops");
-    QTest::newRow("not in code page 932") << 3 << QStringLiteral("Café😀") << QStringLiteral("stop 3 ");
+    QTest::newRow("not in code page 932")
+        << 3 << QStringLiteral("Café😀") << QStringLiteral("stop 3 \"Café😀\": character 4, U+00E9,");
+    QTest::newRow("beyond the first plane")
+        << 3 << QStringLiteral("駅😀") << QStringLiteral("stop 3 \"駅😀\": character 2, U+1F600,");
+    QTest::newRow("invisible mark") << 2 << QStringLiteral("駅\uFEFF前")
+                                    << QStringLiteral("stop 2 \"駅\uFEFF前\": character 2, U+FEFF,");
     QTest::newRow("name too long") << 2 << QString(40000, u'駅')
                                    << QStringLiteral("stop 2: the name is 80000 bytes");
 }

@@ -6,10 +6,14 @@
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
+#include "frame/TapePanel.h"
 #include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
+#include "platform/UiWait.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOption.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +45,11 @@ private slots:
     void placesOffEveryScreenComeBack();
     void keypadDisplays();
     void routeSettingAndStepping();
+    void lampTestTakesNoQueuedKey();
+    void closeDuringWaitAskedAfter_data();
+    void closeDuringWaitAskedAfter();
     void optionsDialogRestartsScroller();
+    void optionsDialogAppliesAtOk();
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
@@ -272,9 +280,93 @@ void TestAppFrame::routeSettingAndStepping()
     QVERIFY(!panel.Frame6->isEnabled());
     panel.Check1->click();
     QVERIFY(panel.Frame1[1]->isEnabled());
-    QVERIFY(!panel.grpM_Tape->isEnabled()); // no speech engine
+    // The tape group opens again when there is a voice, though its load failed.
+    QCOMPARE(panel.grpM_Tape->isEnabled(), app.Tape().Tape().SpeechAvailable());
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
     QCOMPARE(quits, 0);
+}
+
+// Route 12 with three stops; cell c of stop s holds 100 * s + c.
+static void WriteRoute12(const QTemporaryDir& dir)
+{
+    std::vector<FareRecord> records(3);
+    for (int s = 0; s < 3; ++s) {
+        records[s].StopName = QStringLiteral("停留所%1").arg(s + 1);
+        records[s].TicketNo = static_cast<qint16>(s + 1);
+        for (int c = 1; c <= 126; ++c)
+            records[s].Values[c] = static_cast<qint16>(100 * (s + 1) + c);
+    }
+    QString error;
+    QVERIFY2(FareFileWriter::Write(
+                 dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
+        qPrintable(error));
+}
+
+void TestAppFrame::lampTestTakesNoQueuedKey()
+{
+    // A step key already queued when the reset starts must not run inside
+    // the lamp test (the real pump of the program, not a fake).
+    QTemporaryDir dir;
+    WriteRoute12(dir);
+    AppFrame app;
+    app.quit = [] {};
+    app.StartUp();
+    app.Settings().SetText(Setting::Text2_0, dir.path());
+    frmCtl& panel = app.Panel();
+    panel.Frame1DblClick(0);
+    for (int key : { 10, 1, 2, 11, 1 })
+        panel.CommandButton1[key]->click();
+    panel.Command1[1]->click(); // first route: the step buttons are enabled from here on
+    QVERIFY(panel.Command2[1]->isEnabled());
+
+    QCoreApplication::postEvent(
+        &panel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    QCoreApplication::postEvent(
+        &panel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    panel.Command1[1]->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(app.Controller().Data().CurrentIndex, qint16(0));
+    QCOMPARE(app.Board().Degit[1]->Value().toInt(), 101);
+}
+
+void TestAppFrame::closeDuringWaitAskedAfter_data()
+{
+    QTest::addColumn<bool>("lampTest"); // else a bare input-free wait, as a synchronous sound's
+    QTest::addColumn<bool>("toWindow"); // the window system's request, else the widget's
+    QTest::newRow("lamp test, window system") << true << true;
+    QTest::newRow("lamp test, widget") << true << false;
+    QTest::newRow("sound wait, window system") << false << true;
+}
+
+void TestAppFrame::closeDuringWaitAskedAfter()
+{
+    QFETCH(bool, lampTest);
+    QFETCH(bool, toWindow);
+    QTemporaryDir dir;
+    WriteRoute12(dir);
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    app.Settings().SetText(Setting::Text2_0, dir.path());
+    frmCtl& panel = app.Panel();
+    QVERIFY(panel.windowHandle());
+    QObject* target = toWindow ? static_cast<QObject*>(panel.windowHandle()) : &panel;
+    QCoreApplication::postEvent(target, new QCloseEvent);
+    if (lampTest) {
+        panel.Frame1DblClick(0);
+        for (int key : { 10, 1, 2, 11, 1 })
+            panel.CommandButton1[key]->click();
+        panel.Command1[1]->click();
+        QCOMPARE(app.Controller().Data().CurrentIndex, qint16(0));
+    } else {
+        UiWait::WaitWithoutInput(50);
+    }
+    QCOMPARE(MessageBox::Count(), 0); // not asked in the middle of the wait
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QTRY_COMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
+    QCOMPARE(quits, 1);
 }
 
 void TestAppFrame::optionsDialogRestartsScroller()
@@ -290,6 +382,44 @@ void TestAppFrame::optionsDialogRestartsScroller()
     QVERIFY(windowsDisabledInside);
     QVERIFY(app.Board().isEnabled());
     QVERIFY(panel.isEnabled());
+}
+
+// "設定..." shows the real dialog modally over the disabled windows; a colour
+// and the labelling scheme changed there reach the board only at OK.
+void TestAppFrame::optionsDialogAppliesAtOk()
+{
+    AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    Form1& board = app.Board();
+    frmOption* dialog = app.OptionDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isHidden()); // created hidden at start-up
+    dialog->pickers.colour = [](QWidget*, quint32& colour, SettingsStore::CustColorTable&) {
+        colour = 0x0000FF;
+        return true;
+    };
+    const QString label1 = board.lblSeiriNum[1]->text();
+    bool disabledWhileOpen = false, boardUnchangedBeforeOk = false;
+    QTimer::singleShot(0, dialog, [&] {
+        disabledWhileOpen = dialog->isVisible() && !board.isEnabled() && !panel.isEnabled();
+        dialog->Get<QPushButton>(QStringLiteral("Command8"), 0)->click();
+        QTest::keyClick(dialog->Get<QComboBox>(QStringLiteral("Combo2")), Qt::Key_Down); // "0,1,2..."
+        boardUnchangedBeforeOk = board.Degit[1]->BackColor() == 0x808080;
+        dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QVERIFY(disabledWhileOpen);
+    QVERIFY(boardUnchangedBeforeOk);
+    QVERIFY(dialog->isHidden());
+    QVERIFY(board.isEnabled());
+    QVERIFY(panel.isEnabled());
+    QCOMPARE(app.Settings().Int(Setting::Command8_0), 0x0000FF);
+    QCOMPARE(board.Degit[1]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
+    QVERIFY(board.lblSeiriNum[1]->text() != label1);
 }
 
 void TestAppFrame::previewOpensOnScreen()

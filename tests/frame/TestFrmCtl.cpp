@@ -43,6 +43,7 @@ private slots:
     void keyboard_data();
     void keyboard();
     void keyboardWhileBoardActive();
+    void keypadKeysFromTheLists();
 };
 
 void TestFrmCtl::window()
@@ -322,8 +323,11 @@ void TestFrmCtl::keyboard_data()
     QTest::addColumn<int>("clicks");
     QTest::newRow("digit") << int(Qt::Key_5) << false << true << false << "CommandButton1(5)" << 1;
     QTest::newRow("keypad digit") << int(Qt::Key_7) << true << true << false << "CommandButton1(7)" << 1;
-    QTest::newRow("digit, lists in front")
+    // A digit typed into the focused list is the list's; R brings the keypad
+    // to the front and counts.
+    QTest::newRow("digit, lists in front, a list focused")
         << int(Qt::Key_5) << false << false << false << "CommandButton1(5)" << 0;
+    QTest::newRow("R, lists in front") << int(Qt::Key_R) << false << false << false << "CommandButton1(10)" << 1;
     QTest::newRow("route key R") << int(Qt::Key_R) << false << true << false << "CommandButton1(10)" << 1;
     QTest::newRow("section key S") << int(Qt::Key_S) << false << true << false << "CommandButton1(11)" << 1;
     QTest::newRow("Return, keypad reset")
@@ -373,6 +377,39 @@ void TestFrmCtl::keyboardWhileBoardActive()
     QSignalSpy spy(f.panel.Command2[1], &QPushButton::clicked);
     QTest::keyClick(&f.board, Qt::Key_Right);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestFrmCtl::keypadKeysFromTheLists()
+{
+    // At first start the digit lists are in front: the keys of the README
+    // still enter route 1, section 1; F switches the frames back and forth;
+    // a digit typed into a focused list picks that digit in the list.
+    AppFrame app;
+    app.quit = [] { };
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    QCOMPARE(panel.FrontFrame(), 0);
+    QApplication::setActiveWindow(&panel);
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QTest::keyClicks(&panel, QStringLiteral("r1s1"));
+    QCOMPARE(panel.FrontFrame(), 1);
+    QCOMPARE(panel.Label2[0]->text(), QStringLiteral("1"));
+    QCOMPARE(panel.Label2[2]->text(), QStringLiteral("1"));
+
+    QVERIFY(panel.Frame1[0]->toolTip().contains(QStringLiteral("(F)")));
+    QTest::keyClick(&panel, Qt::Key_F);
+    QCOMPARE(panel.FrontFrame(), 0);
+    panel.List2[4]->setFocus();
+    QTest::keyClick(&panel, Qt::Key_7);
+    QCOMPARE(panel.FrontFrame(), 0);
+    QCOMPARE(panel.List2[4]->currentRow(), 7);
+    QTest::keyClick(&panel, Qt::Key_F);
+    QCOMPARE(panel.FrontFrame(), 1);
+
+    // Locked input (display clear) switches nothing.
+    panel.Frame1[1]->setEnabled(false);
+    QTest::keyClick(&panel, Qt::Key_F);
+    QCOMPARE(panel.FrontFrame(), 1);
 }
 
 QTEST_MAIN(TestFrmCtl)

@@ -44,6 +44,8 @@ private slots:
     void PathByRoute_data();
     void PathByRoute();
     void LargeFile();
+    void SampleTablesFollowTheirRoutes_data();
+    void SampleTablesFollowTheirRoutes();
 };
 
 void TestTapeTable::Parse_data()
@@ -59,6 +61,8 @@ void TestTapeTable::Parse_data()
         << QStringLiteral("次は、駅前です。|1|0;発車します|0|2");
     QTest::newRow("LF lines, no final line end")
         << QByteArray("a,1,0\nb,0,3") << E::None << 2 << QStringLiteral("a|1|0;b|0|3");
+    QTest::newRow("lone CR and mixed line ends")
+        << QByteArray("a,1,0\rb,0,1\n\rc,1,1\r\n") << E::None << 3 << QStringLiteral("a|1|0;b|0|1;c|1|1");
     QTest::newRow("quoted text holds commas") << Sjis(QStringLiteral("\"次は、駅前、終点です。\",1,1\r\n"))
                                               << E::None << 1 << QStringLiteral("次は、駅前、終点です。|1|1");
     QTest::newRow("blanks around items, quoted number")
@@ -163,6 +167,36 @@ void TestTapeTable::LargeFile()
     QCOMPARE(t.entriesRead, 10000);
     QCOMPARE(t.entries.back().SpeechText.size(), 500);
     QCOMPARE(t.entries[9999].StepFlag, qint16(1));
+}
+
+void TestTapeTable::SampleTablesFollowTheirRoutes_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("1") << QStringLiteral("1");
+    QTest::newRow("2") << QStringLiteral("2");
+}
+
+void TestTapeTable::SampleTablesFollowTheirRoutes()
+{
+    // Every stop after the first is announced with a step, so the board
+    // follows the tape from the first stop to the last.
+    QFETCH(QString, route);
+    const QString folder = QStringLiteral(N47_SAMPLE_DIR "/");
+    QFile csv(folder + route + QStringLiteral(".csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QStringList stops;
+    for (const QString& line : QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1Char('#')) && !line.trimmed().isEmpty())
+            stops << line.section(QLatin1Char(','), 0, 0);
+    const TapeTable t = TapeFile::Load(TapeFile::TapePath(folder, route));
+    QVERIFY(t.Ok());
+    QStringList stepped;
+    for (const TapeEntry& e : t.entries)
+        if (e.StepFlag == 1)
+            stepped << e.SpeechText;
+    QCOMPARE(stepped.size(), stops.size() - 1);
+    for (qsizetype i = 0; i < stepped.size(); ++i)
+        QVERIFY2(stepped[i].contains(stops[i + 1]), qPrintable(stepped[i]));
 }
 
 QTEST_GUILESS_MAIN(TestTapeTable)

@@ -145,8 +145,11 @@ void DrawGlyph(QPainter& p, const std::array<QPainterPath, 8>& paths, quint8 mas
 // with the segment paths once, then copied wherever it is shown. Drawing
 // without anti-aliasing at whole-pixel offsets covers the same pixels.
 struct Coverage {
-    int left = 0, top = 0, width = 0, height = 0;
-    std::vector<quint8> bits; // width * height, 1 where covered
+    struct Run {
+        int y, x, length;
+    };
+    std::vector<Run> runs; // covered pixels, row by row, left to right
+    int left = 0, right = 0; // covered columns: left <= x < right
 };
 
 Coverage MakeCoverage(int style, int sizeClass, quint8 mask)
@@ -179,14 +182,20 @@ Coverage MakeCoverage(int style, int sizeClass, quint8 mask)
     if (x2 < 0)
         return c;
     c.left = x1 - origin.x();
-    c.top = y1 - origin.y();
-    c.width = x2 - x1 + 1;
-    c.height = y2 - y1 + 1;
-    c.bits.resize(size_t(c.width) * size_t(c.height));
-    for (int y = 0; y < c.height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y1 + y));
-        for (int x = 0; x < c.width; ++x)
-            c.bits[size_t(y) * size_t(c.width) + size_t(x)] = line[x1 + x] != 0xFF000000u;
+    c.right = x2 + 1 - origin.x();
+    for (int y = y1; y <= y2; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = x1; x <= x2;) {
+            if (line[x] == 0xFF000000u) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end <= x2 && line[end] != 0xFF000000u)
+                ++end;
+            c.runs.push_back({ y - origin.y(), x - origin.x(), end - x });
+            x = end;
+        }
     }
     return c;
 }
@@ -200,19 +209,22 @@ const Coverage& GlyphCoverage(int style, int sizeClass, quint8 mask)
     return *slot;
 }
 
-// Sets the covered pixels of a glyph placed at x to `colour`, inside the image.
-void Stamp(QImage& image, const Coverage& c, int x, QRgb colour)
+// Sets the covered pixels of a glyph placed at x to `colour`, inside the
+// picture (`lines` points at its first row, `stride` pixels apart).
+void Stamp(QRgb* lines, qsizetype stride, QSize size, const Coverage& c, int x, QRgb colour)
 {
-    const int left = std::max(0, x + c.left);
-    const int right = std::min(image.width(), x + c.left + c.width);
-    const int top = std::max(0, c.top);
-    const int bottom = std::min(image.height(), c.top + c.height);
-    for (int y = top; y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const quint8* bits = c.bits.data() + size_t(y - c.top) * size_t(c.width);
-        for (int px = left; px < right; ++px)
-            if (bits[px - x - c.left])
-                line[px] = colour;
+    const bool inside = x + c.left >= 0 && x + c.right <= size.width();
+    for (const Coverage::Run& run : c.runs) {
+        if (run.y < 0 || run.y >= size.height())
+            continue;
+        int from = x + run.x, to = from + run.length;
+        if (!inside) {
+            from = std::max(from, 0);
+            to = std::min(to, size.width());
+            if (from >= to)
+                continue;
+        }
+        std::fill(lines + run.y * stride + from, lines + run.y * stride + to, colour);
     }
 }
 
@@ -385,12 +397,15 @@ void Draw(QImage& image, const M_DegitModel& m, const QString& text)
 
     // The same glyphs in the same order as the reference drawing, stamped
     // from their coverage masks.
+    auto* lines = reinterpret_cast<QRgb*>(image.bits()); // one detach for the whole drawing
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const QSize size = image.size();
     const int eights = std::min<int>(m.Keta(), image.width() / advance + 1);
     if (eights > 0) {
         const Coverage& eight = GlyphCoverage(style, sizeClass, 0x7F);
         const QRgb base = FromBgr(m.BaseForeColor()).rgb();
         for (int i = 0; i < eights; ++i)
-            Stamp(image, eight, i * advance, base);
+            Stamp(lines, stride, size, eight, i * advance, base);
     }
     const qsizetype n = text.size();
     const qint64 x0 = qint64(image.width()) - qint64(n) * advance;
@@ -401,7 +416,7 @@ void Draw(QImage& image, const M_DegitModel& m, const QString& text)
             continue;
         const quint8 mask = Segments(text.at(i));
         if (mask)
-            Stamp(image, GlyphCoverage(style, sizeClass, mask), int(x), lit);
+            Stamp(lines, stride, size, GlyphCoverage(style, sizeClass, mask), int(x), lit);
     }
 }
 

@@ -56,8 +56,8 @@ OptionPickers OptionPickers::Library()
     };
     p.file = [](QWidget* owner, const QString& filter, const QString& title) {
         const QByteArray bytes = Cp932::Encode(filter);
-        return FromLibrary(
-            Lm3FileDlg(Handle(owner), 0, bytes.constData(), "", Cp932::Encode(title).constData()));
+        return FromLibrary(Lm3FileDlg(Handle(owner), 0, bytes.constData(), static_cast<int32_t>(bytes.size()),
+            "", Cp932::Encode(title).constData()));
     };
     p.colour = [](QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table) {
         int32_t c = static_cast<int32_t>(colour);
@@ -273,10 +273,8 @@ bool frmOption::Acceptable(const QString& path)
 {
     if (Cp932::CanEncode(path))
         return true;
-    MessageBox::Show(this, QMessageBox::Warning, MessageBox::AppTitle(),
-        u"選択した場所「%1」には、設定ファイルに保存できない文字が含まれているため使用できません。"
-        u"保存できる文字だけの名前のフォルダーやファイルを選んでください。"_s.arg(path),
-        QMessageBox::Ok);
+    MessageBox::Show(
+        this, QMessageBox::Warning, MessageBox::AppTitle(), Cp932::RefusedPathText(path), QMessageBox::Ok);
     return false;
 }
 

@@ -45,23 +45,22 @@ std::unique_ptr<SpeechSynth> SpeechSynth::Create(const QString& dictionaryDir)
     s->tagger_ = MeCab::createTagger(args.constData());
     if (!s->tagger_)
         return nullptr;
-    // Synchronous output in 20 ms pieces; never let the library end the program.
-    s->rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, espeakINITIALIZE_DONT_EXIT);
+    // One voice for the whole run, never terminated: the library cannot be
+    // started again after it has been shut down. Synchronous output in
+    // 20 ms pieces; the library must never end the program.
+    static const int rate = [] {
+        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, espeakINITIALIZE_DONT_EXIT);
+        return r > 0 && espeak_SetVoiceByName("ja") == EE_OK ? r : 0;
+    }();
+    s->rate_ = rate;
     if (s->rate_ <= 0)
         return nullptr;
-    if (espeak_SetVoiceByName("ja") != EE_OK) {
-        espeak_Terminate();
-        s->rate_ = 0;
-        return nullptr;
-    }
     espeak_SetSynthCallback(OnSamples);
     return s;
 }
 
 SpeechSynth::~SpeechSynth()
 {
-    if (rate_ > 0)
-        espeak_Terminate();
     delete tagger_;
 }
 

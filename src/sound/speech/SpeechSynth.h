@@ -13,7 +13,8 @@ class Tagger;
 class SpeechSynth : public ISpeechSynth {
 public:
     // Null when the dictionary or the voice cannot be loaded. eSpeak NG has
-    // one state per process: one synthesiser at a time.
+    // one state per process: one synthesiser at a time, on one thread at a
+    // time.
     static std::unique_ptr<SpeechSynth> Create(const QString& dictionaryDir);
     ~SpeechSynth() override;
 
