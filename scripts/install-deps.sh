@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
   libmecab-dev mecab-ipadic-utf8 libespeak-ng-dev
   fonts-ipafont

@@ -73,6 +73,12 @@ AppFrame::AppFrame(const StartOptions& options)
         seiriken_->SetPlgin(settings_->Text(Setting::txtSeiriPlgDir));
         return 0;
     };
+    iniTargets_->setOptionInfo = [this](const std::function<void(char)>& fillBlock) {
+        if (optionDialog_)
+            optionDialog_->SetOptionInfo(fillBlock);
+        else
+            iniTargets_->LoadOptionsDirectly(fillBlock);
+    };
     iniIo_ = std::make_unique<mdlIniIo>(*settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };

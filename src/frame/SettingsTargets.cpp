@@ -3,8 +3,8 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 #include "frame/Form1.h"
-#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
+#include "platform/widgets/MessageBox.h"
 
 SettingsTargets::SettingsTargets(Form1& board, frmCtl& panel)
     : board_(board)
@@ -45,8 +45,18 @@ void SettingsTargets::SetScrollerColors(quint32 back, quint32 fore)
     board_.ChimeiCtl->SetForeColor(fore);
 }
 
-void SettingsTargets::OptionInfoLoaded()
+void SettingsTargets::SetOptionInfo(const std::function<void(char block)>& fillBlock)
 {
+    if (setOptionInfo)
+        setOptionInfo(fillBlock);
+    else
+        LoadOptionsDirectly(fillBlock);
+}
+
+void SettingsTargets::LoadOptionsDirectly(const std::function<void(char block)>& fillBlock)
+{
+    for (char block : { 'A', 'B', 'C', 'D', 'E', 'F' })
+        fillBlock(block);
     // The loaded picture choices and label colours for the lit backlight.
     panel_.Option4_Click(panel_.BacklightIndex());
     if (setPlgin)

@@ -14,6 +14,9 @@ public:
 
     // Installed by the frame; a no-op while empty.
     std::function<void()> setProp;
+    // The options dialog's own loading of blocks A-F; while empty the blocks
+    // go straight into the store, then the backlight and setPlgin follow.
+    std::function<void(const std::function<void(char block)>& fillBlock)> setOptionInfo;
     // The ticket plug-in applied again; returns its error number (0 = none).
     std::function<int()> setPlgin;
 
@@ -21,7 +24,10 @@ public:
     void SetCell(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit) override;
     void SetClockColors(quint32 back, quint32 base, quint32 lit) override;
     void SetScrollerColors(quint32 back, quint32 fore) override;
-    void OptionInfoLoaded() override;
+    void SetOptionInfo(const std::function<void(char block)>& fillBlock) override;
+    // Without the dialog: every block into the store, then the backlight and
+    // the plug-in.
+    void LoadOptionsDirectly(const std::function<void(char block)>& fillBlock);
     CtrlDataInfo GetCtrlDataInfo() const override;
     void SetCtrlDataInfo(const CtrlDataInfo& info) override;
     FormInfo GetFormInfo() const override;

@@ -269,10 +269,12 @@ void mdlIniIo::Apply(const Image& image)
         targets_.SetCell(k, image.cells[static_cast<size_t>(k - 1)], back, base, lit);
     targets_.SetClockColors(back, base, lit);
     targets_.SetScrollerColors(colour(Setting::Command9_0), colour(Setting::Command9_1));
-    for (const SettingDef& d : SettingsStore::Definitions())
-        settings_.SetValue(d.key, image.options[static_cast<size_t>(d.key)]);
+    targets_.SetOptionInfo([this, &image](char block) {
+        for (const SettingDef& d : SettingsStore::Definitions())
+            if (d.block == block)
+                settings_.SetValue(d.key, image.options[static_cast<size_t>(d.key)]);
+    });
     settings_.CustColors() = image.custColors;
-    targets_.OptionInfoLoaded();
     targets_.SetCtrlDataInfo(image.ctrl);
     targets_.SetFormInfo(image.form);
     targets_.SetProp();

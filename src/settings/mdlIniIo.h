@@ -41,9 +41,10 @@ public:
     virtual void SetCell(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit) = 0;
     virtual void SetClockColors(quint32 back, quint32 base, quint32 lit) = 0;
     virtual void SetScrollerColors(quint32 back, quint32 fore) = 0;
-    // After the store took blocks A-F: the current backlight and the ticket
-    // plug-in are applied again.
-    virtual void OptionInfoLoaded() = 0;
+    // Blocks A-F into the options: `fillBlock(block)` writes that block into
+    // the store; the implementation calls it for 'A' ... 'F' in order and
+    // applies the current backlight and the ticket plug-in again on the way.
+    virtual void SetOptionInfo(const std::function<void(char block)>& fillBlock) = 0;
     virtual CtrlDataInfo GetCtrlDataInfo() const = 0;
     virtual void SetCtrlDataInfo(const CtrlDataInfo& info) = 0;
     virtual FormInfo GetFormInfo() const = 0;

@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray bytes
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const IoResult<mdlIniIo::Image> image = mdlIniIo::Decode(bytes);
     if (!image) {
         if (image.error().message.isEmpty())
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         || again.value().cells != image.value().cells || again.value().custColors != image.value().custColors)
         __builtin_trap();
     for (size_t i = 0; i < image.value().options.size(); ++i)
-        if (image.value().options[i].typeId() == QMetaType::Int && again.value().options[i] != image.value().options[i])
+        if (image.value().options[i].typeId() == QMetaType::Int
+            && again.value().options[i] != image.value().options[i])
             __builtin_trap();
     return 0;
 }

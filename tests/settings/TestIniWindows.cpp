@@ -7,10 +7,15 @@
 #include "frame/Form1.h"
 #include "frame/SettingsTargets.h"
 #include "frame/frmCtl.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "settings/mdlIniIo.h"
+#include "settings/widgets/frmOption.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +53,7 @@ class TestIniWindows : public QObject {
     Q_OBJECT
 private slots:
     void roundTrip();
+    void wholeProgramRoundTrip();
     void firstRunComesBackAsLeft();
 };
 
@@ -120,6 +126,61 @@ void TestIniWindows::roundTrip()
     QFile first(path), second(again);
     QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
     QCOMPARE(second.readAll(), first.readAll());
+}
+
+// The whole program, twice: what the first run holds at exit shows in the
+// second run's options dialog, its preview cell, the board and the panel.
+void TestIniWindows::wholeProgramRoundTrip()
+{
+    QTemporaryDir dir;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    const CtrlDataInfo panelState { 0, 1500, 2500, 1, 1, 1500, 3000 };
+    {
+        AppFrame first(options);
+        first.quit = [] {};
+        first.StartUp();
+        IniFixtures::ChangeEverything(first.Settings());
+        first.Panel().SetCtrlDataInfo(panelState);
+        first.Board().SetFormInfo(FormInfo { 450, 600 });
+        first.ShutDown();
+    }
+    AppFrame second(options);
+    second.quit = [] {};
+    second.StartUp();
+    SettingsStore expected(FixedDay);
+    IniFixtures::ChangeEverything(expected);
+    const frmOption& dialog = *second.OptionDialog();
+    int shown = 0;
+    for (const SettingDef& d : SettingsStore::Definitions()) {
+        QVERIFY2(second.Settings().Value(d.key) == expected.Value(d.key), qPrintable(d.name));
+        QWidget* w = dialog.Controls()(d.name);
+        if (!w)
+            continue;
+        ++shown;
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            QCOMPARE(edit->text(), expected.Text(d.key));
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            QCOMPARE(label->text(), expected.Text(d.key));
+        else if (auto* radio = qobject_cast<QRadioButton*>(w))
+            QVERIFY2(radio->isChecked() == expected.Selected(d.key), qPrintable(d.name));
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            QVERIFY2((check->checkState() == Qt::Checked) == expected.Checked(d.key), qPrintable(d.name));
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            QVERIFY2(combo->currentIndex() == expected.Int(d.key), qPrintable(d.name));
+        else if (auto* colour = qobject_cast<ColourButton*>(w))
+            QCOMPARE(colour->Colour(), static_cast<quint32>(expected.Int(d.key)));
+        else
+            --shown;
+    }
+    QCOMPARE(shown, kSettingCount);
+    QCOMPARE(dialog.Preview()->BackColor(), static_cast<quint32>(expected.Int(Setting::Command8_0)));
+    QCOMPARE(dialog.Preview()->DegitForeColor(), static_cast<quint32>(expected.Int(Setting::Command8_2)));
+    QCOMPARE(second.Settings().CustColors(), expected.CustColors());
+    QCOMPARE(second.Panel().GetCtrlDataInfo(), panelState);
+    QCOMPARE(second.Board().GetFormInfo(), (FormInfo { 450, 600 }));
+    // SetProp ran: the labels are hidden as Check1 now says.
+    QCOMPARE(second.Board().lblSeiriNum[1]->isVisible(), expected.Checked(Setting::Check1));
 }
 
 // The whole program, twice: an untouched first run comes back with the digit

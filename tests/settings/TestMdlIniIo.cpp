@@ -36,7 +36,7 @@ public:
     QStringList calls;
     QStringList errors;
     SettingsStore* store = nullptr;
-    QVariant seenAtOptionInfo; // Text2(0) as the store held it then
+    QVariant seenAtOptionInfo; // Text2(0) and Check1 once block A is filled
 
     FakeTargets()
     {
@@ -65,10 +65,16 @@ public:
         calls << QStringLiteral("SetScrollerColors");
         scroller = { back, fore };
     }
-    void OptionInfoLoaded() override
+    void SetOptionInfo(const std::function<void(char block)>& fillBlock) override
     {
-        calls << QStringLiteral("OptionInfoLoaded");
-        seenAtOptionInfo = store ? store->Value(Setting::Text2_0) : QVariant();
+        calls << QStringLiteral("SetOptionInfo");
+        for (char block : { 'A', 'B', 'C', 'D', 'E', 'F' }) {
+            fillBlock(block);
+            // Each block lands whole, and only it.
+            if (store && block == 'A')
+                seenAtOptionInfo
+                    = QVariantList { store->Value(Setting::Text2_0), store->Value(Setting::Check1) };
+        }
     }
     CtrlDataInfo GetCtrlDataInfo() const override
     {
@@ -290,6 +296,7 @@ void TestMdlIniIo::loadAndSaveOrder()
     SettingsStore store(FixedDay);
     FakeTargets t;
     store.SetText(Setting::Text2_0, QStringLiteral("fares"));
+    store.SetInt(Setting::Check1, 0);
     const QString path = dir_.filePath(QStringLiteral("order.in4"));
     QVERIFY(mdlIniIo(store, t, path).SaveIni());
     QCOMPARE(t.calls, (QStringList { u"GetCell x126"_s, u"GetCtrlDataInfo"_s, u"GetFormInfo"_s }));
@@ -299,10 +306,11 @@ void TestMdlIniIo::loadAndSaveOrder()
     loaded.store = &fresh;
     mdlIniIo(fresh, loaded, path).LoadIni();
     QCOMPARE(loaded.calls,
-        (QStringList { u"SetCell x126"_s, u"SetClockColors"_s, u"SetScrollerColors"_s, u"OptionInfoLoaded"_s,
+        (QStringList { u"SetCell x126"_s, u"SetClockColors"_s, u"SetScrollerColors"_s, u"SetOptionInfo"_s,
             u"SetCtrlDataInfo"_s, u"SetFormInfo"_s, u"SetProp"_s }));
-    // The store holds the file's options before the backlight is applied again.
-    QCOMPARE(loaded.seenAtOptionInfo.toString(), QStringLiteral("fares"));
+    // Block by block: after A the folder is loaded, B's Check1 not yet.
+    QCOMPARE(loaded.seenAtOptionInfo.toList(), (QVariantList { u"fares"_s, 1 }));
+    QCOMPARE(fresh.Int(Setting::Check1), 0);
 }
 
 // Each row: what lies at the settings path. A broken file is never applied:

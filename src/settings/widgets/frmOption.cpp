@@ -111,6 +111,11 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     f.setPixelSize(Twips::PointsToPx(9));
     setFont(f);
     ControlBuilder::SetBackColor(this, 0xC0C0C0);
+    // Disabled captions dark enough to read on the grey.
+    QPalette pal = palette();
+    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    setPalette(pal);
     setFixedSize(Twips::ToPx(kWidthTwips - kBorderTwips), Twips::ToPx(kHeightTwips));
 
     controls_
