@@ -31,15 +31,21 @@ using Clock = std::chrono::steady_clock;
 // 20 characters, kanji among them.
 const QString kSentence = QStringLiteral("次は、文化会館前です。お降りの方はどうぞ");
 
-long RssKb()
+// A field of /proc/self/status in kB ("VmRSS", "RssAnon", "RssFile").
+long StatusKb(const QByteArray& field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+long RssKb()
+{
+    return StatusKb("VmRSS");
 }
 
 double Median(std::vector<double> v)
@@ -90,18 +96,24 @@ struct FirstLoud {
 
 class EngineSpeech : public ISpeech {
 public:
-    explicit EngineSpeech(SpeechEngine& e)
+    explicit EngineSpeech(SpeechEngine& e, bool prepare = true)
         : e_(e)
+        , prepare_(prepare)
     {
     }
     void Speak(const QString& text) override { e_.Speak(text); }
     void Stop() override { e_.Stop(); }
     int Status() const override { return e_.Status(); }
     void Adjust(const QString&) override { }
-    void Prepare() override { e_.Prepare(); }
+    void Prepare() override
+    {
+        if (prepare_)
+            e_.Prepare();
+    }
 
 private:
     SpeechEngine& e_;
+    bool prepare_;
 };
 
 class NoView : public ITapeView {
@@ -139,9 +151,10 @@ void UseDummyDriverWithoutCard()
         qputenv("SDL_AUDIODRIVER", "dummy");
 }
 
-// One press of "送り" in a fresh process: the engine loads at this press.
-// Prints "<ms> <rss before kB> <rss after kB>".
-int ColdOnce()
+// The first press of "送り" in a fresh process, right after the table load:
+// with the load's warm-up under way, or without it, the engine loading at
+// the press. Prints "<ms> <rss before kB> <rss after kB> <anonymous kB added>".
+int ColdOnce(bool prepare)
 {
     UseDummyDriverWithoutCard();
     QTemporaryDir dir;
@@ -159,16 +172,21 @@ int ColdOnce()
     settings.SetInt(Setting::Option2_3, -1);
     NoView view;
     NoBoard board;
-    mdlM_Tape tape(settings, sound, view, [&engine] { return std::make_unique<EngineSpeech>(engine); });
+    mdlM_Tape tape(settings, sound, view,
+        [&engine, prepare] { return std::make_unique<EngineSpeech>(engine, prepare); });
     tape.TapeInit();
-    // Loaded as route setting does, without its warm-up: the press pays for the load.
     const long before = RssKb();
+    const long anonBefore = StatusKb("RssAnon");
     tape.TapeLoad(dir.path(), QStringLiteral("1"));
     loud.Arm();
     const auto start = Clock::now();
     tape.CmdTapeNextClick(board);
     const double ms = loud.WaitMs(start, 10000);
-    std::printf("%.2f %ld %ld\n", ms, before, RssKb());
+    // Memory once the engine is surely in: after the voice has spoken.
+    const auto until = Clock::now() + std::chrono::milliseconds(300);
+    while (Clock::now() < until)
+        QCoreApplication::processEvents();
+    std::printf("%.2f %ld %ld %ld\n", ms, before, RssKb(), StatusKb("RssAnon") - anonBefore);
     return ms < 0 ? 1 : 0;
 }
 
@@ -178,25 +196,36 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--cold-once")))
-        return ColdOnce();
+        return ColdOnce(!app.arguments().contains(QStringLiteral("--no-warm-up")));
     UseDummyDriverWithoutCard();
 
     // First use: each run a fresh process.
-    std::vector<double> cold;
-    std::vector<double> rssAdded;
-    long rssBefore = 0, rssAfter = 0;
-    for (int i = 0; i < 5; ++i) {
-        QProcess p;
-        p.start(app.applicationFilePath(), { QStringLiteral("--cold-once") });
-        p.waitForFinished(30000);
-        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-        if (f.size() == 3 && f[0].toDouble() >= 0) {
-            cold.push_back(f[0].toDouble());
-            rssBefore = f[1].toLong();
-            rssAfter = f[2].toLong();
-            rssAdded.push_back(double(rssAfter - rssBefore) / 1024.0);
+    struct Cold {
+        std::vector<double> ms, rssAdded, anonAdded;
+        long rssBefore = 0, rssAfter = 0;
+    };
+    const auto runCold = [&app](bool warmUp) {
+        Cold c;
+        for (int i = 0; i < 5; ++i) {
+            QProcess p;
+            QStringList args { QStringLiteral("--cold-once") };
+            if (!warmUp)
+                args << QStringLiteral("--no-warm-up");
+            p.start(app.applicationFilePath(), args);
+            p.waitForFinished(30000);
+            const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+            if (f.size() == 4 && f[0].toDouble() >= 0) {
+                c.anonAdded.push_back(double(f[3].toLong()) / 1024.0);
+                c.ms.push_back(f[0].toDouble());
+                c.rssBefore = f[1].toLong();
+                c.rssAfter = f[2].toLong();
+                c.rssAdded.push_back(double(c.rssAfter - c.rssBefore) / 1024.0);
+            }
         }
-    }
+        return c;
+    };
+    const Cold coldWarmUp = runCold(true);
+    const Cold coldAtPress = runCold(false);
 
     // Warm: the same press again and again, each time after silence.
     QTemporaryDir dir;
@@ -252,14 +281,20 @@ int main(int argc, char** argv)
         qgetenv("SDL_AUDIODRIVER").isEmpty() ? "default" : qgetenv("SDL_AUDIODRIVER").constData());
     std::printf("送り -> first audible speech sample, 20-character sentence with kanji:\n");
     std::printf(
-        "  first use (engine loads at the press): median %.1f ms, max %.1f ms (%zu fresh processes)\n",
-        Median(cold), Max(cold), cold.size());
+        "  first use, engine loading at the press: median %.1f ms, max %.1f ms (%zu fresh processes)\n",
+        Median(coldAtPress.ms), Max(coldAtPress.ms), coldAtPress.ms.size());
+    std::printf(
+        "  first use right after the table load (its warm-up under way): median %.1f ms, max %.1f ms\n",
+        Median(coldWarmUp.ms), Max(coldWarmUp.ms));
     std::printf("  warm: median %.1f ms, max %.1f ms over %zu presses (goal <= 150 ms)\n", Median(warm),
         Max(warm), warm.size());
     std::printf("  baseline, a WAV key sound through the same mixer: median %.1f ms (speech/effect %.2f)\n",
         Median(effect), Median(effect) > 0 ? Median(warm) / Median(effect) : 0.0);
-    std::printf("resident memory: %.1f MiB before the engine loads, %.1f MiB after (+%.1f MiB median)\n",
-        double(rssBefore) / 1024.0, double(rssAfter) / 1024.0, Median(rssAdded));
+    std::printf("resident memory: %.1f MiB before the engine loads, %.1f MiB after it has spoken (+%.1f MiB "
+                "median, of which %.1f MiB the program's own memory; the rest are mapped file pages of the "
+                "dictionary and libraries, shared and reclaimable)\n",
+        double(coldAtPress.rssBefore) / 1024.0, double(coldAtPress.rssAfter) / 1024.0,
+        Median(coldAtPress.rssAdded), Median(coldAtPress.anonAdded));
 
     // Table loads.
     const struct {

@@ -24,12 +24,18 @@
 #include <QScreen>
 #include <QTimer>
 
-AppFrame::AppFrame(const StartOptions& options)
+static std::unique_ptr<mdlSndAPI> MakeSound(ISoundDevice* device)
+{
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    return device ? std::make_unique<mdlSndAPI>(base, *device) : std::make_unique<mdlSndAPI>(base);
+}
+
+AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     : options_(options)
     , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
-    , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    , sound_(MakeSound(soundDevice))
     , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
 {
     messages_.SetOwner(panel_.get());

@@ -1,6 +1,7 @@
 #include "sound/SpeechStream.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 SpeechStream::SpeechStream(int sourceRate)
     : sourceRate_(std::max(sourceRate, 1))
@@ -21,7 +22,13 @@ void SpeechStream::Push(const short* samples, int count)
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(read_));
         read_ = 0;
     }
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    // The voice begins with some 40 ms of silence; the listener need not
+    // wait through it.
+    while (!heard_ && i < count && std::abs(samples[i]) < kSilent)
+        ++i;
+    heard_ = heard_ || i < count;
+    for (; i < count; ++i)
         pending_.push_back(static_cast<float>(samples[i]) / 32768.f);
 }
 

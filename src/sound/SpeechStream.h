@@ -33,4 +33,6 @@ private:
     size_t read_ = 0; // whole source frames consumed
     double phase_ = 0; // fraction between read_ and read_ + 1
     bool finished_ = false;
+    bool heard_ = false; // past the leading silence
+    static constexpr int kSilent = 100; // of 32768, about -50 dB
 };
