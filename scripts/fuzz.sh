@@ -13,7 +13,8 @@ out=${FUZZ_OUT:-$build/fuzz-out}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DN47_BUILD_TESTS=OFF -DN47_BUILD_BENCH=OFF >/dev/null
-targets=(fuzz_farefile:farefile fuzz_farefile_roundtrip:farefile fuzz_farecsv_roundtrip:farecsv)
+targets=(fuzz_farefile:farefile fuzz_farefile_roundtrip:farefile fuzz_farecsv_roundtrip:farecsv
+    fuzz_ticketplugin:ticketplugin)
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]%%:*}"
 
 limit=()
