@@ -155,6 +155,11 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
         Err() << "n47-farefile: " << r.error << Qt::endl;
         return BadFile;
     }
+    const QString problem = FareFileWriter::Problem(r.records);
+    if (!problem.isEmpty()) {
+        Err() << "n47-farefile: " << problem << Qt::endl;
+        return BadFile;
+    }
     const QDir dir(outDir.isEmpty() ? QStringLiteral(".") : outDir);
     const QString farePath = dir.filePath(QStringLiteral("%1.hy3").arg(route));
     const QString tapePath = dir.filePath(QStringLiteral("%1tp.csv").arg(route));

@@ -4,13 +4,17 @@
 #include "GtfsFeed.h"
 #include "GtfsImport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -31,8 +35,9 @@ double Best(int rounds, const std::function<void()>& fn)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     const QDir dir(QStringLiteral(N47_GTFS_FEEDS));
     QFileInfoList zips = dir.entryInfoList({ QStringLiteral("*.zip") }, QDir::Files);
     if (zips.isEmpty()) {
@@ -85,5 +90,32 @@ int main()
     });
     std::printf("largest feed (%s): import of every pattern %.2f ms  (goal < 1000 ms: %s)\n",
         qPrintable(largest), whole, whole < 1000 ? "met" : "MISSED");
+
+    // What a user waits for: the tool writing the longest pattern, process start included.
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(path);
+    StopPattern longest;
+    for (const StopPattern& pattern : GtfsImport::Patterns(feed.value()))
+        if (pattern.stopIds.size() > longest.stopIds.size())
+            longest = pattern;
+    QTemporaryDir out;
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/n47-farefile");
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QProcess process;
+        process.start(tool,
+            { QStringLiteral("gtfs"), path, QStringLiteral("--trip"), longest.tripIds.first(),
+                QStringLiteral("--route-number"), QStringLiteral("1"), QStringLiteral("--out"), out.path() });
+        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+            std::printf("n47-farefile gtfs failed\n");
+            return 1;
+        }
+        runs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    std::printf("n47-farefile gtfs writing %zu stops of that feed: %.2f ms median  (goal < 1000 ms: %s; "
+                "fastest %.2f, slowest %.2f)\n",
+        longest.stopIds.size(), runs[2], runs[2] < 1000 ? "met" : "MISSED", runs.front(), runs.back());
     return 0;
 }

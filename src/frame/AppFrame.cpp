@@ -24,12 +24,18 @@
 #include <QScreen>
 #include <QTimer>
 
-AppFrame::AppFrame(const StartOptions& options)
+static std::unique_ptr<mdlSndAPI> MakeSound(ISoundDevice* device)
+{
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    return device ? std::make_unique<mdlSndAPI>(base, *device) : std::make_unique<mdlSndAPI>(base);
+}
+
+AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     : options_(options)
     , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
-    , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    , sound_(MakeSound(soundDevice))
     , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
 {
     messages_.SetOwner(panel_.get());
@@ -54,7 +60,8 @@ AppFrame::AppFrame(const StartOptions& options)
     seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
     previewClock_ = std::make_unique<SystemPreviewClock>();
     preview_ = std::make_unique<PanelPreview>(
-        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
+        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); },
+        panel_->Combo1);
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
     panel_->previewDrawer = seiriken_.get();
     tape_->step = [this](int i) { controller_->Command2Click(i); };
@@ -88,6 +95,9 @@ AppFrame::~AppFrame()
 {
     cornerKeeper_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
+    if (seiriken_)
+        seiriken_->SetPage(nullptr);
+    optionPage_.reset();
     optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_->previewDrawer = nullptr;
@@ -110,8 +120,10 @@ void AppFrame::StartUp()
     //    dialog, hidden, which "設定..." shows from then on.
     optionDialog_ = std::make_unique<frmOption>(*settings_);
     optionDialog_->SetPorts(board_.get(), panel_.get());
+    // Its ticket-preview page belongs to the plug-in side.
     optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
     seiriken_->SetPage(optionPage_.get());
+    optionDialog_->SetPlgin = [this](const QString& path) { return seiriken_->SetPlgin(path); };
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.

@@ -14,6 +14,7 @@
 #include <memory>
 
 class FareController;
+class ISoundDevice;
 class Form1;
 class SettingsTargets;
 class mdlIniIo;
@@ -39,7 +40,9 @@ public:
 
 class AppFrame {
 public:
-    explicit AppFrame(const StartOptions& options = {});
+    // Sound commands go to `soundDevice` when given (it must outlive the
+    // frame), else to the sound card.
+    explicit AppFrame(const StartOptions& options = {}, ISoundDevice* soundDevice = nullptr);
     ~AppFrame();
 
     // Start-up: cells, defaults, panel, window places, region, settings file.

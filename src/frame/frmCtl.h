@@ -5,6 +5,7 @@
 #include "fare/Ports.h"
 #include "settings/FrameRecords.h"
 #include "platform/VOR4Ivi.h"
+#include "platform/widgets/ControlTable.h"
 #include "settings/AppearancePorts.h"
 
 #include <QButtonGroup>
@@ -144,6 +145,9 @@ public:
         int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
     ITicketPreview* previewDrawer = nullptr;
 
+    // Every control of the panel's table by name and index.
+    const ControlSet& Controls() const { return controls_; }
+
     // Controls, indexed as their arrays.
     std::array<InputFrameBox*, 2> Frame1 {};
     QLabel* Label9 = nullptr;
@@ -188,6 +192,7 @@ private:
     void UpdateKeypadDisplays();
     void ListClicked(bool route, int i);
 
+    ControlSet controls_;
     SettingsStore& settings_;
     Form1& board_;
     FareController* controller_ = nullptr;

@@ -337,9 +337,6 @@ std::unique_ptr<ISoundSource> ToRate(std::unique_ptr<ISoundSource> in, int rate)
 std::vector<float> ReadAll(ISoundSource& source)
 {
     std::vector<float> out;
-    const std::int64_t frames = source.Frames();
-    if (frames > 0 && frames <= std::int64_t(kMaxSeconds) * 48000)
-        out.reserve(size_t(frames) * 2);
     while (!source.AtEnd()) {
         const size_t had = out.size();
         out.resize(had + 2 * kChunkFrames);
@@ -391,6 +388,7 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
     std::map<quint64, quint32> tempos; // tick -> microseconds per quarter note
     quint64 lastTick = 0;
     int tracks = 0;
+    qint64 events = 0;
     qint64 at = 8 + headLen;
     while (tracks < declaredTracks) {
         if (size - at < 8)
@@ -429,6 +427,8 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
                 tick += delta;
                 if (i >= end)
                     break;
+                if (++events > kMaxMidiEvents)
+                    return std::nullopt;
                 unsigned char status = u[i];
                 if (status & 0x80) {
                     ++i;

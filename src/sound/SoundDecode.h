@@ -125,8 +125,14 @@ struct MidiInfo {
     int notes = 0; // note-ons with a velocity above 0
 };
 
+// Most events a MIDI file may hold: the synthesizer's player keeps every
+// event in memory (some 55 bytes each), so a file of millions of notes would
+// cost hundreds of megabytes.
+constexpr int kMaxMidiEvents = 250000;
+
 // Checks the chunk structure of a standard MIDI file and walks its events.
-// Nothing when the data is not MIDI, is cut off or has no track.
+// Nothing when the data is not MIDI, is cut off, has no track or holds more
+// than kMaxMidiEvents events.
 std::optional<MidiInfo> InspectMidi(const QByteArray& data);
 
 } // namespace SoundDecode

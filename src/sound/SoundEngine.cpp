@@ -36,8 +36,8 @@ constexpr float kSilence = 1e-3f; // -60 dB
 // so that a stuck device cannot hang the program.
 constexpr int kWaitMarginMs = 1500;
 // Decoded sound kept ahead of the mixer for each streamed voice (about 1.5 s
-// at 44.1 kHz); a shorter sound stays whole in it and plays again without
-// being decoded anew.
+// at 44.1 kHz, less for a shorter sound); a sound that fits stays whole in it
+// and plays again without being decoded anew.
 constexpr size_t kFeedFrames = 1 << 16;
 // The feeder tops a buffer up by this much at a time, and wakes when at
 // least this much room has been played free.
@@ -55,7 +55,8 @@ struct SoundEngine::Impl {
     // the feeder alone.
     struct Feed {
         std::unique_ptr<ISoundSource> source;
-        std::vector<float> ring = std::vector<float>(2 * kFeedFrames);
+        size_t capacity = kFeedFrames; // frames
+        std::unique_ptr<float[]> ring; // written before it is read
         quint64 readPos = 0; // frames since the start of the sound
         quint64 writePos = 0;
         bool ended = false; // the source gave its last frame at writePos
@@ -63,7 +64,7 @@ struct SoundEngine::Impl {
         bool closed = false;
         quint64 generation = 0; // changes at every rewind
 
-        size_t Room() const { return size_t(kFeedFrames - (writePos - readPos)); }
+        size_t Room() const { return size_t(capacity - (writePos - readPos)); }
         bool Wanted() const { return !closed && (rewind || (!ended && Room() >= kFeedChunk)); }
     };
 
@@ -203,13 +204,18 @@ struct SoundEngine::Impl {
                 if (rewind)
                     f->rewind = false;
                 for (size_t i = 0; i < got; ++i) {
-                    const size_t at = size_t((f->writePos + i) % kFeedFrames);
+                    const size_t at = size_t((f->writePos + i) % f->capacity);
                     f->ring[2 * at] = chunk[2 * i];
                     f->ring[2 * at + 1] = chunk[2 * i + 1];
                 }
                 f->writePos += got;
                 f->ended = atEnd;
             }
+            // A source closed meanwhile ends here, away from the lock the
+            // audio callback takes.
+            guard.unlock();
+            wanted.clear();
+            guard.lock();
         }
     }
 
@@ -247,7 +253,7 @@ struct SoundEngine::Impl {
             return;
         const auto n = size_t(std::min<quint64>(quint64(frames), f.writePos - f.readPos));
         for (size_t i = 0; i < n; ++i) {
-            const size_t at = size_t((f.readPos + i) % kFeedFrames);
+            const size_t at = size_t((f.readPos + i) % f.capacity);
             out[2 * i] += f.ring[2 * at];
             out[2 * i + 1] += f.ring[2 * at + 1];
         }
@@ -258,11 +264,12 @@ struct SoundEngine::Impl {
             feedWake.notify_one();
     }
 
-    // Back to the first frame: kept when the ring still holds it, else the
-    // feeder decodes it anew. The caller holds the lock.
+    // Back to the first frame: kept when the whole sound is in the ring, else
+    // the feeder decodes it anew (a read under way is then dropped). The
+    // caller holds the lock.
     void RewindFeed(Feed& f)
     {
-        if (f.writePos <= kFeedFrames && !f.rewind) {
+        if (f.ended && f.writePos <= f.capacity && !f.rewind) {
             f.readPos = 0;
         } else {
             f.readPos = f.writePos = 0;
@@ -436,6 +443,10 @@ bool SoundEngine::OpenFeed(const QString& alias, std::unique_ptr<ISoundSource> s
     // Unknown length: as long as a sound may be.
     v.seconds = frames >= 0 ? double(frames) / d->rate : double(SoundDecode::kMaxSeconds);
     v.feed = std::make_shared<Impl::Feed>();
+    // A chunk to spare, so that the read which finds the end has room.
+    if (frames >= 0 && frames < std::int64_t(kFeedFrames - kFeedChunk))
+        v.feed->capacity = size_t(frames) + kFeedChunk;
+    v.feed->ring = std::make_unique_for_overwrite<float[]>(2 * v.feed->capacity);
     v.feed->source = std::move(source);
     {
         std::lock_guard guard(d->lock);
@@ -548,8 +559,8 @@ void SoundEngine::PlayFromStart(const QString& alias, bool wait)
         } else if (v.feed) {
             d->RewindFeed(*v.feed);
             seconds = v.seconds;
-        } else if (v.stream) {
-            return; // a stream plays as it comes, from its opening
+        } else {
+            return; // a sample stream plays once, from its opening
         }
         v.playing = true;
         v.serial = serial = d->nextSerial++;

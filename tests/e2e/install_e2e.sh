@@ -8,7 +8,8 @@ set -uo pipefail
 
 build=${1:?usage: install_e2e.sh BUILD_DIR}
 keep=${E2E_KEEP:-$PWD}
-for tool in cpack dpkg-deb readelf Xvfb xdotool; do
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in cpack dpkg-deb readelf Xvfb xdotool import python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 77
@@ -38,7 +39,7 @@ id=org.n47.n47
 step "install into a scratch prefix"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
-for f in bin/N47 bin/n47-farefile bin/n47-render lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so \
+for f in bin/N47 bin/n47-farefile bin/n47-render lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so lib/n47/libn47_speech.so \
     share/n47/sample/1.hy3 share/n47/sample/2.hy3 share/applications/$id.desktop \
     share/metainfo/$id.metainfo.xml share/man/man1/N47.1 share/man/man1/n47-farefile.1 share/man/man1/n47-render.1 \
     share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/48x48/apps/$id.png \
@@ -72,7 +73,8 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "cpack made no .deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 step "Depends: $depends"
-for need in libqt6widgets6 libqt6gui6 libqt6core6 libzip4 libsdl2 fonts-ipafont-gothic timgm6mb-soundfont; do
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libzip4 libsdl2 libespeak-ng1 libmecab2 mecab-ipadic-utf8 \
+    fonts-ipafont-gothic timgm6mb-soundfont; do
     [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
 done
 root=$work/root
@@ -117,4 +119,38 @@ done
 grep -q "$root/usr/lib/n47/libVOR4Ivi.so" "/proc/$n47_pid/maps" ||
     fail "the program did not load its library from the unpacked package"
 step "board and panel shown; libVOR4Ivi from $root/usr/lib/n47"
+kill "$n47_pid" 2>/dev/null
+wait "$n47_pid" 2>/dev/null
+n47_pid=
+
+# --- as the menu starts it: in the sample folder (Path=), route 1 found there
+sample=$(sed -n 's/^Path=//p' "$root/usr/share/applications/$id.desktop")
+cd "$root$sample" || fail "no sample folder $root$sample"
+QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$root/usr/bin/N47" --settings "$work/menu.in4" >"$work/n47.log" 2>&1 &
+n47_pid=$!
+panel=
+board=
+for _ in $(seq 200); do
+    kill -0 "$n47_pid" 2>/dev/null || fail "the program ended at start in the sample folder"
+    panel=$(xdotool search --onlyvisible --name '^集中操作盤$' 2>/dev/null | head -n1)
+    board=$(xdotool search --onlyvisible --name '^ルミナ - 型番:N47$' 2>/dev/null | head -n1)
+    [ -n "$panel" ] && [ -n "$board" ] && break
+    sleep 0.1
+done
+[ -n "$panel" ] && [ -n "$board" ] || fail "no board and panel in the sample folder"
+eval "$(xdotool getwindowgeometry --shell "$board" | sed -n 's/^\(X\|Y\)=/board_\1=/p')"
+eval "$(xdotool getwindowgeometry --shell "$panel" | sed -n 's/^\(X\|Y\)=/panel_\1=/p')"
+# A double click on the digit-list frame's empty foot (1035, 2045 twips) brings the keypad to the front.
+xdotool mousemove $((panel_X + 69)) $((panel_Y + 136)) click --repeat 2 --delay 120 1 || fail "click"
+timeout 5 xdotool windowfocus --sync "$panel" 2>/dev/null || true
+xdotool key --clearmodifiers --delay 100 r 1 s 1 Return || fail "keys"
+want="1$(printf '%*s' 125 '' | tr ' ' 0)" # route 1, stop 1: only ticket 1 has a fare (170)
+got=
+for _ in $(seq 100); do
+    got=$(python3 "$here/e2e_x11.py" cells "$board_X" "$board_Y") || fail "screenshot failed"
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+done
+[ "$got" = "$want" ] || fail "route 1 from the sample folder: cells $got"
+step "started in the sample folder as the menu does: route 1 set from the keyboard"
 echo "PASS"

@@ -1,5 +1,7 @@
 // Start-up and shut-down of the whole window set, and the panel wired to the
 // fare engine.
+#include "controls/core/ChimeiEngine.h"
+#include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 #include "fare/FareController.h"
 #include "fare/FareFileWriter.h"
@@ -10,8 +12,10 @@
 #include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "platform/UiWait.h"
+#include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/frmOption.h"
+#include "sound/SoundDevice.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,6 +43,7 @@ private slots:
     void startUp();
     void closeAnsweredNo();
     void closeAnsweredYes();
+    void shutDownOrder();
     void settingsFileRestoresAndSaves();
     void boardCloseAsksAsThePanel();
     void placesOffEveryScreenComeBack_data();
@@ -50,6 +55,7 @@ private slots:
     void closeDuringWaitAskedAfter();
     void optionsDialogRestartsScroller();
     void optionsDialogAppliesAtOk();
+    void optionsPreviewPageReachesPlugins();
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
@@ -123,6 +129,65 @@ void TestAppFrame::closeAnsweredYes()
     app.Panel().show();
     QVERIFY(app.Panel().close());
     QCOMPARE(MessageBox::Count(), 1);
+}
+
+// Logs the sound commands with what the board shows at that moment.
+class ShutDownRecorder : public ISoundDevice {
+public:
+    explicit ShutDownRecorder(QStringList& log)
+        : log_(log)
+    {
+    }
+    Form1* board = nullptr;
+    void Close(const QString& alias) override
+    {
+        log_ << QStringLiteral("close %1, name %2")
+                    .arg(alias, NameShown() ? QStringLiteral("shown") : QStringLiteral("gone"));
+    }
+    bool Open(const QString&, SoundDeviceType, const QString& alias) override
+    {
+        log_ << QStringLiteral("open ") + alias;
+        return false;
+    }
+    void Stop(const QString& alias) override { log_ << QStringLiteral("stop ") + alias; }
+    void PlayFromStart(const QString& alias, bool) override { log_ << QStringLiteral("play ") + alias; }
+
+private:
+    bool NameShown() const
+    {
+        const QImage& strip = board->ChimeiCtl->Engine().Strip();
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                if (strip.pixel(x, y) != strip.pixel(0, 0))
+                    return true;
+        return false;
+    }
+    QStringList& log_;
+};
+
+void TestAppFrame::shutDownOrder()
+{
+    // After "Yes": the name goes, every sound slot is closed, the voice is
+    // released, then the settings are written and the program ends.
+    QStringList log;
+    ShutDownRecorder device(log);
+    AppFrame app(Isolated(), &device);
+    device.board = &app.Board();
+    app.writeSettingsFile = [&] { log << QStringLiteral("write settings"); };
+    app.quit = [&] { log << QStringLiteral("quit"); };
+    app.StartUp();
+    app.Board().SetChimei(QStringLiteral("市立総合医療センター前"));
+    log.clear();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Panel().close());
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    QStringList expected;
+    for (const char* slot : { "S1", "S2", "S3", "S4" })
+        expected << QStringLiteral("close %1%2, name gone").arg(base, QLatin1String(slot));
+    // The announcement voice is released after the sound slots.
+    expected << QStringLiteral("close %1Speech, name gone").arg(base);
+    expected << QStringLiteral("write settings") << QStringLiteral("quit");
+    QCOMPARE(log, expected);
 }
 
 void TestAppFrame::placesOffEveryScreenComeBack_data()
@@ -420,6 +485,37 @@ void TestAppFrame::optionsDialogAppliesAtOk()
     QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
     QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
     QVERIFY(board.lblSeiriNum[1]->text() != label1);
+}
+
+// The dialog's ticket-preview page drives the plug-in side: a file that is no
+// plug-in is refused with its message, the clearing button empties the path.
+void TestAppFrame::optionsPreviewPageReachesPlugins()
+{
+    QTemporaryDir dir;
+    QFile notPlugin(dir.filePath(QStringLiteral("x.4SP")));
+    QVERIFY(notPlugin.open(QIODevice::WriteOnly));
+    notPlugin.write("not a plug-in");
+    notPlugin.close();
+    AppFrame app;
+    app.StartUp();
+    frmOption* dialog = app.OptionDialog();
+    QString title;
+    dialog->pickers.file = [&](QWidget*, const QString&, const QString& t) {
+        title = t;
+        return notPlugin.fileName();
+    };
+    app.Settings().SetInt(Setting::chkUseSeiriPrev, 1);
+    app.Settings().SetText(Setting::txtSeiriPlgDir, QStringLiteral("/kept.4SP"));
+    MessageBox::ResetHistory();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    dialog->Get<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(title, QStringLiteral("プラグインの選択"));
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().title, QStringLiteral("プラグインロードエラー"));
+    QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QStringLiteral("/kept.4SP"));
+    QCOMPARE(dialog->SetPlgin(notPlugin.fileName()), 0);
+    dialog->Get<QPushButton>(QStringLiteral("Command11"))->click();
+    QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QString());
 }
 
 void TestAppFrame::previewOpensOnScreen()

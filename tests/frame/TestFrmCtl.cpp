@@ -1,5 +1,6 @@
 // The operation panel: layout, frame switch, scroll bars, panel record,
 // preview fold-out, version box and keyboard use.
+#include "controls/core/ChimeiEngine.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
@@ -44,6 +45,7 @@ private slots:
     void keyboard();
     void keyboardWhileBoardActive();
     void keypadKeysFromTheLists();
+    void optionsBlankTheNameFirst();
 };
 
 void TestFrmCtl::window()
@@ -410,6 +412,28 @@ void TestFrmCtl::keypadKeysFromTheLists()
     panel.Frame1[1]->setEnabled(false);
     QTest::keyClick(&panel, Qt::Key_F);
     QCOMPARE(panel.FrontFrame(), 1);
+}
+
+void TestFrmCtl::optionsBlankTheNameFirst()
+{
+    // "設定..." blanks the name before it shows the current stop again; with
+    // no route engine attached there is no stop, so the name stays blank.
+    PanelFixture f;
+    f.board.SetChimei(QStringLiteral("中央"));
+    const QImage& strip = f.board.ChimeiCtl->Engine().Strip();
+    const auto blank = [&strip] {
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                if (strip.pixel(x, y) != strip.pixel(0, 0))
+                    return false;
+        return true;
+    };
+    QVERIFY(!blank());
+    int shown = 0;
+    f.panel.SetOptionsDialog([&shown] { ++shown; });
+    f.panel.Command4->click();
+    QCOMPARE(shown, 1);
+    QVERIFY(blank());
 }
 
 QTEST_MAIN(TestFrmCtl)

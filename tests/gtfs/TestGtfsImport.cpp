@@ -5,6 +5,7 @@
 #include "GtfsImport.h"
 #include "fare/FareFileWriter.h"
 #include "platform/Cp932.h"
+#include "sound/TapeTable.h"
 
 #include <QDir>
 #include <QTest>
@@ -391,6 +392,34 @@ void TestGtfsImport::announcements()
     for (const TapeLine& l : r.tape)
         steps += l.stepFlag == 1;
     QCOMPARE(steps, static_cast<int>(r.records.size()) - 1);
+
+    // The newer layout of translations.txt, keyed by field_value.
+    GtfsFeedReader::Files newer = Small(Stops(2));
+    newer[QStringLiteral("translations.txt")]
+        = "table_name,field_name,language,translation,record_id,record_sub_id,field_value\r\n"
+          "stops,stop_name,ja-Hrkt,にばん,,,Stop 2\r\nstops,stop_name,en,Number two,,,Stop 2\r\n";
+    const IoResult<GtfsFeed> nf = GtfsFeedReader::Parse(newer);
+    QVERIFY(nf.ok());
+    const RouteImport n = GtfsImport::Import(nf.value(), QStringLiteral("T"));
+    QVERIFY(n.Ok());
+    QCOMPARE(n.tape.back().text, QStringLiteral("次は、終点、にばんです。"));
+
+    // The program's own reader takes the table as written, readings and all.
+    const IoResult<GtfsFeed> real = GtfsFeedReader::Open(Feed("gtfs.1034.uenomura_com.zip"));
+    QVERIFY(real.ok());
+    const RouteImport u = GtfsImport::Import(real.value(), QStringLiteral("T0829AGC8000020103667P000005"));
+    QVERIFY(u.Ok());
+    const TapeTable table = TapeFile::Parse(GtfsImport::TapeBytes(u.tape));
+    QVERIFY(table.Ok());
+    QCOMPARE(table.entries.size(), u.tape.size());
+    QCOMPARE(
+        table.entries.front().SpeechText, QStringLiteral("このバスは、うえのむらふれあいかんいきです。"));
+    QCOMPARE(table.entries.back().SpeechText, QStringLiteral("次は、終点、うえのむらふれあいかんです。"));
+    for (size_t i = 0; i < table.entries.size(); ++i) {
+        QCOMPARE(table.entries[i].SpeechText, u.tape[i].text);
+        QCOMPARE(int(table.entries[i].StepFlag), i == 0 ? 0 : 1);
+        QCOMPARE(int(table.entries[i].SoundFlag), 0);
+    }
 }
 
 Q_DECLARE_METATYPE(GtfsFeedReader::Files)

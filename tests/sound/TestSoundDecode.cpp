@@ -166,6 +166,13 @@ void TestSoundDecode::InspectsMidi_data()
     };
     const QByteArray fmt1 = QByteArray("MThd\0\0\0\x06\0\x01\0\x02\x01\xE0", 14) + chunk(t1) + chunk(t2);
     QTest::newRow("format 1, tempo map") << fmt1 << true << 1.5 << 2;
+    const auto notes = [](int n) {
+        return Fixtures::Midi(std::vector<std::pair<int, int>>(size_t(n), { 1, 1 }));
+    };
+    // With the tempo and the end of track, two events a note and three more.
+    QTest::newRow("most events") << notes((kMaxMidiEvents - 3) / 2) << true
+                                 << ((kMaxMidiEvents - 3) / 2) * 2 / 960.0 << (kMaxMidiEvents - 3) / 2;
+    QTest::newRow("too many events") << notes(kMaxMidiEvents / 2) << false << 0.0 << 0;
     QTest::newRow("length held to the longest sound")
         << Fixtures::EndlessMidi() << true << double(kMaxSeconds) << 1;
 }

@@ -11,7 +11,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -44,6 +46,43 @@ struct Mix {
                 return i;
         return -1;
     }
+};
+
+// A level at 22050 Hz that comes a few frames at a time, now and then none,
+// and notes the threads it is read on.
+class SlowLevel : public ISoundSource {
+public:
+    SlowLevel(size_t frames, float level, std::vector<std::thread::id>& readers)
+        : frames_(frames)
+        , level_(level)
+        , readers_(readers)
+    {
+    }
+    int Rate() const override { return 22050; }
+    std::int64_t Frames() const override { return std::int64_t(frames_); }
+    size_t Read(float* stereo, size_t frames) override
+    {
+        readers_.push_back(std::this_thread::get_id());
+        if (++calls_ % 3 == 0)
+            return 0;
+        const size_t n = std::min({ frames, frames_ - pos_, size_t(50) });
+        std::fill(stereo, stereo + 2 * n, level_);
+        pos_ += n;
+        return n;
+    }
+    bool AtEnd() const override { return pos_ >= frames_; }
+    bool Rewind() override
+    {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    size_t frames_;
+    float level_;
+    std::vector<std::thread::id>& readers_;
+    size_t pos_ = 0;
+    int calls_ = 0;
 };
 
 // Counts the key presses that reach it.
@@ -91,6 +130,8 @@ private slots:
     void LongSoundPlaysWholeThroughTheBuffer();
     void HostileFilesPlayInBoundedMemory_data();
     void HostileFilesPlayInBoundedMemory();
+    void SourceIsReadOffTheCallersThread();
+    void SampleStreamIgnoresPlayFromStart();
 
 private:
     void Start(const SoundEngineOptions& options = {});
@@ -588,6 +629,58 @@ void TestSoundEngine::HostileFilesPlayInBoundedMemory()
     QVERIFY2(held < 8 << 20, qPrintable(QString::number(held)));
     const Mix mix = Finish();
     QVERIFY2(mix.SecondsAt(level) > 0.001, qPrintable(QString::number(mix.SecondsAt(level))));
+}
+
+void TestSoundEngine::SourceIsReadOffTheCallersThread()
+{
+    const QString a = Wav("a.wav", 0.5, 0.25f);
+    std::vector<std::thread::id> readers;
+    Start();
+    QVERIFY(!engine_->OpenSource(QStringLiteral("speech"), nullptr));
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    QVERIFY(
+        engine_->OpenSource(QStringLiteral("speech"), std::make_unique<SlowLevel>(22050 / 5, 0.5f, readers)));
+    QElapsedTimer clock;
+    clock.start();
+    engine_->PlayFromStart(QStringLiteral("speech"), true);
+    QVERIFY2(clock.elapsed() >= 180, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(500);
+    const Mix mix = Finish(); // the feeder has stopped: `readers` is ours alone
+    // 0.2 s over the WAV and none of it lost to the slow source.
+    QVERIFY2(
+        std::fabs(mix.SecondsAt(0.75f) - 0.2) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.75f))));
+    QVERIFY(!readers.empty());
+    QVERIFY(std::none_of(
+        readers.begin(), readers.end(), [](std::thread::id id) { return id == std::this_thread::get_id(); }));
+}
+
+void TestSoundEngine::SampleStreamIgnoresPlayFromStart()
+{
+    // A level for 0.2 s, pulled on the audio thread.
+    class Level : public ISampleStream {
+    public:
+        std::atomic<int> left { 8820 };
+        bool MixInto(float* out, int frames, int) override
+        {
+            const int n = std::min(frames, left.load());
+            for (int i = 0; i < 2 * n; ++i)
+                out[i] += 0.5f;
+            left -= n;
+            return left > 0;
+        }
+    };
+    Start();
+    const QString alias = QStringLiteral("N47Speech");
+    QVERIFY(engine_->OpenStream(alias, std::make_shared<Level>()));
+    QElapsedTimer clock;
+    clock.start();
+    engine_->PlayFromStart(alias, true); // it cannot start again: nothing to do
+    engine_->PlayFromStart(alias, false);
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(400);
+    QVERIFY(!engine_->IsPlaying(alias));
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.2) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.5f))));
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)
