@@ -82,8 +82,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The fare cell (1..126) shown at a point of the board, or 0.
+    int CellAt(const QPoint& pos) const;
+    void CellPictureChanged(int k);
+
     QPixmap picture_;
     std::array<QPixmap, 3> imgRes_;
     std::future<QImage> builtInDecode_;
@@ -91,4 +96,10 @@ private:
     QWidget* panel_ = nullptr;
     bool manualDrag_ = false;
     QPoint dragOffset_;
+    // The fare cells live in a layer that is never shown: the board draws
+    // their pictures itself, so a step is one paint of the board instead of
+    // 126 widget paints. The cells keep their properties, places and signals.
+    QWidget* cellLayer_ = nullptr;
+    std::array<QRect, kCells + 1> cellDrawn_ {}; // where each cell was last drawn
+    QRegion cellArea_; // all shown cells; empty when to be worked out
 };
