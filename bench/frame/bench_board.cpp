@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,11 +38,34 @@ public:
     }
 };
 
-// Median and 95th percentile of `runs` timings of f, in microseconds.
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Runs the event loop until `counter` has seen one more paint (or 1 s passed).
+void UntilPainted(PaintCounter& counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer t;
+    t.start();
+    while (counter.paints == before && t.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+}
+
+// Median and 95th percentile of `runs` timings of f, in microseconds. The
+// runs are a frame apart and more, as a user's steps are, so every run pays
+// its own repaint.
 template <typename F> std::pair<double, double> Time(int runs, F&& f)
 {
     std::vector<double> us;
     for (int i = 0; i < runs; ++i) {
+        QThread::msleep(20);
         QElapsedTimer t;
         t.start();
         f(i);
@@ -76,24 +100,28 @@ int main(int argc, char** argv)
     fills.show();
     QCoreApplication::processEvents();
 
+    PaintCounter boardPaints, fillPaints;
+    board.installEventFilter(&boardPaints);
+    fills.installEventFilter(&fillPaints);
+
     // Every cell changes at every step, as on a long route.
     auto step = [&](int i) {
         for (int k = 1; k <= Form1::kCells; ++k)
             board.SetCellValue(k, 100 + 10 * (i % 300) + k);
-        QCoreApplication::processEvents(); // the pending repaint, as a step's own does
+        UntilPainted(boardPaints);
     };
     for (int i = 0; i < 50; ++i)
         step(i);
-    const auto [med, p95] = Time(600, step);
+    const auto [med, p95] = Time(300, step);
     auto fill = [&](int i) {
         fills.step = i;
         for (int k = 1; k <= 126; ++k)
             fills.update(PanelLayout::CellRect(k));
-        QCoreApplication::processEvents();
+        UntilPainted(fillPaints);
     };
     for (int i = 0; i < 50; ++i)
         fill(i);
-    const auto [fmed, fp95] = Time(600, fill);
+    const auto [fmed, fp95] = Time(300, fill);
     // The same fares again: nothing to draw.
     auto same = [&](int) {
         for (int k = 1; k <= Form1::kCells; ++k)
@@ -101,7 +129,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     };
     same(0);
-    const auto [smed, sp95] = Time(600, same);
+    const auto [smed, sp95] = Time(300, same);
 
     // The whole program's step: "データ送り" on the panel with a 301-stop
     // route whose every fare changes, all its ports real (sound, scroller,
@@ -129,11 +157,13 @@ int main(int argc, char** argv)
         std::printf("the route did not load: no whole-step figure\n");
         return 1;
     }
+    PaintCounter framePaints;
+    frame.Board().installEventFilter(&framePaints);
     auto whole = [&](int i) {
-        panel.Command2[i / 290 % 2 ? 0 : 1]->click(); // forward, then back
-        QCoreApplication::processEvents();
+        panel.Command2[i / 150 % 2 ? 0 : 1]->click(); // forward, then back
+        UntilPainted(framePaints);
     };
-    const auto [wmed, wp95] = Time(580, whole);
+    const auto [wmed, wp95] = Time(300, whole);
 
     std::printf("board step in process (126 cells written, board repainted), offscreen:\n");
     std::printf("  N47 board          median %7.1f us  p95 %7.1f us\n", med, p95);

@@ -17,6 +17,9 @@
 #include <QTime>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 // Resources of the OBJECT library sit in a static archive; pull them in.
 static void InitBuiltInResources()
 {
@@ -131,6 +134,9 @@ Form1::Form1(QWidget* parent)
     ChimeiCtl->setGeometry(Twips::Rect(30, -2685, 525, 2880));
     SavedLayout::Apply(QStringLiteral("Form1"), ChimeiCtl->objectName(), ChimeiCtl);
     ChimeiCtl->hide();
+
+    repaintTimer_.setSingleShot(true);
+    connect(&repaintTimer_, &QTimer::timeout, this, &Form1::RepaintChangedCells);
 
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1Timer);
@@ -253,6 +259,10 @@ void Form1::SetChimei(const QString& name)
     ChimeiCtl->SetChimei(name);
 }
 
+namespace {
+constexpr int kFrameMs = 16;
+}
+
 void Form1::CellPictureChanged(int k)
 {
     const QRect now = Degit[k]->geometry();
@@ -260,7 +270,18 @@ void Form1::CellPictureChanged(int k)
         update(cellDrawn_[k]);
         cellArea_ = QRegion();
     }
-    update(now);
+    cellChanged_[static_cast<size_t>(k)] = true;
+    if (!repaintTimer_.isActive()) {
+        const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMs;
+        repaintTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+    }
+}
+
+void Form1::RepaintChangedCells()
+{
+    for (int k = 1; k <= kCells; ++k)
+        if (std::exchange(cellChanged_[static_cast<size_t>(k)], false))
+            update(Degit[k]->geometry());
 }
 
 int Form1::CellAt(const QPoint& pos) const
@@ -273,6 +294,7 @@ int Form1::CellAt(const QPoint& pos) const
 
 void Form1::paintEvent(QPaintEvent* event)
 {
+    sincePaint_.start();
     QPainter p(this);
     const QRegion region = event->region();
     if (cellArea_.isEmpty())

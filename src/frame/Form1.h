@@ -5,6 +5,7 @@
 #include "fare/Ports.h"
 #include "frame/FrameRecords.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -88,6 +89,7 @@ private:
     // The fare cell (1..126) shown at a point of the board, or 0.
     int CellAt(const QPoint& pos) const;
     void CellPictureChanged(int k);
+    void RepaintChangedCells();
 
     QPixmap picture_;
     std::array<QPixmap, 3> imgRes_;
@@ -102,4 +104,9 @@ private:
     QWidget* cellLayer_ = nullptr;
     std::array<QRect, kCells + 1> cellDrawn_ {}; // where each cell was last drawn
     QRegion cellArea_; // all shown cells; empty when to be worked out
+    // Changed cells are repainted together, at most once a frame: a run of
+    // quick steps shows its last one without painting every one between.
+    std::array<bool, kCells + 1> cellChanged_ {};
+    QTimer repaintTimer_;
+    QElapsedTimer sincePaint_;
 };
