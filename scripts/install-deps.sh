@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run and test.
+# Installs the Debian packages the project needs.
+#   scripts/install-deps.sh run    to build and run the program
+#   scripts/install-deps.sh test   also to test it, fuzz it and check it (default)
 set -euo pipefail
+group=${1:-test}
 
-packages=(
+run_packages=(
   g++ cmake ninja-build pkg-config make
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
+  libmecab-dev mecab-ipadic-utf8 libespeak-ng-dev
   fonts-ipafont
-  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6
+  libzip-dev libzint-dev
+  qt6-translations-l10n
 )
+test_packages=(
+  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl
+  appstream desktop-file-utils dpkg-dev
+  clang libclang-rt-14-dev clang-format
+)
+
+case $group in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs every benchmark executable and prints its figures.
+#   scripts/run-bench.sh [BUILD]   (default $BUILD, else build/)
 set -uo pipefail
-build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-${BUILD:-build}}
+source "$root/scripts/build-dir.sh"
 for b in "$build"/bin/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and starts the program on the bundled sample routes.
+# Builds the program (with its libraries and sound module, no tests or
+# benchmarks) and starts it on the bundled sample routes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-build}
-bash "$root/scripts/build.sh"
-exec bash "$root/scripts/run-sample.sh" "$build"
+N47_DEPS=run bash "$root/scripts/build.sh" N47
+exec bash "$root/scripts/run-sample.sh"

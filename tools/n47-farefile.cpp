@@ -2,8 +2,11 @@
 #include "fare/DataIo.h"
 #include "fare/FareCsv.h"
 #include "fare/FareFileWriter.h"
+#include "gtfs/GtfsImport.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
@@ -26,25 +29,32 @@ QTextStream& Err()
     return s;
 }
 
-const char kUsage[] =
-    "usage:\n"
-    "  n47-farefile build <stops.csv> <route.hy3>   make a fare file from text\n"
-    "  n47-farefile dump <route.hy3>                print a fare file as text\n"
-    "  n47-farefile check <route.hy3> [section]     tell whether the program loads it\n"
-    "\n"
-    "Text form: UTF-8, one line per stop in running order:\n"
-    "  name,ticket number,fare for ticket 1,fare for ticket 2,...\n"
-    "up to 150 values (columns 127 to 150 are free data); missing values are 0.\n"
-    "Empty lines and lines starting with # are skipped.\n";
+const char kUsage[]
+    = "usage:\n"
+      "  n47-farefile build <stops.csv> <route.hy3> [--encoding auto|utf-8|cp932]\n"
+      "                                               make a fare file from text\n"
+      "  n47-farefile dump <route.hy3>                print a fare file as text\n"
+      "  n47-farefile check <route.hy3> [section]     tell whether the program loads it\n"
+      "  n47-farefile gtfs <feed.zip>                 list a GTFS-JP feed's routes and stop patterns\n"
+      "  n47-farefile gtfs <feed.zip> --trip ID --route-number N [--out DIR]\n"
+      "                                               write N.hy3 and Ntp.csv for that trip's stops\n"
+      "  n47-farefile --version                       print the version\n"
+      "\n"
+      "Text form: UTF-8 or code page 932 (told apart unless --encoding says),\n"
+      "one line per stop in running order:\n"
+      "  name,ticket number,fare for ticket 1,fare for ticket 2,...\n"
+      "up to 150 values (columns 127 to 150 are free data); missing values are 0.\n"
+      "Empty lines and lines starting with # are skipped. A name in double quotes\n"
+      "may hold commas, line breaks and \"\" for a quote.\n";
 
-int Build(const QString& csvPath, const QString& outPath)
+int Build(const QString& csvPath, const QString& outPath, FareCsv::Encoding encoding)
 {
     QFile in(csvPath);
     if (!in.open(QIODevice::ReadOnly)) {
         Err() << "n47-farefile: cannot read " << csvPath << ": " << in.errorString() << Qt::endl;
         return BadFile;
     }
-    const FareCsvResult csv = FareCsv::Parse(in.readAll());
+    const FareCsvResult csv = FareCsv::Parse(in.readAll(), encoding);
     if (!csv.Ok()) {
         Err() << csvPath << ": " << csv.error << Qt::endl;
         return BadFile;
@@ -84,7 +94,8 @@ int Check(const QString& path, int section)
         Out() << path << ": refused at section " << section << ": " << r.message << Qt::endl;
         return BadFile;
     }
-    Out() << path << ": " << info.count << " stops; sections 1 to " << info.count - 1 << " can be set" << Qt::endl;
+    Out() << path << ": " << info.count << " stops; sections 1 to " << info.count - 1 << " can be set"
+          << Qt::endl;
     if (info.completeRecords < info.count)
         Out() << "  warning: the file ends after " << info.completeRecords << " whole stops"
               << (info.cutInRecord ? " and part of the next" : "")
@@ -93,7 +104,86 @@ int Check(const QString& path, int section)
         Out() << "  warning: " << info.trailingBytes << " bytes after the last stop are ignored" << Qt::endl;
     if (info.namesWithBadBytes > 0)
         Out() << "  warning: " << info.namesWithBadBytes
-              << QStringLiteral(" stop names hold bytes that are not code page 932 text (shown as \uFFFD)") << Qt::endl;
+              << QStringLiteral(" stop names hold bytes that are not code page 932 text (shown as \uFFFD)")
+              << Qt::endl;
+    return Ok;
+}
+
+int GtfsList(const QString& zip)
+{
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(zip);
+    if (!feed) {
+        Err() << "n47-farefile: " << feed.error().message << Qt::endl;
+        return BadFile;
+    }
+    const GtfsFeed& f = feed.value();
+    QString route;
+    for (const StopPattern& p : GtfsImport::Patterns(f)) {
+        if (p.routeId != route) {
+            route = p.routeId;
+            const GtfsRoute* r = f.Route(route);
+            QString title = r ? r->shortName : QString();
+            if (r && !r->longName.isEmpty())
+                title += (title.isEmpty() ? QString() : QStringLiteral(" ")) + r->longName;
+            Out() << "route " << route << (title.isEmpty() ? QString() : QStringLiteral("  ") + title)
+                  << Qt::endl;
+        }
+        Out() << "  --trip " << p.tripIds.first() << "  "
+              << (p.headsign.isEmpty() ? QStringLiteral("-") : p.headsign) << "  "
+              << f.StopName(p.stopIds.front()) << QStringLiteral(" \u2192 ") << f.StopName(p.stopIds.back())
+              << ", " << p.stopIds.size() << " stops, " << p.tripIds.size()
+              << (p.tripIds.size() == 1 ? " trip" : " trips") << Qt::endl;
+    }
+    return Ok;
+}
+
+int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeText, const QString& outDir)
+{
+    bool number = false;
+    const int route = routeText.toInt(&number);
+    if (!number || route < 0 || route > 99999) {
+        Err() << "n47-farefile: the route number must be a number from 0 to 99999" << Qt::endl;
+        return Usage;
+    }
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(zip);
+    if (!feed) {
+        Err() << "n47-farefile: " << feed.error().message << Qt::endl;
+        return BadFile;
+    }
+    const RouteImport r = GtfsImport::Import(feed.value(), tripId);
+    if (!r.Ok()) {
+        Err() << "n47-farefile: " << r.error << Qt::endl;
+        return BadFile;
+    }
+    const QString problem = FareFileWriter::Problem(r.records);
+    if (!problem.isEmpty()) {
+        Err() << "n47-farefile: " << problem << Qt::endl;
+        return BadFile;
+    }
+    const QDir dir(outDir.isEmpty() ? QStringLiteral(".") : outDir);
+    const QString farePath = dir.filePath(QStringLiteral("%1.hy3").arg(route));
+    const QString tapePath = dir.filePath(QStringLiteral("%1tp.csv").arg(route));
+    QString error;
+    if (!FareFileWriter::Write(farePath, FareFileWriter::FileBytes(r.records), &error)
+        || !FareFileWriter::Write(tapePath, GtfsImport::TapeBytes(r.tape), &error)) {
+        Err() << "n47-farefile: " << error << Qt::endl;
+        return BadFile;
+    }
+    Out() << farePath << ": " << r.records.size() << " stops written" << Qt::endl;
+    Out() << tapePath << ": " << r.tape.size() << " announcements written" << Qt::endl;
+    if (r.missingFares > 0)
+        Out() << "  warning: " << r.missingFares
+              << (r.missingFares == 1 ? " stop pair has" : " stop pairs have")
+              << " no fare in the feed; written as 0" << Qt::endl;
+    if (r.records.size() > static_cast<size_t>(GtfsImport::kBoardTickets))
+        Out() << "  warning: the board has cells for tickets 1 to " << GtfsImport::kBoardTickets
+              << "; tickets of stops " << GtfsImport::kBoardTickets + 1 << " on show no fare" << Qt::endl;
+    for (const QString& name : r.replacedNames)
+        Out() << "  warning: code page 932 cannot hold every character of a stop name; written as \"" << name
+              << "\"" << Qt::endl;
+    if (!r.missingReadings.isEmpty())
+        Out() << "  note: no kana reading for " << r.missingReadings.join(QStringLiteral(", "))
+              << "; the announcements use the name as written" << Qt::endl;
     return Ok;
 }
 
@@ -105,10 +195,67 @@ int main(int argc, char** argv)
     Out().setEncoding(QStringConverter::Utf8);
     Err().setEncoding(QStringConverter::Utf8);
 
-    const QStringList args = app.arguments().mid(1);
+    QCoreApplication::setApplicationName(QStringLiteral("n47-farefile"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(N47_VERSION_TEXT));
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("show the usage"));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("print the version"));
+    const QCommandLineOption trip(
+        QStringLiteral("trip"), QStringLiteral("trip whose stops make the route"), QStringLiteral("ID"));
+    const QCommandLineOption routeNumber(
+        QStringLiteral("route-number"), QStringLiteral("route number of the files"), QStringLiteral("N"));
+    const QCommandLineOption out(
+        QStringLiteral("out"), QStringLiteral("folder to write to"), QStringLiteral("DIR"));
+    const QCommandLineOption encodingOption(QStringLiteral("encoding"),
+        QStringLiteral("text encoding of the table: auto, utf-8 or cp932"), QStringLiteral("NAME"),
+        QStringLiteral("auto"));
+    parser.addOptions({ help, version, trip, routeNumber, out, encodingOption });
+    if (!parser.parse(app.arguments())) {
+        Err() << "n47-farefile: " << parser.errorText() << Qt::endl << kUsage;
+        return Usage;
+    }
+    if (parser.isSet(help)) {
+        Out() << kUsage;
+        return Ok;
+    }
+    if (parser.isSet(version)) {
+        Out() << "n47-farefile " << QCoreApplication::applicationVersion() << Qt::endl;
+        return Ok;
+    }
+
+    const QStringList args = parser.positionalArguments();
     const QString cmd = args.value(0);
+    const bool gtfsOptions = parser.isSet(trip) || parser.isSet(routeNumber) || parser.isSet(out);
+    if (cmd == u"gtfs" && args.size() == 2) {
+        if (!gtfsOptions)
+            return GtfsList(args.at(1));
+        if (parser.isSet(trip) && parser.isSet(routeNumber))
+            return GtfsWrite(args.at(1), parser.value(trip), parser.value(routeNumber), parser.value(out));
+        Err() << "n47-farefile: gtfs needs both --trip and --route-number to write a route" << Qt::endl;
+        return Usage;
+    }
+    if (gtfsOptions) {
+        Err() << "n47-farefile: --trip, --route-number and --out belong to gtfs" << Qt::endl;
+        return Usage;
+    }
+    FareCsv::Encoding encoding = FareCsv::Encoding::Auto;
+    const QString encodingName = parser.value(encodingOption).toLower();
+    if (encodingName == u"utf-8" || encodingName == u"utf8")
+        encoding = FareCsv::Encoding::Utf8;
+    else if (encodingName == u"cp932" || encodingName == u"shift_jis" || encodingName == u"sjis")
+        encoding = FareCsv::Encoding::Cp932;
+    else if (encodingName != u"auto") {
+        Err() << "n47-farefile: --encoding takes auto, utf-8 or cp932" << Qt::endl;
+        return Usage;
+    }
+    if (parser.isSet(encodingOption) && cmd != u"build") {
+        Err() << "n47-farefile: --encoding belongs to build" << Qt::endl;
+        return Usage;
+    }
     if (cmd == u"build" && args.size() == 3)
-        return Build(args.at(1), args.at(2));
+        return Build(args.at(1), args.at(2), encoding);
     if (cmd == u"dump" && args.size() == 2)
         return Dump(args.at(1));
     if (cmd == u"check" && (args.size() == 2 || args.size() == 3)) {
@@ -122,10 +269,6 @@ int main(int argc, char** argv)
             }
         }
         return Check(args.at(1), section);
-    }
-    if (cmd == u"-h" || cmd == u"--help") {
-        Out() << kUsage;
-        return Ok;
     }
     Err() << kUsage;
     return Usage;

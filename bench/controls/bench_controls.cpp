@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     // What a step asks of the cells: every cell a new value, its picture
     // rebuilt, and the board rendered (the figures above leave the rebuilds out).
     int stepNo = 0;
-    const double step = MicrosPer(300, [&](int) {
+    const double cellStep = MicrosPer(300, [&](int) {
         ++stepNo;
         for (int k = 0; k < 126; ++k)
             cells[size_t(k)]->SetValue(100 + 10 * (stepNo % 300) + k);
@@ -121,10 +121,32 @@ int main(int argc, char** argv)
         "digit cell: style + blank before first paint %5.1f us; 126 cells %.1f us\n", prepare, prepare * 126);
     std::printf("digit cell: a step (126 new values, pictures rebuilt, board rendered) %8.1f us"
                 "  ratio %.2f to the empty board\n",
-        step, step / emptyBoard);
+        cellStep, cellStep / emptyBoard);
     std::printf("digit cell: draw one picture from glyph masks %6.2f us; with segment paths %6.2f us"
                 "  (ratio %.1f)\n",
         quickDraw, referenceDraw, referenceDraw / quickDraw);
+
+    // Scroller: setting a name and painting it, a usual stop name against the
+    // longest a fare file can hold (65,534 bytes), hidden as during a step.
+    {
+        ChimeiCtl_B step;
+        QImage shot(step.size(), QImage::Format_RGB32);
+        const QString usual = QString::fromUtf16(u"市立総合医療センター前");
+        const QString longest = QString(32767, QChar(u'中'));
+        for (int i = 0; i < 5; ++i)
+            step.SetChimei(usual);
+        const double usualMs = MicrosPer(50, [&](int) {
+            step.SetChimei(usual);
+            step.render(&shot);
+        }) / 1e3;
+        const double longestMs = MicrosPer(20, [&](int) {
+            step.SetChimei(longest);
+            step.render(&shot);
+        }) / 1e3;
+        std::printf("scroller: set and paint a name of 11 characters %7.3f ms; of 32,767 characters %7.3f ms"
+                    "  ratio %.1f\n",
+            usualMs, longestMs, longestMs / usualMs);
+    }
 
     // Scroller: a long name scrolling in a shown control, against an idle loop.
     const double idle = CpuShare(2000);

@@ -7,16 +7,30 @@
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 volatile long g_sink = 0;
+
+std::vector<FareRecord> Stops12()
+{
+    std::vector<FareRecord> v(3);
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i].StopName = QStringLiteral("停留所%1").arg(i + 1);
+    return v;
+}
 
 // Best of `rounds` runs of `calls` calls, in microseconds per call.
 double PerCall(int rounds, int calls, const std::function<void()>& fn)
@@ -168,5 +182,37 @@ int main(int argc, char** argv)
     const double dispNight = PerCall(5, 20000, [&] { ctl.DispData(n++ % 301 + 1); });
     Report("DispData", disp, 20, "the bare cell calls", cellsOnly);
     Report("DispData, late-night", dispNight, 20, "the bare cell calls", cellsOnly);
+
+    // A fare folder of 200,000 files in which the route's file is spelt in
+    // another case (12.HY3), against the same folder where it is spelt as asked.
+    QTemporaryDir big;
+    constexpr int kFiles = 200000;
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray name = QFile::encodeName(big.filePath(QStringLiteral("%1.hy3").arg(100000 + i)));
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FareFileWriter::Write(big.filePath(QStringLiteral("12.HY3")), FareFileWriter::FileBytes(Stops12()), &error);
+    // An established folder, last changed an hour ago.
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2]{hourAgo, hourAgo};
+    ::utimensat(AT_FDCWD, QFile::encodeName(big.path()).constData(), times, 0);
+    QElapsedTimer first;
+    first.start();
+    const bool found = DataIo::ReadFareFile(big.path(), 12, 1).Ok();
+    const double firstUs = static_cast<double>(first.nsecsElapsed()) / 1000.0;
+    const double other = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 12, 1).Ok(); });
+    FareFileWriter::Write(big.filePath(QStringLiteral("13.hy3")), FareFileWriter::FileBytes(Stops12()), &error);
+    ::utimensat(AT_FDCWD, QFile::encodeName(big.path()).constData(), times, 0);
+    const double exact = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 13, 1).Ok(); });
+    std::printf("folder of %d files: route file in another case %s; first look-up (one listing) %.0f us\n", kFiles,
+                found ? "found" : "NOT FOUND", firstUs);
+    Report("  later route attempts, other case", other, 1000, "the exact name", exact);
+    QElapsedTimer sorted;
+    sorted.start();
+    g_sink = g_sink + QDir(big.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name).size();
+    std::printf("  for comparison: one sorted listing of the folder %.0f us\n",
+                static_cast<double>(sorted.nsecsElapsed()) / 1000.0);
     return g_sink == 42 ? 2 : 0;
 }

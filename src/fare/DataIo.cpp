@@ -1,6 +1,7 @@
 #include "fare/DataIo.h"
 
 #include "platform/Cp932.h"
+#include "platform/FileLookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,11 @@
 
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,6 +98,14 @@ void DecodeNames(const char* data, const std::vector<NameSpan>& names, std::vect
         out[i].StopName = Cp932::Decode(data + names[i].pos, names[i].len);
 }
 
+// True when the path is a symbolic link that cannot be followed because the
+// links lead round in a circle (or too deep).
+bool IsLinkLoop(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
+}
+
 } // namespace
 
 DataIo::DataIo() = default;
@@ -159,21 +171,8 @@ int DataIo::NumberOf(const QString& digits)
 
 QString DataIo::FarePath(const QString& folder, int routeNumber)
 {
-    const QString dir = WithSeparator(folder);
-    const QString name = QString::number(routeNumber) + kExtension;
-    const QString exact = dir + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-
-    // The same name in another case (12.HY3), the first in name order.
-    const QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList entries =
-        d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return dir + e;
-    }
-    return exact;
+    // The same name in another case (12.HY3) when the exact one is missing.
+    return FileLookup::FindIgnoringCase(WithSeparator(folder), QString::number(routeNumber) + kExtension);
 }
 
 FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int section)
@@ -184,8 +183,12 @@ FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int 
 FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileInfo* info)
 {
     const QFileInfo fi(path);
-    if (!fi.exists())
+    if (!fi.exists()) {
+        if (IsLinkLoop(path))
+            return Failure(FareReadError::Generic,
+                           Generic(path, QStringLiteral("はシンボリックリンクが循環しているため開けません。")));
         return Failure(FareReadError::NotFound, NotFoundMessage());
+    }
     if (fi.isDir())
         return Failure(FareReadError::Generic,
                        QStringLiteral("「%1」はフォルダーです。運賃データのファイルではありません。").arg(Shown(path)));
@@ -200,11 +203,28 @@ FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileIn
         return Failure(FareReadError::Generic, Generic(path, OpenFailureText(file)));
     }
 
-    // One read of the whole file (never more than a valid file can use).
-    const qint64 want = std::min<qint64>(file.size(), kMaxUsefulBytes);
+    // One read of the whole file (never more than a valid file can use). A
+    // file that gives no size (as those under /proc) is read until its end.
+    const qint64 size = file.size();
+    const qint64 want = std::min<qint64>(size > 0 ? size : kMaxUsefulBytes, kMaxUsefulBytes);
     QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(want));
-    const qint64 got = want > 0 ? file.read(bytes.data(), want) : 0;
+    qint64 got = 0;
+    if (size > 0) {
+        bytes.resize(static_cast<qsizetype>(want));
+        got = file.read(bytes.data(), want);
+    } else {
+        constexpr qint64 kChunk = 64 * 1024;
+        while (got < want) {
+            bytes.resize(static_cast<qsizetype>(std::min(got + kChunk, want)));
+            const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+            if (n <= 0) {
+                if (n < 0)
+                    got = -1;
+                break;
+            }
+            got += n;
+        }
+    }
     const bool readFailed = got < 0 || file.error() != QFileDevice::NoError;
     const QString readError = file.errorString();
     file.close();
@@ -222,11 +242,9 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
     FareFileInfo& inf = info ? *info : local;
     inf = {};
 
+    // Too short to hold the count: read as a count of 0, as a missing count is.
     if (bytes.size() < 2)
-        return Failure(FareReadError::Generic,
-                       Generic(path, bytes.isEmpty()
-                                         ? QStringLiteral("は空です。データの数を読み取れるだけの長さがありません。")
-                                         : QStringLiteral("は 1 バイトしかなく、データの数を読み取れるだけの長さがありません。")));
+        return Failure(FareReadError::CountZero, CountZeroMessage());
 
     const qint16 count = I16(bytes.constData());
     inf.count = count;

@@ -2,6 +2,8 @@
 
 #include "platform/Cp932.h"
 
+#include <string>
+
 #include <QSaveFile>
 
 namespace {
@@ -56,10 +58,29 @@ QString Problem(const std::vector<FareRecord>& records)
     int row = 1;
     for (const FareRecord& r : records) {
         const QByteArray bytes = Cp932::Encode(r.StopName);
-        if (Cp932::Decode(bytes) != r.StopName)
-            return QStringLiteral("stop %1 \"%2\": the name has characters that code page 932 cannot hold")
+        if (Cp932::Decode(bytes) != r.StopName) {
+            // Name the first such character by its code: it may be invisible.
+            // It ends the shortest beginning of the name that does not come
+            // back whole (found by halving; a name can be long).
+            const QList<uint> ucs4 = r.StopName.toUcs4();
+            const std::u32string codes(ucs4.begin(), ucs4.end());
+            const auto comesBack = [&codes](qsizetype n) {
+                const QString head = QString::fromUcs4(codes.data(), n);
+                return Cp932::Decode(Cp932::Encode(head)) == head;
+            };
+            qsizetype good = 0, bad = static_cast<qsizetype>(codes.size());
+            while (bad - good > 1) {
+                const qsizetype mid = good + (bad - good) / 2;
+                (comesBack(mid) ? good : bad) = mid;
+            }
+            const qsizetype position = bad;
+            const auto code = static_cast<uint>(codes[static_cast<size_t>(bad - 1)]);
+            return QStringLiteral("stop %1 \"%2\": character %3, U+%4, is not in code page 932")
                 .arg(row)
-                .arg(r.StopName);
+                .arg(r.StopName)
+                .arg(position)
+                .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        }
         if (bytes.size() > 0xFFFF)
             return QStringLiteral("stop %1: the name is %2 bytes long; at most 65535 fit").arg(row).arg(bytes.size());
         ++row;

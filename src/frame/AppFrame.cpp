@@ -5,31 +5,50 @@
 #include "fare/FareController.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
+#include "frame/SettingsTargets.h"
+#include "frame/StopNameWindow.h"
+#include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
+#include "settings/widgets/frmOption.h"
 #include "sound/mdlSndAPI.h"
+#include "ticket/model/mdlSeiriken.h"
+#include "ticket/widgets/OptionPreviewPage.h"
+#include "ticket/widgets/PanelPreview.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
-AppFrame::AppFrame(const StartOptions& options)
+static std::unique_ptr<mdlSndAPI> MakeSound(ISoundDevice* device)
+{
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    return device ? std::make_unique<mdlSndAPI>(base, *device) : std::make_unique<mdlSndAPI>(base);
+}
+
+AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     : options_(options)
     , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
     , panel_(std::make_unique<frmCtl>(*settings_, *board_))
-    , sound_(std::make_unique<mdlSndAPI>(QFileInfo(QCoreApplication::applicationFilePath()).baseName()))
+    , sound_(MakeSound(soundDevice))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
+    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_->ChimeiCtl);
+    stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
+    panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
     FarePorts ports;
     ports.board = board_.get();
-    ports.scroller = board_.get();
+    ports.scroller = stopNameTee_.get();
     ports.sound = sound_.get();
-    ports.tape = &tape_;
+    ports.tape = &tape_->Tape();
     ports.preview = panel_.get();
     ports.messages = &messages_;
     ports.pump = &pump_;
@@ -38,14 +57,50 @@ AppFrame::AppFrame(const StartOptions& options)
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetFareFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
+    seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
+    previewClock_ = std::make_unique<SystemPreviewClock>();
+    preview_ = std::make_unique<PanelPreview>(
+        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
+    seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
+    panel_->previewDrawer = seiriken_.get();
+    tape_->step = [this](int i) { controller_->Command2Click(i); };
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
+
+    iniTargets_ = std::make_unique<SettingsTargets>(*board_, *panel_);
+    // The dialog's SetProp unless a test replaces it.
+    setProp = [this] { SetProp(); };
+    iniTargets_->setProp = [this] {
+        if (setProp)
+            setProp();
+    };
+    // The stored plug-in adopted again; a refused one gives no message at start.
+    iniTargets_->setPlgin = [this] {
+        seiriken_->SetPlgin(settings_->Text(Setting::txtSeiriPlgDir));
+        return 0;
+    };
+    iniTargets_->setOptionInfo = [this](const std::function<void(char)>& fillBlock) {
+        if (optionDialog_)
+            optionDialog_->SetOptionInfo(fillBlock);
+        else
+            iniTargets_->LoadOptionsDirectly(fillBlock);
+    };
+    iniIo_ = std::make_unique<mdlIniIo>(*settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
+    readSettingsFile = [this] { iniIo_->LoadIni(); };
+    writeSettingsFile = [this] { iniIo_->SaveIni(); };
 }
 
 AppFrame::~AppFrame()
 {
-    // The panel refers to the controller; let it go first.
+    cornerKeeper_.reset();
+    // The dialog refers to the board and the panel, the panel to the controller.
+    optionDialog_.reset();
     panel_->SetController(nullptr);
+    panel_->previewDrawer = nullptr;
+    seiriken_->SetPage(nullptr);
+    optionPage_.reset();
+    seiriken_.reset();
+    preview_.reset();
     panel_.reset();
     controller_.reset();
 }
@@ -57,35 +112,42 @@ void AppFrame::StartUp()
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
     mdlN47_000::InitDegitCells(cells);
-    // 2, 3. Start-up defaults; the options dialog will be created here once it exists.
+    // 2, 3. Start-up defaults; their first use of the options creates the
+    //    dialog, hidden, which "設定..." shows from then on.
+    optionDialog_ = std::make_unique<frmOption>(*settings_);
+    optionDialog_->SetPorts(board_.get(), panel_.get());
+    optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
+    seiriken_->SetPage(optionPage_.get());
     mdlN47_000::ApplyDefaults(*settings_, *board_);
+    panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
-    panel_->Load(tape_);
+    tape_->Tape().TapeInit();
+    panel_->Load(tape_->Tape());
     panel_->show();
     // 5. Panel to the top.
     panel_->raise();
-    // 6. Board to the top left corner.
-    board_->move(0, 0);
-    // 7. Panel to the bottom right corner of the whole screen. A window
-    //    manager reports the panel's frame only after mapping; once it has,
-    //    the corner is taken again unless the panel was moved meanwhile.
-    PlacePanelAtCorner();
-    QTimer::singleShot(300, panel_.get(), [this] {
-        if (panel_->pos() == placedAt_)
-            PlacePanelAtCorner();
-    });
+    // 6. Board to the top left corner of the screen's free area.
+    board_->move(AvailableArea(board_.get()).topLeft());
+    // 7. Panel's frame to the bottom right corner of the free area (not under
+    //    a dock), kept there while the window manager adds its frame.
+    KeepPanelPlaced([this] { PlacePanelAtCorner(); });
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
     // 9. The settings file, when there is one, restores the windows and the options.
     if (readSettingsFile)
         readSettingsFile();
+    if (panel_->pos() != placedAt_) { // a saved place, kept as well
+        const QPoint saved = panel_->pos();
+        KeepPanelPlaced([this, saved] { panel_->move(saved); });
+    }
     // A place saved on a larger or another screen may lie off every screen
     // now; the panel is the only way to end the program, so bring it back.
     if (!OnSomeScreen(panel_->frameGeometry()))
-        PlacePanelAtCorner();
+        KeepPanelPlaced([this] { PlacePanelAtCorner(); });
     if (!OnSomeScreen(board_->frameGeometry()))
-        board_->move(0, 0);
+        board_->move(AvailableArea(board_.get()).topLeft());
     board_->show();
+    stopNames_->RestoreShown();
 }
 
 bool AppFrame::OnSomeScreen(const QRect& window)
@@ -99,22 +161,99 @@ bool AppFrame::OnSomeScreen(const QRect& window)
     return false;
 }
 
+QRect AppFrame::AvailableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void AppFrame::PlacePanelAtCorner()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        const QSize outer = panel_->frameGeometry().size();
-        panel_->move(s.x() + s.width() - outer.width(), s.y() + s.height() - outer.height());
+    const QRect a = AvailableArea(panel_.get());
+    const QSize outer = panel_->frameGeometry().size();
+    if (a.isValid())
+        panel_->move(a.x() + a.width() - outer.width(), a.y() + a.height() - outer.height());
+}
+
+namespace {
+
+// Until the window manager has framed the panel, its outer size is not known
+// and a place asked for may land off by the frame: whenever the frame changes
+// the outer size, the place is taken again. A move with the size unchanged is
+// someone else's (the user) and ends the watch; so does the end of the
+// start-up period.
+class PlaceKeeper : public QObject {
+public:
+    PlaceKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
+        std::function<QPoint()> placedAt)
+        : panel_(panel)
+        , replace_(std::move(replace))
+        , placedSize_(std::move(placedSize))
+        , placedAt_(std::move(placedAt))
+    {
+        panel_->installEventFilter(this);
+        for (int ms : { 100, 300, 700, 1500 })
+            QTimer::singleShot(ms, this, [this] { Check(); });
+        QTimer::singleShot(2500, this, [this] { panel_->removeEventFilter(this); });
     }
-    placedAt_ = panel_->pos();
+    ~PlaceKeeper() override { panel_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched == panel_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show))
+            QTimer::singleShot(0, this, [this] { Check(); });
+        return false;
+    }
+
+private:
+    void Check()
+    {
+        if (!active_)
+            return;
+        if (panel_->frameGeometry().size() != placedSize_())
+            replace_();
+        else if (panel_->pos() != placedAt_())
+            active_ = false;
+    }
+
+    QWidget* panel_;
+    std::function<void()> replace_;
+    std::function<QSize()> placedSize_;
+    std::function<QPoint()> placedAt_;
+    bool active_ = true;
+};
+
+} // namespace
+
+void AppFrame::KeepPanelPlaced(std::function<void()> place)
+{
+    auto placeAndNote = [this, place = std::move(place)] {
+        place();
+        placedOuter_ = panel_->frameGeometry().size();
+        placedAt_ = panel_->pos();
+    };
+    placeAndNote();
+    cornerKeeper_.reset();
+    cornerKeeper_ = std::make_unique<PlaceKeeper>(
+        panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; });
+}
+
+void AppFrame::SetProp()
+{
+    if (optionDialog_)
+        optionDialog_->SetProp();
 }
 
 void AppFrame::ShutDown()
 {
     board_->SetChimei(QString());
+    stopNames_->SetChimei(QString());
+    stopNames_->hide();
     board_->DeleteRgn();
     sound_->SndCloseAll();
-    // The announcement tape is released here once it exists.
+    tape_->Tape().TapeRelease();
     if (writeSettingsFile)
         writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
     if (quit)

@@ -3,21 +3,35 @@
 // shut-down sequences.
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
-#include "frame/MessageBox.h"
+#include "frame/PanelMessages.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/StartOptions.h"
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <functional>
 #include <memory>
 
 class FareController;
+class ISoundDevice;
 class Form1;
+class SettingsTargets;
+class mdlIniIo;
 class SettingsStore;
+class TapePanel;
 class frmCtl;
+class frmOption;
 class mdlSndAPI;
+class mdlSeiriken;
+class PanelPreview;
+class OptionPreviewPage;
+class Vor4SeirikenCalls;
+class SystemPreviewClock;
+class StopNameTee;
+class StopNameWindow;
 
-// The announcement tape is not built yet: nothing loads and nothing speaks.
+// A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
 public:
     void TapeLoad(const QString&, const QString&) override { }
@@ -26,7 +40,9 @@ public:
 
 class AppFrame {
 public:
-    explicit AppFrame(const StartOptions& options = {});
+    // Sound commands go to `soundDevice` when given (it must outlive the
+    // frame), else to the sound card.
+    explicit AppFrame(const StartOptions& options = {}, ISoundDevice* soundDevice = nullptr);
     ~AppFrame();
 
     // Start-up: cells, defaults, panel, window places, region, settings file.
@@ -36,30 +52,57 @@ public:
     std::function<void()> quit;
     // The settings file: read as the last start-up step (it restores the
     // windows with SetCtrlDataInfo and SetFormInfo), written during shut-down.
-    // Empty until the file's reader and writer are installed.
+    // Both run IniFile() unless replaced.
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
+    // Applies the options to the board after the file is read: SetProp()
+    // unless replaced; a no-op while empty.
+    std::function<void()> setProp;
+    mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
+    // The options dialog; created hidden during start-up, with the defaults.
+    frmOption* OptionDialog() { return optionDialog_.get(); }
+    // Applies the appearance settings to the board (the dialog's SetProp).
+    void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
+    mdlSeiriken& Seiriken() { return *seiriken_; }
+    PanelPreview& Preview() { return *preview_; }
+    StopNameWindow& StopNames() { return *stopNames_; }
+    TapePanel& Tape() { return *tape_; }
 
 private:
     void PlacePanelAtCorner();
+    // Places the panel now and again once the window manager has framed it.
+    void KeepPanelPlaced(std::function<void()> place);
     static bool OnSomeScreen(const QRect& window);
+    static QRect AvailableArea(const QWidget* window);
 
     StartOptions options_;
     QPoint placedAt_;
+    QSize placedOuter_;
+    std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
-    NoAnnouncements tape_;
+    std::unique_ptr<TapePanel> tape_;
     EventLoopPump pump_;
     SystemClock clock_;
     PanelMessages messages_;
     std::unique_ptr<FareController> controller_;
+    std::unique_ptr<SettingsTargets> iniTargets_;
+    std::unique_ptr<mdlIniIo> iniIo_;
+    std::unique_ptr<Vor4SeirikenCalls> seirikenCalls_;
+    std::unique_ptr<SystemPreviewClock> previewClock_;
+    std::unique_ptr<PanelPreview> preview_;
+    std::unique_ptr<mdlSeiriken> seiriken_;
+    std::unique_ptr<StopNameWindow> stopNames_;
+    std::unique_ptr<StopNameTee> stopNameTee_;
+    std::unique_ptr<OptionPreviewPage> optionPage_;
 };

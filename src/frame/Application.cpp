@@ -4,12 +4,12 @@
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/StartOptions.h"
+#include "platform/widgets/QtTexts.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 void PreferXcbOnWayland()
 {
@@ -17,23 +17,45 @@ void PreferXcbOnWayland()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-bool DisplayReachable(QString* why)
+bool DisplaySet(QString* why)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true; // offscreen, wayland ...: Qt reports its own trouble
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         *why = QStringLiteral("no display: DISPLAY is not set (N47 needs an X11 or XWayland session)");
         return false;
     }
-    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    if (!ok)
-        *why = QStringLiteral("cannot open the display \"%1\"").arg(QString::fromLocal8Bit(display));
-    return ok;
+    return true;
 }
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// While the application object connects to the display, Qt's own account of
+// a failed connection (several lines, then an abort) becomes one clear line
+// and a plain exit. A probe connection of our own is avoided on purpose: an X
+// server with no other client resets when it closes, and the real connection
+// would then fail.
+void StartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool platformTalk = context.category
+        && (qstrcmp(context.category, "qt.qpa.xcb") == 0 || qstrcmp(context.category, "qt.qpa.plugin") == 0);
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        std::fprintf(stderr, "N47: cannot open the display \"%s\"\n", qgetenv("DISPLAY").constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (platformTalk
+        && (message.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive)
+            || message.contains(QLatin1String("could not load the qt platform plugin"), Qt::CaseInsensitive)))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
 
 int RunApplication(int argc, char** argv)
 {
@@ -46,12 +68,14 @@ int RunApplication(int argc, char** argv)
 
     PreferXcbOnWayland();
     QString why;
-    if (!DisplayReachable(&why)) {
+    if (!DisplaySet(&why)) {
         std::fprintf(stderr, "N47: %s\n", why.toLocal8Bit().constData());
         return 1;
     }
 
+    previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("N47"));
     QApplication::setApplicationVersion(QStringLiteral(N47_VERSION_TEXT));
     // The program ends only through the panel's close confirmation.
@@ -60,6 +84,7 @@ int RunApplication(int argc, char** argv)
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
     InstallFontSubstitutes();
+    InstallJapaneseQtTexts(app);
 
     AppFrame frame(*command.start);
     QApplication::setWindowIcon(frame.Board().windowIcon());

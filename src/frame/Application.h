@@ -6,7 +6,7 @@ int RunApplication(int argc, char** argv);
 // Wayland client cannot place its own windows. Call before QApplication.
 void PreferXcbOnWayland();
 
-// False, with the reason, when the X display the program would open cannot be
-// reached (Qt would abort with its own message).
+// False, with the reason, when the program would open an X display and none
+// is named.
 class QString;
-bool DisplayReachable(QString* why);
+bool DisplaySet(QString* why);

@@ -3,8 +3,10 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/SavedLayoutApply.h"
+#include "controls/widgets/mdlN47_000.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "resources/PanelLayout.h"
 
 #include <QCloseEvent>
@@ -388,4 +390,44 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event)
         event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
     QCoreApplication::sendEvent(cell, &forwarded);
     event->accept();
+}
+
+void Form1::SetLabelsVisible(bool visible)
+{
+    for (int k = 1; k <= kCells; ++k)
+        lblSeiriNum[k]->setVisible(visible);
+}
+
+void Form1::SetHeaderScheme(short scheme, short zeroPrefix)
+{
+    mdlN47_000::Labels labels {};
+    for (int k = 0; k <= kCells; ++k)
+        labels[static_cast<size_t>(k)] = lblSeiriNum[static_cast<size_t>(k)];
+    mdlN47_000::SeirikenNumSet(labels, scheme, zeroPrefix);
+}
+
+void Form1::SetCellColors(quint32 back, quint32 baseFore, quint32 degitFore)
+{
+    for (int k = 1; k <= kCells; ++k) {
+        Degit[k]->SetBackColor(back);
+        Degit[k]->SetBaseForeColor(baseFore);
+        Degit[k]->SetDegitForeColor(degitFore);
+    }
+}
+
+void Form1::SetClockColors(quint32 back, quint32 baseFore, quint32 degitFore)
+{
+    for (M_Degit* cell : TimeDegit) {
+        cell->SetBackColor(back);
+        cell->SetBaseForeColor(baseFore);
+        cell->SetDegitForeColor(degitFore);
+    }
+}
+
+void Form1::SetScrollerLook(quint32 back, quint32 fore, qint16 fontMode, bool bold)
+{
+    ChimeiCtl->SetBackColor(back);
+    ChimeiCtl->SetForeColor(fore);
+    ChimeiCtl->SetFontMode(fontMode);
+    ChimeiCtl->SetFontBold(bold);
 }

@@ -3,7 +3,9 @@
 // in 7 rows of 18 with a ticket-number label above each, and the hidden clock
 // cells and stop-name scroller.
 #include "fare/Ports.h"
-#include "frame/FrameRecords.h"
+#include "platform/BoardSize.h"
+#include "settings/FrameRecords.h"
+#include "settings/AppearancePorts.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -19,10 +21,10 @@ class M_Degit;
 class ChimeiCtl_B;
 class QLabel;
 
-class Form1 : public QWidget, public IBoardCells, public IStopNameScroller {
+class Form1 : public QWidget, public IBoardCells, public IStopNameScroller, public IBoardAppearance {
     Q_OBJECT
 public:
-    static constexpr int kCells = 126;
+    static constexpr int kCells = kBoardCells;
     static constexpr int kClientWidth = 1018;
     static constexpr int kClientHeight = 305;
 
@@ -49,7 +51,7 @@ public:
     QPixmap BuiltInPanel();
 
     // Fore colour (0x00BBGGRR) of the labels 1..126.
-    void SetLabelColor(quint32 color);
+    void SetLabelColor(quint32 color) override;
 
     FormInfo GetFormInfo() const;
     void SetFormInfo(const FormInfo& info);
@@ -76,6 +78,12 @@ public:
     void StartClockIfVisible() override;
     // IStopNameScroller
     void SetChimei(const QString& name) override;
+    // IBoardAppearance (SetLabelColor above)
+    void SetLabelsVisible(bool visible) override;
+    void SetHeaderScheme(short scheme, short zeroPrefix) override;
+    void SetCellColors(quint32 back, quint32 baseFore, quint32 degitFore) override;
+    void SetClockColors(quint32 back, quint32 baseFore, quint32 degitFore) override;
+    void SetScrollerLook(quint32 back, quint32 fore, qint16 fontMode, bool bold) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

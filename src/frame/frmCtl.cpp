@@ -3,14 +3,16 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
-#include "frame/Twips.h"
+#include "platform/Colour.h"
+#include "platform/Twips.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -210,8 +212,6 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     Frame1[1]->hide();
     Frame1[0]->show();
     Frame1[0]->raise();
-    for (QShortcut* shortcut : keypadShortcuts_)
-        shortcut->setEnabled(false);
 
     versionBox = [](Vor4Hwnd owner, const QByteArray& text) { Call_dlg110(owner, 1, text.constData()); };
 }
@@ -440,6 +440,7 @@ void frmCtl::BuildRightSide()
             Place(bar, 135, 900, 1410, 180);
         connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
         HScroll1[static_cast<size_t>(i)] = bar;
+        bar->setToolTip(QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）"));
 
         auto* value = MakeLabel(
             Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->Value()), 0x0080C0FF);
@@ -488,12 +489,22 @@ void frmCtl::BuildShortcuts()
     // A key clicks the first of its buttons that can be clicked on screen:
     // visible (its frame in front) and enabled. One shortcut per key, so
     // Qt never sees two for the same key.
+    // A keypad key while the digit lists are in front brings the keypad to
+    // the front first; a digit typed into a focused list stays the list's.
     auto bind = [this](const QKeySequence& key, std::vector<QPushButton*> buttons) {
         auto* shortcut = new QShortcut(key, this);
-        if (buttons.size() == 1 && buttons.front()->parentWidget() == Frame1[1])
-            keypadShortcuts_.push_back(shortcut);
         shortcut->setContext(Qt::ApplicationShortcut); // also while the board is the active window
-        connect(shortcut, &QShortcut::activated, this, [buttons] {
+        connect(shortcut, &QShortcut::activated, this, [this, buttons] {
+            QPushButton* only = buttons.size() == 1 ? buttons.front() : nullptr;
+            if (only && only->parentWidget() == Frame1[1] && FrontFrame() == 0 && only->isEnabled()) {
+                auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
+                const QString digit = only->text();
+                if (list && list->parentWidget() == Frame1[0] && digit.size() == 1) {
+                    list->keyboardSearch(digit);
+                    return;
+                }
+                Frame1DblClick(0);
+            }
             for (QPushButton* b : buttons)
                 if (b->isVisible() && b->isEnabled()) {
                     b->click();
@@ -516,6 +527,21 @@ void frmCtl::BuildShortcuts()
         bind(QKeySequence(key), { Command2[1] });
     for (auto key : { Qt::Key_Left, Qt::Key_PageUp })
         bind(QKeySequence(key), { Command2[0] });
+    auto* stopNames = new QShortcut(QKeySequence(Qt::Key_T), this);
+    stopNames->setContext(Qt::ApplicationShortcut);
+    connect(stopNames, &QShortcut::activated, this, [this] {
+        if (toggleStopNameWindow)
+            toggleStopNameWindow();
+    });
+
+    auto* frameKey = new QShortcut(QKeySequence(Qt::Key_F), this);
+    frameKey->setContext(Qt::ApplicationShortcut);
+    connect(frameKey, &QShortcut::activated, this, [this] {
+        if (Frame1[FrontFrame()]->isEnabled())
+            Frame1DblClick(FrontFrame());
+    });
+    for (InputFrameBox* frame : Frame1)
+        frame->setToolTip(QStringLiteral("キーパッドと数字リストの切り替え: 空いた所をダブルクリック (F)"));
 }
 
 void frmCtl::SetController(FareController* controller)
@@ -569,6 +595,11 @@ int frmCtl::BacklightIndex() const
     return id < 0 ? 0 : id;
 }
 
+bool frmCtl::BacklightSelected(int index) const
+{
+    return index >= 0 && index < 3 && Option4[static_cast<size_t>(index)]->isChecked();
+}
+
 void frmCtl::Option4_Click(int index)
 {
     if (index < 0 || index > 2)
@@ -610,9 +641,6 @@ void frmCtl::Frame1DblClick(int i)
     back->hide();
     front->show();
     front->raise();
-    // With the lists in front, digits typed go to a focused list instead.
-    for (QShortcut* shortcut : keypadShortcuts_)
-        shortcut->setEnabled(i == 0);
 }
 
 int frmCtl::FrontFrame() const
@@ -665,9 +693,9 @@ void frmCtl::Command4Click()
     // Restart the scroller with the current stop under the possibly changed options.
     board_.SetChimei(QString());
     if (controller_) {
-        const DataIo& data = controller_->Data();
-        const int row = data.CurrentIndex + 1;
-        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? data.Row(row).StopName : QString());
+        const DataIo& fare = controller_->Data();
+        const int row = fare.CurrentIndex + 1;
+        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
     }
 }
 
@@ -714,8 +742,9 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     move(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
     HScroll1[0]->SetValue(info.ScrollSpeed);
     HScroll1[1]->SetValue(info.ScrollWait);
-    // Only two frames exist; anything else from a damaged file means the keypad.
-    inputFrame_ = info.InputFrame == 1 ? 1 : 0;
+    // Only two frames exist; anything else from a damaged file means the
+    // start-up state, the digit lists in front.
+    inputFrame_ = info.InputFrame == 0 ? 0 : 1;
     Check4->setChecked(info.PreviewOpen != 0);
     Check2->setChecked(info.LateNight != 0);
     Frame1DblClick(inputFrame_);
@@ -770,9 +799,12 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(int, const FareRecord&, const QString&, const QString&)
+void frmCtl::DrawPreview(int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
 {
-    picSeirikenPrev->Clear();
+    if (previewDrawer)
+        previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);
+    else
+        picSeirikenPrev->Clear();
 }
 
 void frmCtl::closeEvent(QCloseEvent* event)

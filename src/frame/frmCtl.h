@@ -3,8 +3,9 @@
 // display clear, backlight, scroller bars, late-night box, tape group, version
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
-#include "frame/FrameRecords.h"
+#include "settings/FrameRecords.h"
 #include "platform/VOR4Ivi.h"
+#include "settings/AppearancePorts.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -80,7 +81,7 @@ private:
     QImage image_;
 };
 
-class frmCtl : public QWidget, public IPanelView, public ITicketPreview {
+class frmCtl : public QWidget, public IPanelView, public ITicketPreview, public IPanelBacklight {
     Q_OBJECT
 public:
     // Window width in twips with the preview folded and shown, frame included;
@@ -100,11 +101,12 @@ public:
 
     // Public methods used by other parts of the program.
     void DispData(int n);
-    void Option4_Click(int index);
+    void Option4_Click(int index) override;
     CtrlDataInfo GetCtrlDataInfo() const;
     void SetCtrlDataInfo(const CtrlDataInfo& info);
     // Index of the selected backlight button.
     int BacklightIndex() const;
+    bool BacklightSelected(int index) const override;
 
     // Handlers of this window.
     void Frame1DblClick(int i);
@@ -126,6 +128,8 @@ public:
     void SetOptionsDialog(std::function<void()> show);
     // Runs the shut-down steps after a confirmed close.
     std::function<void()> onShutDown;
+    // The key T: shows or hides the stop-name window.
+    std::function<void()> toggleStopNameWindow;
 
     // IPanelView
     bool LateNight() const override;
@@ -135,9 +139,10 @@ public:
     void SetInputFramesEnabled(bool enabled) override;
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
-    // ITicketPreview: the plug-in drawing is not wired yet, the box is cleared.
+    // ITicketPreview: handed to `previewDrawer`; without one the box is cleared.
     void DrawPreview(
         int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
+    ITicketPreview* previewDrawer = nullptr;
 
     // Controls, indexed as their arrays.
     std::array<InputFrameBox*, 2> Frame1 {};
@@ -187,7 +192,7 @@ private:
     Form1& board_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
-    std::vector<QShortcut*> keypadShortcuts_; // digits, R, S: keypad in front only
-    qint16 inputFrame_ = 0;
+    // The keypad frame (1) is at the back at start: the digit lists show.
+    qint16 inputFrame_ = 1;
     bool shuttingDown_ = false;
 };

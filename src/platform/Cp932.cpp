@@ -175,6 +175,18 @@ int LenB(const QString& text)
     return static_cast<int>(Encode(text).size());
 }
 
+bool CanEncode(const QString& text)
+{
+    return Decode(Encode(text)) == text;
+}
+
+QString RefusedPathText(const QString& path)
+{
+    return QStringLiteral("選択した場所「%1」には、設定ファイルに保存できない文字が含まれているため使用できません。"
+                          "保存できる文字だけの名前のフォルダーやファイルを選んでください。")
+        .arg(path);
+}
+
 QByteArray MidBBytes(const QByteArray& bytes, int start, int count)
 {
     if (start < 1 || count <= 0 || start > bytes.size())

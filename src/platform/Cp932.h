@@ -13,6 +13,13 @@ QString Decode(const char* data, qsizetype size);
 // Text to bytes; a character that code page 932 lacks becomes "?".
 QByteArray Encode(const QString& text);
 
+// True when the text survives the trip to code page 932 and back unchanged:
+// no character is lost to "?" or replaced by a look-alike.
+bool CanEncode(const QString& text);
+
+// The message that refuses a picked path CanEncode rejects.
+QString RefusedPathText(const QString& path);
+
 // Byte length of the text's code page 932 form.
 int LenB(const QString& text);
 

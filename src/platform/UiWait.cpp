@@ -5,11 +5,23 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
 int g_depth = 0;
+// Close requests that came while input was held off, with a copy of the
+// event for a window (the window system's request); made again afterwards.
+struct HeldClose {
+    QPointer<QObject> target;
+    std::unique_ptr<QEvent> event;
+};
+std::vector<HeldClose> g_heldCloses;
 
 bool IsUserInput(QEvent::Type t)
 {
@@ -34,7 +46,6 @@ bool IsUserInput(QEvent::Type t)
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::Close: // a close request would re-enter shut-down mid-wait
         return true;
     default:
         return false;
@@ -45,11 +56,18 @@ class InputEater : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (IsUserInput(event->type())) {
-            if (event->type() == QEvent::Close)
-                event->ignore();
+        if (event->type() == QEvent::Close) {
+            // Answering now would re-enter shut-down mid-wait; hold it.
+            event->ignore();
+            const bool known = std::any_of(g_heldCloses.begin(), g_heldCloses.end(),
+                [watched](const HeldClose& h) { return h.target == watched; });
+            if (!known)
+                g_heldCloses.push_back(
+                    { watched, watched->isWindowType() ? std::unique_ptr<QEvent>(event->clone()) : nullptr });
             return true;
         }
+        if (IsUserInput(event->type()))
+            return true;
         return QObject::eventFilter(watched, event);
     }
 };
@@ -63,8 +81,24 @@ public:
     }
     ~Guard()
     {
-        if (--g_depth == 0 && QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(&eater_);
+        if (--g_depth != 0 || !QCoreApplication::instance())
+            return;
+        QCoreApplication::instance()->removeEventFilter(&eater_);
+        // Each held request is made again once control is back in the main
+        // loop: the window system's as the same event to its window, a
+        // widget's as a call of its close().
+        std::vector<HeldClose> held;
+        held.swap(g_heldCloses);
+        for (HeldClose& h : held) {
+            if (!h.target)
+                continue;
+            if (h.event) {
+                h.event->setAccepted(true);
+                QCoreApplication::postEvent(h.target.data(), h.event.release());
+            } else {
+                QMetaObject::invokeMethod(h.target.data(), "close", Qt::QueuedConnection);
+            }
+        }
     }
 
 private:
@@ -105,8 +139,12 @@ void WaitWithoutInput(int ms)
 
 void ProcessPendingEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    if (!QCoreApplication::instance())
+        return;
+    // Repaints and timers run; input from the window system stays queued for
+    // the main loop, and input already posted is dropped as in the waits.
+    Guard guard;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool IsWaiting()

@@ -2,15 +2,22 @@
 #include "platform/VOR4Ivi.h"
 
 #include "platform/Cp932.h"
+#include "ticket/core/TicketPlugin.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QSysInfo>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -26,6 +33,18 @@ QWidget* Owner(Vor4Hwnd h)
 QString FromCp(const char* s)
 {
     return s ? Cp932::Decode(s, static_cast<qsizetype>(std::strlen(s))) : QString();
+}
+
+// A picked path that code page 932 cannot carry would come back with "?" in
+// it: it is refused with a message, as if nothing had been picked.
+QByteArray Picked(QWidget* owner, const QString& path)
+{
+    if (path.isEmpty() || Cp932::CanEncode(path))
+        return Cp932::Encode(path);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Cp932::RefusedPathText(path),
+                    QMessageBox::Ok, owner);
+    box.exec();
+    return {};
 }
 
 // Returned texts live here until the next call on this thread.
@@ -84,35 +103,46 @@ int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date)
     return 1;
 }
 
-const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, const char* initial,
-                       const char* title)
+const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, int32_t filterSize,
+                       const char* initial, const char* title)
 {
     if (!qApp)
         return Keep({});
-    // Description/pattern pairs, each NUL-terminated, a second NUL at the end.
+    // Description/pattern pairs, each NUL-terminated, within the given size;
+    // an empty description or pattern, or a missing NUL, ends the list.
     QStringList filters;
-    if (filter) {
+    if (filter && filterSize > 0) {
         const char* p = filter;
-        while (*p) {
-            const QString desc = FromCp(p);
-            p += std::strlen(p) + 1;
-            if (!*p)
-                break;
-            const QString pattern = FromCp(p).replace(QLatin1Char(';'), QLatin1Char(' '));
-            p += std::strlen(p) + 1;
-            filters << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
+        const char* const end = filter + filterSize;
+        const auto next = [&p, end](QByteArray* out) {
+            const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
+            if (!nul)
+                return false;
+            *out = QByteArray(p, static_cast<const char*>(nul) - p);
+            p = static_cast<const char*>(nul) + 1;
+            return true;
+        };
+        QByteArray desc, pattern;
+        while (p < end && next(&desc) && !desc.isEmpty() && p < end && next(&pattern) && !pattern.isEmpty()) {
+            const QString patterns = FromCp(pattern.constData()).replace(QLatin1Char(';'), QLatin1Char(' '));
+            filters << FromCp(desc.constData()) + QStringLiteral(" (") + patterns + QLatin1Char(')');
         }
     }
+    // Qt's own dialog on every desktop: it matches the patterns without regard
+    // to case (".wav" finds "X.WAV"), as the files' home system does.
     const QString path = QFileDialog::getOpenFileName(Owner(owner), FromCp(title), FromCp(initial),
-                                                      filters.join(QStringLiteral(";;")));
-    return Keep(Cp932::Encode(path));
+                                                      filters.join(QStringLiteral(";;")), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    return Keep(Picked(Owner(owner), path));
 }
 
 const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt)
 {
     if (!qApp)
         return Keep({});
-    return Keep(Cp932::Encode(QFileDialog::getExistingDirectory(Owner(owner), FromCp(prompt))));
+    const QString path = QFileDialog::getExistingDirectory(Owner(owner), FromCp(prompt), QString(),
+                                                           QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    return Keep(Picked(Owner(owner), path));
 }
 
 int32_t Lm3ChooseColor(Vor4Hwnd owner, int32_t* color, int32_t* custColors)
@@ -150,27 +180,78 @@ const char* MidB_ASCII(const char* text, int32_t start, int32_t count)
     return Keep(Cp932::MidBBytes(bytes, start, count));
 }
 
-// No ticket plug-in format is read yet: every file is reported as not a plug-in.
-int32_t LM4_GetPlgInfo(const char* /*path*/, Vor4PlgInfo* /*info*/)
+// Ticket plug-ins are description files (see docs/ticket-plugin.md); a file is
+// read afresh at every call, so an edited plug-in shows at the next drawing.
+int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info)
 {
-    return 0;
+    const QString file = FromCp(path);
+    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(file);
+    if (!read) {
+        qWarning().noquote() << "ticket plug-in" << file << "refused:" << read.error().message;
+        return 0;
+    }
+    if (info) {
+        const TicketPlugin::Record& r = read.value().record;
+        *info = Vor4PlgInfo { r.Reserved, r.PrevWidth, r.PrevHeight, r.CanDate, r.CanTime, r.CanRoute,
+            r.CanStopName, r.CanBarcode, r.BarcodeCount, r.RouteMax, r.BarcodeMode, r.StopFrom, r.StopTo,
+            r.CorpSwitch };
+    }
+    return 1;
 }
 
-int32_t LM4_SetPlgComment(const char* /*path*/, Vor4Hwnd /*textBox*/)
+int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox)
 {
-    return 0;
+    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(FromCp(path));
+    QWidget* box = Owner(textBox);
+    if (!read || !box)
+        return 0;
+    const QString& text = read.value().comment;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(box))
+        rich->setPlainText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else
+        return 0;
+    return 1;
 }
 
-int32_t LM4_SetCorpAddList(const char* /*path*/, Vor4Hwnd /*comboBox*/)
+int32_t LM4_SetCorpAddList(const char* path, Vor4Hwnd comboBox)
 {
-    return 0;
+    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(FromCp(path));
+    auto* combo = qobject_cast<QComboBox*>(Owner(comboBox));
+    if (!read || !combo)
+        return 0;
+    // Adding names selects nothing: only the user selects in the list.
+    const int selected = combo->currentIndex();
+    combo->addItems(read.value().companies);
+    combo->setCurrentIndex(selected);
+    return static_cast<int32_t>(read.value().companies.size());
 }
 
-int32_t LM4_DrawSeiriken(const char* /*path*/, intptr_t /*surface*/, const char* /*stopName*/,
-                         const char* /*date*/, const char* /*time*/, const char* /*route*/,
-                         int16_t /*ticketNo*/, int16_t /*stopSeq*/, int16_t /*corpIndex*/)
+int32_t LM4_DrawSeiriken(const char* path, intptr_t surface, const char* stopName, const char* date,
+                         const char* time, int32_t route, int16_t ticketNo, int16_t stopSeq, int16_t corpIndex)
 {
-    return 0;
+    auto* device = reinterpret_cast<QPaintDevice*>(surface);
+    if (!device)
+        return 0;
+    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(FromCp(path));
+    if (!read)
+        return 0;
+    TicketPlugin::Fields fields;
+    fields.stopName = FromCp(stopName);
+    fields.date = FromCp(date);
+    fields.time = FromCp(time);
+    fields.route = route;
+    fields.ticketNo = ticketNo;
+    fields.stopSeq = stopSeq;
+    fields.corpIndex = corpIndex;
+    QPainter painter(device);
+    if (!painter.isActive())
+        return 0;
+    TicketPlugin::Draw(read.value(), fields, painter);
+    return 1;
 }
 
 } // extern "C"

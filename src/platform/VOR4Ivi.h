@@ -31,13 +31,18 @@ typedef struct Vor4Date {
 // Date picker; nonzero when a date was chosen.
 VOR4IVI_API int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date);
 
-// Open-file dialog; filter is description/pattern pairs each ended by NUL, a
-// second NUL at the end. Returns the path, empty when cancelled.
-VOR4IVI_API const char* Lm3FileDlg(Vor4Hwnd owner, int32_t flags, const char* filter,
+// Open-file dialog; filter holds filterSize bytes of description/pattern
+// pairs, each ended by NUL (a second NUL may end the list); nothing past
+// filterSize is read; patterns match without regard to case. Returns the
+// path, empty when cancelled. A path code page 932 cannot carry is refused
+// with a message and returns empty (also for the folder picker).
+VOR4IVI_API const char* Lm3FileDlg(Vor4Hwnd owner, int32_t flags, const char* filter, int32_t filterSize,
                                    const char* initial, const char* title);
 // Folder picker; empty when cancelled.
 VOR4IVI_API const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt);
-// Colour picker on 0x00BBGGRR colours; custColors points at 16 entries. Nonzero when chosen.
+// Colour picker on 0x00BBGGRR colours; custColors points at the 17-entry user
+// colour table, whose first 16 entries the picker shows and updates in place.
+// Nonzero when chosen.
 VOR4IVI_API int32_t Lm3ChooseColor(Vor4Hwnd owner, int32_t* color, int32_t* custColors);
 
 // Name of the operating system.
@@ -52,12 +57,14 @@ typedef struct Vor4PlgInfo {
     int32_t reserved, prevWidth, prevHeight, canDate, canTime, canRoute, canStopName, canBarcode,
         barcodeCount, routeMax, barcodeMode, stopFrom, stopTo, corpSwitch;
 } Vor4PlgInfo;
-// Ticket plug-in calls; `surface` is the address of the QPaintDevice drawn on.
+// Ticket plug-in calls. GetPlgInfo is nonzero for a valid plug-in and fills
+// the record; the text box takes QPlainTextEdit, QTextEdit or QLineEdit, the
+// list a QComboBox; `surface` is the address of the QPaintDevice drawn on.
 VOR4IVI_API int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info);
 VOR4IVI_API int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox);
 VOR4IVI_API int32_t LM4_SetCorpAddList(const char* path, Vor4Hwnd comboBox);
 VOR4IVI_API int32_t LM4_DrawSeiriken(const char* path, intptr_t surface, const char* stopName,
-                                     const char* date, const char* time, const char* route,
+                                     const char* date, const char* time, int32_t route,
                                      int16_t ticketNo, int16_t stopSeq, int16_t corpIndex);
 
 #ifdef __cplusplus

@@ -110,15 +110,17 @@ QImage DrawPanel()
     return img;
 }
 
-QImage DrawIcon()
+QImage DrawIcon(int size)
 {
     // A small board: housing, dark face, two rows of three cells, the top
     // row lit in the cells' lit colour under black ticket-number strips.
+    // Drawn on a grid of 64 and scaled to the size asked for.
     constexpr int S = 64;
-    QImage img(S, S, QImage::Format_ARGB32);
+    QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(static_cast<double>(size) / S, static_cast<double>(size) / S);
     p.setPen(QPen(HousingDark, 1));
     p.setBrush(Housing);
     p.drawRoundedRect(QRectF(2.5, 10.5, 59, 43), 4, 4);

@@ -4,4 +4,4 @@
 #include <QImage>
 
 QImage DrawPanel();
-QImage DrawIcon();
+QImage DrawIcon(int size = 64); // drawn at any size, for the installed icons

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 
@@ -103,70 +104,270 @@ bool IsCutOffRiff(QIODevice& dev)
     return cut;
 }
 
-std::vector<float> ResampleStereo(const std::vector<float>& in, int from, int to)
+namespace {
+
+SF_VIRTUAL_IO gVio { VioLength, VioSeek, VioRead, VioWrite, VioTell };
+
+// Input frames a read of a file asks for, and reads a resampling step may
+// make before it returns what it has.
+constexpr size_t kChunkFrames = 4096;
+constexpr int kMaxPullsPerRead = 16;
+
+} // namespace
+
+std::unique_ptr<FileSource> FileSource::Open(const QString& path)
 {
-    const size_t inFrames = in.size() / 2;
-    if (from == to || inFrames == 0 || from <= 0 || to <= 0)
-        return in;
-    const size_t outFrames = size_t((double(inFrames) * to + from - 1) / from);
-    std::vector<float> out(outFrames * 2);
-    const double step = double(from) / to;
-    for (size_t i = 0; i < outFrames; ++i) {
-        const double x = i * step;
-        size_t a = size_t(x);
-        if (a >= inFrames)
-            a = inFrames - 1;
-        const size_t b = std::min(a + 1, inFrames - 1);
-        const float f = float(x - double(a));
-        out[2 * i] = in[2 * a] + (in[2 * b] - in[2 * a]) * f;
-        out[2 * i + 1] = in[2 * a + 1] + (in[2 * b + 1] - in[2 * a + 1]) * f;
+    std::unique_ptr<FileSource> s(new FileSource);
+    s->file_.setFileName(path);
+    if (!s->file_.open(QIODevice::ReadOnly) || s->file_.size() == 0 || IsCutOffRiff(s->file_))
+        return nullptr;
+    if (!s->OpenSndFile() || s->frames_ == 0)
+        return nullptr;
+    // Fewer frames a read for many channels, so that one read stays small.
+    const size_t blockFrames = std::max<size_t>(1, kChunkFrames * 16 / size_t(s->channels_));
+    s->block_.resize(std::min(blockFrames, kChunkFrames) * size_t(s->channels_));
+    return s;
+}
+
+bool FileSource::OpenSndFile()
+{
+    SF_INFO info {};
+    sf_ = sf_open_virtual(&gVio, SFM_READ, &info, &file_);
+    if (!sf_)
+        return false;
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(sf_);
+        sf_ = nullptr;
+        return false;
+    }
+    rate_ = info.samplerate;
+    channels_ = info.channels;
+    // libsndfile gives its largest count when it cannot tell.
+    frames_ = info.frames >= 0 && info.frames < SF_COUNT_MAX ? info.frames : -1;
+    return true;
+}
+
+FileSource::~FileSource()
+{
+    if (sf_)
+        sf_close(sf_);
+}
+
+int FileSource::Rate() const
+{
+    return rate_;
+}
+
+std::int64_t FileSource::Frames() const
+{
+    return frames_;
+}
+
+size_t FileSource::Read(float* stereo, size_t frames)
+{
+    if (end_ || !sf_ || frames == 0)
+        return 0;
+    const size_t blockFrames = block_.size() / size_t(channels_);
+    const sf_count_t got = sf_readf_float(sf_, block_.data(), sf_count_t(std::min(frames, blockFrames)));
+    if (got <= 0) {
+        end_ = true;
+        return 0;
+    }
+    for (sf_count_t i = 0; i < got; ++i) {
+        const float* f = &block_[size_t(i) * size_t(channels_)];
+        stereo[2 * i] = f[0];
+        stereo[2 * i + 1] = channels_ > 1 ? f[1] : f[0];
+    }
+    return size_t(got);
+}
+
+bool FileSource::Rewind()
+{
+    end_ = false;
+    if (sf_ && sf_seek(sf_, 0, SEEK_SET) == 0)
+        return true;
+    // Not seekable: read the file anew.
+    if (sf_)
+        sf_close(sf_);
+    sf_ = nullptr;
+    if (file_.seek(0) && OpenSndFile())
+        return true;
+    end_ = true;
+    return false;
+}
+
+SamplesSource::SamplesSource(std::vector<float> stereo, int rate)
+    : stereo_(std::move(stereo))
+    , rate_(rate)
+{
+}
+
+size_t SamplesSource::Read(float* stereo, size_t frames)
+{
+    const size_t n = std::min(frames, stereo_.size() / 2 - std::min(pos_, stereo_.size() / 2));
+    std::copy_n(stereo_.data() + 2 * pos_, 2 * n, stereo);
+    pos_ += n;
+    return n;
+}
+
+bool SamplesSource::Rewind()
+{
+    pos_ = 0;
+    return true;
+}
+
+ResampledSource::ResampledSource(std::unique_ptr<ISoundSource> in, int rate, std::int64_t maxFrames)
+    : in_(std::move(in))
+    , from_(in_->Rate())
+    , to_(rate)
+    , maxFrames_(std::max<std::int64_t>(0, maxFrames))
+    , step_(to_ > 0 ? double(from_) / to_ : 0)
+{
+    done_ = from_ <= 0 || to_ <= 0;
+}
+
+std::int64_t ResampledSource::Frames() const
+{
+    const std::int64_t n = in_->Frames();
+    if (n < 0)
+        return -1;
+    const double out = from_ == to_ ? double(n) : (double(n) * to_ + from_ - 1) / from_;
+    return out >= double(maxFrames_) ? maxFrames_ : std::int64_t(out);
+}
+
+bool ResampledSource::Pull()
+{
+    if (offset_ > 0) {
+        window_.erase(window_.begin(), window_.begin() + std::ptrdiff_t(2 * offset_));
+        offset_ = 0;
+    }
+    const size_t had = window_.size();
+    window_.resize(had + 2 * kChunkFrames);
+    const size_t got = in_->Read(window_.data() + had, kChunkFrames);
+    window_.resize(had + 2 * got);
+    return got > 0;
+}
+
+size_t ResampledSource::Read(float* stereo, size_t frames)
+{
+    size_t made = 0;
+    int pulls = 0;
+    while (made < frames && !done_) {
+        if (next_ >= std::uint64_t(maxFrames_)) {
+            done_ = true;
+            break;
+        }
+        if (from_ == to_) {
+            const auto room
+                = size_t(std::min<std::uint64_t>(frames - made, std::uint64_t(maxFrames_) - next_));
+            const size_t n = in_->Read(stereo + 2 * made, room);
+            made += n;
+            next_ += n;
+            if (n == 0 && in_->AtEnd())
+                done_ = true;
+            else if (++pulls >= kMaxPullsPerRead)
+                break;
+            continue;
+        }
+        const double x = double(next_) * step_;
+        const auto a = std::uint64_t(x);
+        size_t have = window_.size() / 2 - offset_;
+        if (a > base_ && have > 0) {
+            // Frames before `a` are done with; the last one is kept for the end.
+            const auto drop = size_t(std::min<std::uint64_t>(a - base_, have - 1));
+            offset_ += drop;
+            base_ += drop;
+            have -= drop;
+        }
+        const float* w = window_.data() + 2 * offset_;
+        size_t ia, ib;
+        if (have > 0 && a + 1 < base_ + have) {
+            ia = size_t(a - base_);
+            ib = ia + 1;
+        } else if (inEnded_) {
+            if (next_ >= total_ || have == 0) {
+                done_ = true;
+                break;
+            }
+            ia = ib = have - 1; // past the last frame: hold it
+        } else {
+            if (pulls++ >= kMaxPullsPerRead)
+                break;
+            if (!Pull() && in_->AtEnd()) {
+                inEnded_ = true;
+                const std::uint64_t n = base_ + window_.size() / 2 - offset_;
+                total_ = std::uint64_t((double(n) * to_ + from_ - 1) / from_);
+            }
+            continue;
+        }
+        const float f = float(x - double(base_ + ia));
+        stereo[2 * made] = w[2 * ia] + (w[2 * ib] - w[2 * ia]) * f;
+        stereo[2 * made + 1] = w[2 * ia + 1] + (w[2 * ib + 1] - w[2 * ia + 1]) * f;
+        ++made;
+        ++next_;
+    }
+    return made;
+}
+
+void ResampledSource::Reset()
+{
+    window_.clear();
+    offset_ = 0;
+    base_ = 0;
+    next_ = 0;
+    total_ = 0;
+    inEnded_ = false;
+    done_ = from_ <= 0 || to_ <= 0;
+}
+
+bool ResampledSource::Rewind()
+{
+    Reset();
+    if (in_->Rewind())
+        return true;
+    done_ = true;
+    return false;
+}
+
+std::unique_ptr<ISoundSource> ToRate(std::unique_ptr<ISoundSource> in, int rate)
+{
+    return std::make_unique<ResampledSource>(std::move(in), rate, std::int64_t(kMaxSeconds) * rate);
+}
+
+std::vector<float> ReadAll(ISoundSource& source)
+{
+    std::vector<float> out;
+    while (!source.AtEnd()) {
+        const size_t had = out.size();
+        out.resize(had + 2 * kChunkFrames);
+        out.resize(had + 2 * source.Read(out.data() + had, kChunkFrames));
     }
     return out;
 }
 
+std::vector<float> ResampleStereo(const std::vector<float>& in, int from, int to)
+{
+    if (from == to || in.size() < 2 || from <= 0 || to <= 0)
+        return in;
+    ResampledSource out(
+        std::make_unique<SamplesSource>(in, from), to, std::numeric_limits<std::int64_t>::max());
+    return ReadAll(out);
+}
+
 std::optional<std::vector<float>> DecodeFile(const QString& path, int rate)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+    auto file = FileSource::Open(path);
+    if (!file)
         return std::nullopt;
-    if (IsCutOffRiff(file))
-        return std::nullopt;
-
-    SF_VIRTUAL_IO vio { VioLength, VioSeek, VioRead, VioWrite, VioTell };
-    SF_INFO info {};
-    SNDFILE* sf = sf_open_virtual(&vio, SFM_READ, &info, &file);
-    if (!sf)
-        return std::nullopt;
-    std::optional<std::vector<float>> result;
     try {
-        if (info.channels > 0 && info.samplerate > 0) {
-            const sf_count_t maxFrames = sf_count_t(info.samplerate) * kMaxSeconds;
-            std::vector<float> stereo;
-            if (info.frames > 0 && info.frames < maxFrames)
-                stereo.reserve(size_t(info.frames) * 2);
-            constexpr sf_count_t kBlock = 4096;
-            std::vector<float> block(size_t(kBlock) * info.channels);
-            sf_count_t total = 0;
-            while (total < maxFrames) {
-                const sf_count_t want = std::min(kBlock, maxFrames - total);
-                const sf_count_t got = sf_readf_float(sf, block.data(), want);
-                if (got <= 0)
-                    break;
-                for (sf_count_t i = 0; i < got; ++i) {
-                    const float* f = &block[size_t(i * info.channels)];
-                    stereo.push_back(f[0]);
-                    stereo.push_back(info.channels > 1 ? f[1] : f[0]);
-                }
-                total += got;
-            }
-            if (total > 0)
-                result = ResampleStereo(stereo, info.samplerate, rate);
-        }
+        auto source = ToRate(std::move(file), rate);
+        std::vector<float> pcm = ReadAll(*source);
+        if (pcm.empty())
+            return std::nullopt;
+        return pcm;
     } catch (const std::bad_alloc&) {
-        result.reset();
+        return std::nullopt;
     }
-    sf_close(sf);
-    return result;
 }
 
 std::optional<MidiInfo> InspectMidi(const QByteArray& data)
@@ -187,6 +388,7 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
     std::map<quint64, quint32> tempos; // tick -> microseconds per quarter note
     quint64 lastTick = 0;
     int tracks = 0;
+    qint64 events = 0;
     qint64 at = 8 + headLen;
     while (tracks < declaredTracks) {
         if (size - at < 8)
@@ -225,6 +427,8 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
                 tick += delta;
                 if (i >= end)
                     break;
+                if (++events > kMaxMidiEvents)
+                    return std::nullopt;
                 unsigned char status = u[i];
                 if (status & 0x80) {
                     ++i;
@@ -304,6 +508,8 @@ std::optional<MidiInfo> InspectMidi(const QByteArray& data)
         seconds += double(lastTick - from) * tempo / (1e6 * division);
         info.seconds = seconds;
     }
+    // A huge delta at a slow tempo would otherwise last for ages.
+    info.seconds = std::min(info.seconds, double(kMaxSeconds));
     return info;
 }
 

@@ -1,12 +1,25 @@
 #pragma once
 // The named-slot device that mdlSndAPI sends its commands to: the real mixer
 // (SoundEngine) or, in tests, a recorder.
+#include "sound/SoundSource.h"
+
 #include <QString>
+
+#include <memory>
 
 enum class SoundDeviceType {
     WaveAudio, // WAV
     MpegVideo, // MP3
     Sequencer, // MIDI
+};
+
+// Samples the program makes while they play (speech), pulled by the mixer.
+class ISampleStream {
+public:
+    virtual ~ISampleStream() = default;
+    // Called on the audio thread: adds up to `frames` interleaved stereo
+    // frames at `rate` Hz into `out`. False once the stream has ended.
+    virtual bool MixInto(float* out, int frames, int rate) = 0;
 };
 
 class ISoundDevice {
@@ -23,4 +36,20 @@ public:
     // Plays the alias from its start. With `wait`, returns when the sound has
     // ended (the windows keep painting, no user input is taken).
     virtual void PlayFromStart(const QString& alias, bool wait) = 0;
+    // Opens `stream` on `alias`, playing at once, until it ends or the alias
+    // is closed. False when there is no sound device.
+    virtual bool OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
+    {
+        (void)alias;
+        (void)stream;
+        return false;
+    }
+    // Opens a sound the program makes (speech, for one) on `alias`, to be
+    // stopped, played and closed like a file. False when nothing can play it.
+    virtual bool OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source)
+    {
+        (void)alias;
+        (void)source;
+        return false;
+    }
 };

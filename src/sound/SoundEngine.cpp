@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -34,6 +35,13 @@ constexpr float kSilence = 1e-3f; // -60 dB
 // A synchronous play gives up this long after the sound should have ended,
 // so that a stuck device cannot hang the program.
 constexpr int kWaitMarginMs = 1500;
+// Decoded sound kept ahead of the mixer for each streamed voice (about 1.5 s
+// at 44.1 kHz, less for a shorter sound); a sound that fits stays whole in it
+// and plays again without being decoded anew.
+constexpr size_t kFeedFrames = 1 << 16;
+// The feeder tops a buffer up by this much at a time, and wakes when at
+// least this much room has been played free.
+constexpr size_t kFeedChunk = 4096;
 
 void NoLog(int, const char*, void*) { }
 void NoSdlLog(void*, int, SDL_LogPriority, const char*) { }
@@ -41,10 +49,28 @@ void NoSdlLog(void*, int, SDL_LogPriority, const char*) { }
 } // namespace
 
 struct SoundEngine::Impl {
+    // What a streamed voice plays: a ring of decoded frames that the feeder
+    // thread fills from the source and the audio callback empties. Everything
+    // but the source is guarded by the engine's lock; the source is used by
+    // the feeder alone.
+    struct Feed {
+        std::unique_ptr<ISoundSource> source;
+        size_t capacity = kFeedFrames; // frames
+        std::unique_ptr<float[]> ring; // written before it is read
+        quint64 readPos = 0; // frames since the start of the sound
+        quint64 writePos = 0;
+        bool ended = false; // the source gave its last frame at writePos
+        bool rewind = false; // the feeder rewinds the source before reading
+        bool closed = false;
+        quint64 generation = 0; // changes at every rewind
+
+        size_t Room() const { return size_t(capacity - (writePos - readPos)); }
+        bool Wanted() const { return !closed && (rewind || (!ended && Room() >= kFeedChunk)); }
+    };
+
     struct Voice {
         SoundDeviceType type = SoundDeviceType::WaveAudio;
-        std::vector<float> pcm; // interleaved stereo, WAV and MP3
-        size_t pos = 0; // frame
+        std::shared_ptr<Feed> feed; // WAV, MP3 and other sources
         fluid_synth_t* synth = nullptr;
         fluid_player_t* player = nullptr;
         QByteArray midi;
@@ -53,6 +79,7 @@ struct SoundEngine::Impl {
         qint64 renderedFrames = 0;
         qint64 tailFrames = 0;
         double seconds = 0;
+        std::shared_ptr<ISampleStream> stream; // pulled while it plays
         bool playing = false;
         quint64 serial = 0; // changes at every play
     };
@@ -80,8 +107,21 @@ struct SoundEngine::Impl {
     std::vector<float> scratchL, scratchR;
     OutputTap tap;
 
+    // The feeder thread, started with the device.
+    std::thread feeder;
+    std::condition_variable feedWake;
+    bool quit = false;
+
     ~Impl()
     {
+        if (feeder.joinable()) {
+            {
+                std::lock_guard guard(lock);
+                quit = true;
+            }
+            feedWake.notify_all();
+            feeder.join();
+        }
         if (device)
             SDL_CloseAudioDevice(device);
         if (sdlInitialised)
@@ -125,7 +165,58 @@ struct SoundEngine::Impl {
         scratchL.assign(block, 0.f);
         scratchR.assign(block, 0.f);
         SDL_PauseAudioDevice(device, 0);
+        feeder = std::thread([this] { FeedLoop(); });
         return true;
+    }
+
+    // Tops up every streamed voice, a chunk each in turn, decoding outside
+    // the lock; sleeps while no buffer has room.
+    void FeedLoop()
+    {
+        std::vector<float> chunk(2 * kFeedChunk);
+        std::unique_lock guard(lock);
+        while (!quit) {
+            std::vector<std::shared_ptr<Feed>> wanted;
+            for (auto& [alias, v] : voices)
+                if (v.feed && v.feed->Wanted())
+                    wanted.push_back(v.feed);
+            if (wanted.empty()) {
+                feedWake.wait(guard);
+                continue;
+            }
+            for (const auto& f : wanted) {
+                if (quit)
+                    break;
+                if (!f->Wanted())
+                    continue;
+                const quint64 generation = f->generation;
+                const bool rewind = f->rewind;
+                const size_t want = std::min(kFeedChunk, f->Room());
+                guard.unlock();
+                bool ok = true;
+                if (rewind)
+                    ok = f->source->Rewind();
+                const size_t got = ok ? f->source->Read(chunk.data(), want) : 0;
+                const bool atEnd = !ok || f->source->AtEnd();
+                guard.lock();
+                if (f->closed || f->generation != generation)
+                    continue; // replayed or closed meanwhile: what was read is stale
+                if (rewind)
+                    f->rewind = false;
+                for (size_t i = 0; i < got; ++i) {
+                    const size_t at = size_t((f->writePos + i) % f->capacity);
+                    f->ring[2 * at] = chunk[2 * i];
+                    f->ring[2 * at + 1] = chunk[2 * i + 1];
+                }
+                f->writePos += got;
+                f->ended = atEnd;
+            }
+            // A source closed meanwhile ends here, away from the lock the
+            // audio callback takes.
+            guard.unlock();
+            wanted.clear();
+            guard.lock();
+        }
     }
 
     static void Callback(void* user, Uint8* stream, int len)
@@ -140,10 +231,12 @@ struct SoundEngine::Impl {
         for (auto& [alias, v] : voices) {
             if (!v.playing)
                 continue;
-            if (v.type == SoundDeviceType::Sequencer)
+            if (v.stream)
+                v.playing = v.stream->MixInto(out, frames, rate);
+            else if (v.type == SoundDeviceType::Sequencer)
                 MixMidi(v, out, frames);
-            else
-                MixPcm(v, out, frames);
+            else if (v.feed)
+                MixFeed(v, out, frames);
         }
         for (int i = 0; i < 2 * frames; ++i)
             out[i] = std::clamp(out[i], -1.f, 1.f);
@@ -151,16 +244,40 @@ struct SoundEngine::Impl {
             tap(out, frames);
     }
 
-    static void MixPcm(Voice& v, float* out, int frames)
+    // What the feeder has not delivered yet is silence; the voice waits for
+    // it rather than skipping.
+    void MixFeed(Voice& v, float* out, int frames)
     {
-        const size_t total = v.pcm.size() / 2;
-        const size_t n = std::min<size_t>(size_t(frames), total - std::min(v.pos, total));
-        const float* src = v.pcm.data() + 2 * v.pos;
-        for (size_t i = 0; i < 2 * n; ++i)
-            out[i] += src[i];
-        v.pos += n;
-        if (v.pos >= total)
+        Feed& f = *v.feed;
+        if (f.rewind)
+            return;
+        const auto n = size_t(std::min<quint64>(quint64(frames), f.writePos - f.readPos));
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = size_t((f.readPos + i) % f.capacity);
+            out[2 * i] += f.ring[2 * at];
+            out[2 * i + 1] += f.ring[2 * at + 1];
+        }
+        f.readPos += n;
+        if (f.ended && f.readPos == f.writePos)
             v.playing = false;
+        else if (!f.ended && f.Room() >= kFeedChunk)
+            feedWake.notify_one();
+    }
+
+    // Back to the first frame: kept when the whole sound is in the ring, else
+    // the feeder decodes it anew (a read under way is then dropped). The
+    // caller holds the lock.
+    void RewindFeed(Feed& f)
+    {
+        if (f.ended && f.writePos <= f.capacity && !f.rewind) {
+            f.readPos = 0;
+        } else {
+            f.readPos = f.writePos = 0;
+            f.ended = false;
+            f.rewind = true;
+            ++f.generation;
+        }
+        feedWake.notify_one();
     }
 
     void MixMidi(Voice& v, float* out, int frames)
@@ -312,8 +429,31 @@ void SoundEngine::Close(const QString& alias)
             return;
         old = std::move(it->second);
         d->voices.erase(it);
+        if (old.feed)
+            old.feed->closed = true;
     }
     d->Release(old);
+}
+
+bool SoundEngine::OpenFeed(const QString& alias, std::unique_ptr<ISoundSource> source, SoundDeviceType type)
+{
+    Impl::Voice v;
+    v.type = type;
+    const std::int64_t frames = source->Frames();
+    // Unknown length: as long as a sound may be.
+    v.seconds = frames >= 0 ? double(frames) / d->rate : double(SoundDecode::kMaxSeconds);
+    v.feed = std::make_shared<Impl::Feed>();
+    // A chunk to spare, so that the read which finds the end has room.
+    if (frames >= 0 && frames < std::int64_t(kFeedFrames - kFeedChunk))
+        v.feed->capacity = size_t(frames) + kFeedChunk;
+    v.feed->ring = std::make_unique_for_overwrite<float[]>(2 * v.feed->capacity);
+    v.feed->source = std::move(source);
+    {
+        std::lock_guard guard(d->lock);
+        d->voices.emplace(alias, std::move(v));
+    }
+    d->feedWake.notify_one(); // decoding starts at once, off this thread
+    return true;
 }
 
 bool SoundEngine::Open(const QString& path, SoundDeviceType type, const QString& alias)
@@ -345,12 +485,11 @@ bool SoundEngine::Open(const QString& path, SoundDeviceType type, const QString&
             return false;
         }
     } else {
-        auto pcm = SoundDecode::DecodeFile(path, d->rate);
-        if (!pcm)
+        // Only the header is read here; the samples are decoded as they play.
+        auto file = SoundDecode::FileSource::Open(path);
+        if (!file)
             return false;
-        v.pcm = std::move(*pcm);
-        v.pos = v.pcm.size() / 2; // at its end until played
-        v.seconds = double(v.pcm.size() / 2) / d->rate;
+        return OpenFeed(alias, SoundDecode::ToRate(std::move(file), d->rate), type);
     }
     std::lock_guard guard(d->lock);
     d->voices.emplace(alias, std::move(v));
@@ -362,11 +501,28 @@ bool SoundEngine::OpenSamples(const QString& alias, std::vector<float> stereo, i
     Close(alias);
     if (stereo.size() < 2 || rate <= 0 || !d->EnsureDevice())
         return false;
+    stereo.resize(stereo.size() & ~size_t(1));
+    return OpenFeed(alias,
+        SoundDecode::ToRate(std::make_unique<SoundDecode::SamplesSource>(std::move(stereo), rate), d->rate),
+        SoundDeviceType::WaveAudio);
+}
+
+bool SoundEngine::OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source)
+{
+    Close(alias);
+    if (!source || source->Rate() <= 0 || !d->EnsureDevice())
+        return false;
+    return OpenFeed(alias, SoundDecode::ToRate(std::move(source), d->rate), SoundDeviceType::WaveAudio);
+}
+
+bool SoundEngine::OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
+{
+    Close(alias);
+    if (!stream || !d->EnsureDevice())
+        return false;
     Impl::Voice v;
-    v.pcm = SoundDecode::ResampleStereo(stereo, rate, d->rate);
-    v.pcm.resize(v.pcm.size() & ~size_t(1));
-    v.pos = v.pcm.size() / 2;
-    v.seconds = double(v.pcm.size() / 2) / d->rate;
+    v.stream = std::move(stream);
+    v.playing = true;
     std::lock_guard guard(d->lock);
     d->voices.emplace(alias, std::move(v));
     return true;
@@ -400,9 +556,11 @@ void SoundEngine::PlayFromStart(const QString& alias, bool wait)
             fluid_player_play(v.player);
             v.playerUsed = true;
             seconds = v.seconds + kMidiTailSeconds;
-        } else {
-            v.pos = 0;
+        } else if (v.feed) {
+            d->RewindFeed(*v.feed);
             seconds = v.seconds;
+        } else {
+            return; // a sample stream plays once, from its opening
         }
         v.playing = true;
         v.serial = serial = d->nextSerial++;
@@ -416,7 +574,10 @@ void SoundEngine::PlayFromStart(const QString& alias, bool wait)
         auto it = d->voices.find(alias);
         return it == d->voices.end() || it->second.serial != serial || !it->second.playing;
     };
-    const double limit = std::min(seconds * 1000.0 + kWaitMarginMs, double(std::numeric_limits<int>::max()));
+    // Bounded by the sound's end and, for a sound of any length, by the
+    // longest wait the windows can be held for.
+    const double limit
+        = std::min(seconds * 1000.0 + kWaitMarginMs, double(std::max(0, d->options.maxWaitMs)));
     if (QCoreApplication::instance()) {
         UiWait::WaitWithoutInputUntil(done, int(limit));
     } else {

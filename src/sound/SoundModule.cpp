@@ -7,11 +7,15 @@ namespace {
 
 ISoundDevice* LoadDevice()
 {
-    // Beside the executable, as the build and an install put it.
+    // Beside the executable, as the build puts it, or in lib/n47 beside its
+    // bin folder, as an install does; never by the working directory.
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     QLibrary library(dir + QStringLiteral("/libn47_sound_engine"));
-    if (!library.load())
-        return nullptr;
+    if (!library.load()) {
+        library.setFileName(dir + QStringLiteral("/../lib/n47/libn47_sound_engine"));
+        if (!library.load())
+            return nullptr;
+    }
     auto create = reinterpret_cast<N47CreateSoundDeviceFn*>(library.resolve("N47CreateSoundDevice"));
     return create ? create() : nullptr; // the module stays loaded for the rest of the run
 }
@@ -27,13 +31,28 @@ void LazySoundDevice::Close(const QString& alias)
         device_->Close(alias);
 }
 
-bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
+bool LazySoundDevice::Load()
 {
     if (!tried_) {
         tried_ = true;
         device_.reset(LoadDevice());
     }
-    return device_ && device_->Open(path, type, alias);
+    return device_ != nullptr;
+}
+
+bool LazySoundDevice::Open(const QString& path, SoundDeviceType type, const QString& alias)
+{
+    return Load() && device_->Open(path, type, alias);
+}
+
+bool LazySoundDevice::OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source)
+{
+    return Load() && device_->OpenSource(alias, std::move(source));
+}
+
+bool LazySoundDevice::OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
+{
+    return Load() && device_->OpenStream(alias, std::move(stream));
 }
 
 void LazySoundDevice::Stop(const QString& alias)

@@ -7,7 +7,7 @@
 #include <memory>
 
 // Entry point the module exports.
-extern "C" using N47CreateSoundDeviceFn = ISoundDevice* ();
+extern "C" using N47CreateSoundDeviceFn = ISoundDevice * ();
 
 // A device that loads the mixer module at its first Open. Until then, and for
 // good when the module cannot be loaded, nothing is open and nothing plays.
@@ -20,10 +20,14 @@ public:
     bool Open(const QString& path, SoundDeviceType type, const QString& alias) override;
     void Stop(const QString& alias) override;
     void PlayFromStart(const QString& alias, bool wait) override;
+    bool OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream) override;
+    bool OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source) override;
 
     bool Loaded() const { return device_ != nullptr; }
 
 private:
+    bool Load();
+
     bool tried_ = false;
     std::unique_ptr<ISoundDevice> device_;
 };

@@ -22,6 +22,8 @@ public:
 
     // aliasBase + slot, the name the device knows the slot by.
     QString Alias(const QString& slot) const;
+    // The device the slots play on, shared with the speech voice.
+    ISoundDevice& Device() { return *device_; }
 
 private:
     std::unique_ptr<LazySoundDevice> lazy_;

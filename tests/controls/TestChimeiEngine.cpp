@@ -72,6 +72,7 @@ private slots:
     void speedZeroBecomesOneAndDamagedValues();
     void emptyNameKeepsScrollShortNameStops();
     void longIdleCatchesUpAtOnce();
+    void longNameDrawnAsItPasses();
     void layoutAndSetters();
 };
 
@@ -388,6 +389,39 @@ void TestChimeiEngine::longIdleCatchesUpAtOnce()
     // One pass is 608 px at 10 px/ms = 60.8 ms; ten hours end 16 ms into a pass.
     QVERIFY2(qAbs(t.e.StripTop() - 32.0) < 1e-3, qPrintable(QString::number(t.e.StripTop())));
     QVERIFY(!t.e.Pausing());
+}
+
+void TestChimeiEngine::longNameDrawnAsItPasses()
+{
+    // Blank cells around one 中 at cell 41 (strip rows 1280 to 1310): the
+    // strip is drawn a window at a time, so the name's length costs nothing
+    // while the 中 is still far below.
+    const QString blank = U(u"　");
+    for (const int cells : { 81, 32767 }) {
+        Engine t;
+        t.e.SetSpeed(1000); // 5 px/ms
+        t.e.SetScrollStartWait(0);
+        t.e.SetChimei(blank.repeated(40) + U(u"中") + blank.repeated(cells - 41));
+        QCOMPARE(t.e.Layout().stripHeight, 32 * cells);
+        QVERIFY(t.e.Strip().height() <= ChimeiEngine::kWindowRows);
+        QVERIFY(Dots(t.e.Strip()).isEmpty());
+
+        // Strip row r is at the viewport's top when the strip top is -r.
+        for (const int row : { 0, 900, 1200, 1280, 1400, 2300 }) {
+            t.clock.now += (t.e.StripTop() + row) / 5.0;
+            t.e.Advance();
+            QCOMPARE(t.e.StripTop(), double(-row));
+            t.e.DrawVisibleRows();
+            const int origin = t.e.StripOrigin();
+            QVERIFY(origin <= row && row + 192 <= origin + t.e.Strip().height());
+            const QRect seen = Dots(t.e.Strip(), row - origin, row - origin + 192).translated(0, origin);
+            const bool showsIt = row + 192 > 1280 && row < 1311;
+            QCOMPARE(seen.isEmpty(), !showsIt);
+            if (showsIt)
+                QVERIFY2(
+                    seen.top() >= 1280 && seen.bottom() <= 1310, qPrintable(QString::number(seen.top())));
+        }
+    }
 }
 
 void TestChimeiEngine::layoutAndSetters()

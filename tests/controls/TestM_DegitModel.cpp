@@ -15,6 +15,8 @@ private slots:
     void dialogValuesStoredUnchecked();
     void damagedLayoutValues_data();
     void damagedLayoutValues();
+    void layoutColours_data();
+    void layoutColours();
     void layoutRoundTrip();
     void layoutWritesOnlyChangedValues();
 };
@@ -222,6 +224,29 @@ void TestM_DegitModel::damagedLayoutValues()
     m.LoadLayout(layout);
     QCOMPARE(m.TextToShow(), shown);
     QVERIFY(m.ExtentPx().width() <= 13 * 256);
+}
+
+void TestM_DegitModel::layoutColours_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<quint32>("colour"); // 0xABCDEF: the fallback
+    QTest::newRow("number") << QVariant(12345) << 12345u;
+    QTest::newRow("text") << QVariant(QStringLiteral("12345")) << 12345u;
+    QTest::newRow("text with exponent") << QVariant(QStringLiteral("1.5e6")) << 1500000u;
+    QTest::newRow("negative, low 32 bits") << QVariant(-1) << 0xFFFFFFFFu;
+    QTest::newRow("1e300") << QVariant(QStringLiteral("1e300")) << 0xABCDEFu;
+    QTest::newRow("-1e300") << QVariant(-1e300) << 0xABCDEFu;
+    QTest::newRow("2^63") << QVariant(9223372036854775808.0) << 0xABCDEFu;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("nan")) << 0xABCDEFu;
+    QTest::newRow("infinite") << QVariant(QStringLiteral("inf")) << 0xABCDEFu;
+    QTest::newRow("words") << QVariant(QStringLiteral("red")) << 0xABCDEFu;
+}
+
+void TestM_DegitModel::layoutColours()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(quint32, colour);
+    QCOMPARE(LayoutValue::Colour(stored, 0xABCDEF), colour);
 }
 
 void TestM_DegitModel::layoutRoundTrip()

@@ -10,11 +10,16 @@ cell by cell, and a polite close request to a window (no window manager).
   e2e_x11.py labels X Y R G B         pixels of colour R,G,B inside the labels
   e2e_x11.py count X Y W H R G B TOL  pixels near colour R,G,B in a screen box
   e2e_x11.py close WINDOW             send WM_DELETE_WINDOW to WINDOW
+  e2e_x11.py dock HEIGHT              keep a dock of HEIGHT pixels along the bottom
+  e2e_x11.py in4 show FILE            the panel and board records of a settings file
+  e2e_x11.py in4 paint FILE BACK LABEL  set the cell background and the OFF label
+                                      colour (0xBBGGRR) and every cell's zero fill
 """
 import ctypes
 import struct
 import subprocess
 import sys
+import time
 import zlib
 
 STOPS = ["駅前", "市役所前", "中央病院", "北高校", "終点車庫"]
@@ -182,6 +187,85 @@ def close_window(window):
     x11.XCloseDisplay(dpy)
 
 
+def dock(height):
+    """A taskbar-like dock along the bottom edge, `height` pixels high, kept
+    until the process is killed (the window manager reserves its strip)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    vp, ul = ctypes.c_void_p, ctypes.c_ulong
+    x11.XOpenDisplay.restype = vp
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ul
+    x11.XDefaultRootWindow.argtypes = [vp]
+    x11.XDefaultScreen.argtypes = [vp]
+    x11.XDisplayWidth.argtypes = [vp, ctypes.c_int]
+    x11.XDisplayHeight.argtypes = [vp, ctypes.c_int]
+    x11.XCreateSimpleWindow.restype = ul
+    x11.XCreateSimpleWindow.argtypes = [vp, ul, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                        ctypes.c_uint, ul, ul]
+    x11.XInternAtom.restype = ul
+    x11.XInternAtom.argtypes = [vp, ctypes.c_char_p, ctypes.c_int]
+    x11.XChangeProperty.argtypes = [vp, ul, ul, ul, ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x11.XMapWindow.argtypes = [vp, ul]
+    x11.XSync.argtypes = [vp, ctypes.c_int]
+    dpy = x11.XOpenDisplay(None)
+    if not dpy:
+        sys.exit("cannot open display")
+    scr = x11.XDefaultScreen(dpy)
+    w, h = x11.XDisplayWidth(dpy, scr), x11.XDisplayHeight(dpy, scr)
+    win = x11.XCreateSimpleWindow(dpy, x11.XDefaultRootWindow(dpy), 0, h - height, w, height, 0, 0, 0x303030)
+    atom = lambda name: x11.XInternAtom(dpy, name, 0)
+    cardinal, xa_atom = atom(b"CARDINAL"), atom(b"ATOM")
+    kind = (ctypes.c_long * 1)(atom(b"_NET_WM_WINDOW_TYPE_DOCK"))
+    x11.XChangeProperty(dpy, win, atom(b"_NET_WM_WINDOW_TYPE"), xa_atom, 32, 0, kind, 1)
+    strut = (ctypes.c_long * 12)(0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, w - 1)
+    x11.XChangeProperty(dpy, win, atom(b"_NET_WM_STRUT_PARTIAL"), cardinal, 32, 0, strut, 12)
+    x11.XChangeProperty(dpy, win, atom(b"_NET_WM_STRUT"), cardinal, 32, 0, strut, 4)
+    # WM_NORMAL_HINTS: the place is the program's own (US/P position and size).
+    hints = (ctypes.c_long * 18)(1 | 2 | 4 | 8, 0, h - height, w, height)
+    x11.XChangeProperty(dpy, win, atom(b"WM_NORMAL_HINTS"), atom(b"WM_SIZE_HINTS"), 32, 0, hints, 18)
+    x11.XMapWindow(dpy, win)
+    x11.XSync(dpy, 0)
+    print("dock", flush=True)
+    while True:
+        time.sleep(3600)
+
+
+# Settings file: the fields of blocks A to C up to the cell colours (T a
+# text, 2 or 4 an integer of that size); blocks G to K lie at fixed distances
+# from the end.
+IN4_HEAD = ["T", "T", 2, 4, 4, 4, 2, 2] + [2] * 8 + ["T", "T", "T"]
+
+
+def in4_offsets(data):
+    at, offsets = 0, []
+    for kind in IN4_HEAD:
+        offsets.append(at)
+        at += 2 + struct.unpack_from("<H", data, at)[0] if kind == "T" else kind
+    return offsets, at  # at: start of block C
+
+
+def in4_show(path):
+    data = open(path, "rb").read()
+    g = struct.unpack_from("<hiihhii", data, len(data) - 856)
+    h = struct.unpack_from("<ii", data, len(data) - 834)
+    fill = sorted({struct.unpack_from("<h", data, len(data) - 756 + 6 * k + 4)[0] for k in range(126)})
+    offsets, c = in4_offsets(data)
+    print("input=%d speed=%d wait=%d late=%d preview=%d panel=%d,%d board=%d,%d"
+          % (g + h), "fill=" + ",".join(map(str, fill)),
+          "back=%06x label=%06x" % (struct.unpack_from("<i", data, c)[0],
+                                   struct.unpack_from("<i", data, offsets[3])[0]))
+
+
+def in4_paint(path, back, label):
+    data = bytearray(open(path, "rb").read())
+    offsets, c = in4_offsets(data)
+    struct.pack_into("<i", data, c, back)
+    struct.pack_into("<i", data, offsets[3], label)
+    for k in range(126):  # zero fill over three places
+        struct.pack_into("<h", data, len(data) - 756 + 6 * k + 4, 3)
+    open(path, "wb").write(data)
+
+
 def main(argv):
     cmd = argv[1] if len(argv) > 1 else ""
     if cmd == "hy3" and len(argv) == 3:
@@ -197,6 +281,12 @@ def main(argv):
     elif cmd == "count" and len(argv) == 10:
         x, y, w, h, r, g, b, tol = (int(v) for v in argv[2:10])
         print(count_colour(grab(x, y, w, h), (0, 0, w, h), (r, g, b), tol))
+    elif cmd == "in4" and len(argv) == 4 and argv[2] == "show":
+        in4_show(argv[3])
+    elif cmd == "in4" and len(argv) == 6 and argv[2] == "paint":
+        in4_paint(argv[3], int(argv[4], 0), int(argv[5], 0))
+    elif cmd == "dock" and len(argv) == 3:
+        dock(int(argv[2]))
     elif cmd == "close" and len(argv) == 3:
         close_window(int(argv[2], 0))
     else:

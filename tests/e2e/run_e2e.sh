@@ -1,95 +1,41 @@
 #!/usr/bin/env bash
 # Drives the real N47 binary on a private Xvfb screen with xdotool and checks
 # what the board shows from screenshots.
-#   run_e2e.sh path/to/N47
-# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick or python3 is missing.
+#   run_e2e.sh path/to/N47 [--wm]
+# With --wm the screen runs the openbox window manager.
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick, python3 (or openbox and
+# wmctrl with --wm) is missing.
 set -uo pipefail
 
-n47=${1:?usage: run_e2e.sh path/to/N47}
+n47=${1:?usage: run_e2e.sh path/to/N47 [--wm]}
 here=$(cd "$(dirname "$0")" && pwd)
-probe=("python3" "$here/e2e_x11.py")
-keep=${E2E_KEEP:-$PWD} # where a failure's screenshot and log are left
-
-for tool in Xvfb xdotool import python3; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-        exit 77
-    fi
-done
-[ -x "$n47" ] || { echo "FAIL: no executable at $n47"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-n47_pid=
-cleanup() {
-    [ -n "$n47_pid" ] && kill "$n47_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-step() { echo "-- [${SECONDS}s] $*"; }
-fail() {
-    echo "FAIL: $*"
-    if [ -n "${DISPLAY:-}" ]; then
-        import -window root "$keep/e2e-failure.png" 2>/dev/null && echo "screen: $keep/e2e-failure.png"
-    fi
-    [ -f "$work/n47.log" ] && { echo "N47 output:"; tail -n 30 "$work/n47.log"; cp "$work/n47.log" "$keep/e2e-n47.log"; }
-    exit 1
-}
-alive() { kill -0 "$n47_pid" 2>/dev/null; }
-wait_gone() { # NAME-REGEX WHAT: the visible window of that name closes within 5 s
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "$2"
-}
-
-# --- screen: Xvfb picks a free display number itself and reports it
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-step "Xvfb on $DISPLAY, ${screen_w}x${screen_h}"
-
-# --- program: its own copy, so the settings file it writes beside itself
-# stays in the temporary folder; route files are found in the current folder.
-cp "$n47" "$work/N47"
+source "$here/e2e_lib.sh"
+e2e_init "${2:-}"
+e2e_start_display
+# Under a window manager a dock takes the bottom strip, as a taskbar does.
+[ -n "$e2e_wm" ] && e2e_start_dock 40
+[ -x "$n47" ] || fail "no executable at $n47"
 "${probe[@]}" hy3 "$work/12.hy3" || fail "cannot write the route fixture"
-cd "$work" || fail "no work folder"
-# One pixel per logical pixel whatever the caller's scaling settings.
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./N47 >"$work/n47.log" 2>&1 &
-n47_pid=$!
+settings=$work/restart.in4 # both runs keep their settings here
+e2e_start_n47 "$n47" --settings "$settings"
 
-find_window() { # NAME-REGEX SECONDS: id of the first visible match
-    local deadline=$((SECONDS + $2)) id
-    while [ $SECONDS -le $deadline ]; do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        alive || return 1
-        sleep 0.1
-    done
-    return 1
-}
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
 board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear"
-geometry() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=//p' | tr '\n' ' '; }
 read -r bx by bw bh < <(geometry "$board")
 read -r px py pw ph < <(geometry "$panel")
 step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 [ "$bx,$by" = "0,0" ] || fail "board not at the top left"
 [ "$bw,$bh" = "1018,305" ] || fail "board size ${bw}x${bh}"
-[ $((px + pw)) -eq "$screen_w" ] && [ $((py + ph)) -eq "$screen_h" ] || fail "panel not at the bottom right"
+# The panel's outer frame sits in the bottom right corner of the free area.
+# A window manager frames the panel after it appears: give it a moment.
+for _ in $(seq 30); do
+    read -r ox oy ow oh < <(outer_geometry "$panel")
+    [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] && break
+    sleep 0.1
+done
+[ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] ||
+    fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
+read -r px py pw ph < <(geometry "$panel")
 
 # --- input: controls by their twip boxes (left top width height) on the panel
 twips_px() { echo $((($1 * 2 + 15) / 30)); }
@@ -150,7 +96,7 @@ click_box 1030 2040 10 10 2 # double-click the digit-list frame's empty foot: ke
 press_key 10; press_key 9; press_key 9
 press_reset
 message=$(find_window '^N47$' 5) || fail "no message for a missing fare file"
-timeout 5 xdotool windowfocus --sync "$message" 2>/dev/null || true
+focus_window "$message"
 xdotool key --clearmodifiers Return
 wait_gone '^N47$' "message still open after OK"
 expect_still "$dark" "board after a refused route"
@@ -263,11 +209,11 @@ read -r nx ny _ _ < <(geometry "$board")
 
 step "closing the panel: No, then Yes"
 ask_close() { # the window system's close request, as a close box sends it
-    "${probe[@]}" close "$panel" || fail "close request"
+    close_request "$panel" || fail "close request"
     question=$(find_window '^ルミナの終了確認$' 5) || fail "no close question"
 }
 answer() { # KEY: typed into the question box
-    timeout 5 xdotool windowfocus --sync "$question" 2>/dev/null || true
+    focus_window "$question"
     xdotool key --clearmodifiers "$1" || fail "key $1"
 }
 ask_close
@@ -280,13 +226,58 @@ find_window '^ルミナ - 型番:N47$' 1 >/dev/null || fail "board gone after No
 press_forward
 expect_cells "$(lit_first 50)" 5 "データ送り after No"
 
+step "changing what a restart keeps"
+click_box $((3450 + 105)) $((780 + 1125)) 1515 270   # Check2 "深夜料金" in Frame6
+click_box $((3450 + 120)) $((780 + 405)) 400 180     # HScroll1(0): a page towards its left end
+click_box $((3450 + 135)) $((780 + 900)) 400 180     # HScroll1(1): the same
+click_box 4935 45 330 300                             # Check4 ">>": the preview opens
+sleep 0.5
+xdotool windowmove "$panel" 200 500
+sleep 0.5
+read -r pox poy pow poh < <(outer_geometry "$panel")
+read -r _ _ pw _ < <(geometry "$panel")
+[ "$pw" -eq 594 ] || fail "preview not open: panel ${pw} px wide"
+step "panel frame ${pow}x${poh} at $pox,$poy"
+
 ask_close
 answer y # Yes
-for _ in $(seq 100); do alive || break; sleep 0.1; done
-alive && fail "program still running after Yes"
-wait "$n47_pid"
-rc=$?
-n47_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc after Yes"
-step "settings file written: $([ -f "$work/N47.in4" ] && echo yes || echo no)"
+e2e_stop_n47
+[ "$n47_rc" -eq 0 ] || fail "exit code $n47_rc after Yes"
+[ -f "$settings" ] || fail "no settings file after Yes"
+saved=$("${probe[@]}" in4 show "$settings")
+step "saved: $saved"
+case $saved in
+input=0\ speed=*\ wait=*\ late=1\ preview=1\ panel=*\ board=900,600\ *) ;;
+*) fail "saved panel and board records: $saved" ;;
+esac
+case $saved in *speed=1\ * | *wait=0\ *) fail "a scroll bar kept its start value: $saved" ;; esac
+
+step "restart with the cell colours, label colour and zero fill changed in the file"
+"${probe[@]}" in4 paint "$settings" 0x404000 0x00FFFF || fail "cannot change the settings file"
+cp "$settings" "$work/expected.in4"
+e2e_start_n47 "$n47" --settings "$settings"
+panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear after the restart"
+board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear after the restart"
+sleep 1 # the window manager's frame
+read -r bx by _ _ < <(geometry "$board")
+[ "$bx,$by" = "60,40" ] || fail "board back at $bx,$by, not 60,40"
+read -r ox oy ow oh < <(outer_geometry "$panel")
+[ "$ox,$oy,$ow,$oh" = "$pox,$poy,$pow,$poh" ] ||
+    fail "panel frame back as ${ow}x${oh} at $ox,$oy, not ${pow}x${poh} at $pox,$poy"
+read -r px py pw ph < <(geometry "$panel")
+[ "$pw" -eq 594 ] || fail "preview not open after the restart"
+# Blank cells in the loaded background colour, labels in the loaded colour.
+back=$("${probe[@]}" count $((bx + 20)) $((by + 40)) 50 18 0 64 64 8) || fail "screenshot failed"
+[ "$back" -gt 500 ] || fail "cell 1 shows $back pixels of the loaded background"
+[ "$(label_pixels 255 255 0)" -gt 100 ] || fail "labels not in the loaded colour"
+# The keypad is in front: typing shows in the route display.
+press_key 10; press_key 1; press_key 2
+orange=$("${probe[@]}" count $((px + 17)) $((py + 8)) 54 21 255 128 0 60) || fail "screenshot failed"
+[ "$orange" -gt 10 ] || fail "keypad not in front after the restart"
+ask_close
+answer y # Yes
+e2e_stop_n47
+[ "$n47_rc" -eq 0 ] || fail "exit code $n47_rc after the second Yes"
+cmp -s "$settings" "$work/expected.in4" ||
+    fail "second run saved other settings: $("${probe[@]}" in4 show "$settings")"
 echo "PASS"

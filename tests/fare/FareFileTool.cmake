@@ -38,7 +38,7 @@ expect_same("${WORK}/again.hy3" "${SAMPLE}/1.hy3")
 
 file(WRITE "${WORK}/bad.csv" "駅前,1\n本町,2,40000\n")
 run(1 build "${WORK}/bad.csv" "${WORK}/bad.hy3")
-expect_in("line 2: value 1")
+expect_in("line 2, column 6: value 1")
 if(EXISTS "${WORK}/bad.hy3")
   message(FATAL_ERROR "a refused build left a file behind")
 endif()
@@ -46,3 +46,74 @@ run(1 check "${WORK}/none.hy3")
 expect_in("指定した系統のデータがありません...")
 run(2)
 expect_in("usage:")
+run(0 --version)
+expect_in("n47-farefile 1.")
+
+# Names with line breaks and quotes survive a dump and a build.
+string(ASCII 13 cr)
+file(WRITE "${WORK}/odd.csv" "\"上り\n下り\",1,170\n\"say \"\"hi\"\"${cr}\n\",2,170,170\n, 3\n")
+run(0 build "${WORK}/odd.csv" "${WORK}/odd.hy3")
+# (to a file: CMake's captured output loses carriage returns)
+execute_process(COMMAND "${TOOL}" dump "${WORK}/odd.hy3" OUTPUT_FILE "${WORK}/odd-again.csv")
+run(0 build "${WORK}/odd-again.csv" "${WORK}/odd-again.hy3")
+expect_same("${WORK}/odd.hy3" "${WORK}/odd-again.hy3")
+run(0 dump "${WORK}/odd-again.hy3")
+expect_in("\"上り\n下り\",1,170")
+
+# A table saved in code page 932 (駅前 and 本町), found out or named.
+file(WRITE "${WORK}/sjis.csv" "")
+foreach(byte 0x89 0x77 0x91 0x4F 0x2C 0x31 0x0D 0x0A 0x96 0x7B 0x92 0xAC 0x2C 0x32 0x2C 0x32 0x30 0x30 0x0D 0x0A)
+  math(EXPR value "${byte}")
+  string(ASCII ${value} ch)
+  file(APPEND "${WORK}/sjis.csv" "${ch}")
+endforeach()
+run(0 build "${WORK}/sjis.csv" "${WORK}/sjis.hy3")
+run(0 dump "${WORK}/sjis.hy3")
+expect_in("駅前,1\n本町,2,200")
+run(0 build "${WORK}/sjis.csv" "${WORK}/sjis2.hy3" --encoding cp932)
+expect_same("${WORK}/sjis.hy3" "${WORK}/sjis2.hy3")
+run(1 build "${WORK}/sjis.csv" "${WORK}/sjis3.hy3" --encoding utf-8)
+expect_in("sjis.csv: line 1, column 1: the text is not valid UTF-8")
+run(2 build "${WORK}/sjis.csv" "${WORK}/sjis3.hy3" --encoding latin1)
+expect_in("--encoding takes auto, utf-8 or cp932")
+
+# GTFS-JP import: listing, writing a route, and the refusals.
+if(FEEDS AND EXISTS "${FEEDS}/gtfs.1034.uenomura_com.zip")
+  set(feed "${FEEDS}/gtfs.1034.uenomura_com.zip")
+  run(0 gtfs "${feed}")
+  expect_in("--trip T0829AGC8000020103667P000001  富岡総合病院行き  上野村ふれあい館 → 富岡総合病院, 7 stops, 4 trips")
+  run(0 gtfs "${feed}" --trip T0829AGC8000020103667P000001 --route-number 00012 --out "${WORK}")
+  expect_in("12.hy3: 7 stops written")
+  run(0 check "${WORK}/12.hy3" 6)
+  expect_in("7 stops; sections 1 to 6")
+  run(0 dump "${WORK}/12.hy3")
+  expect_in("富岡総合病院,7,840,520,490,400,200,100")
+  file(READ "${WORK}/12tp.csv" tape HEX)
+  # "次は、" in code page 932, lines ended by CR LF
+  if(NOT tape MATCHES "^22.*8e9f82cd8141.*0d0a$")
+    message(FATAL_ERROR "12tp.csv is not code page 932 with CR LF: ${tape}")
+  endif()
+
+  # args (separated by |) @ exit code @ text wanted
+  set(refusals
+    "gtfs|${WORK}/none.zip@1@none.zip: no such file"
+    "gtfs|${WORK}/12.hy3@1@12.hy3: Not a zip archive"
+    "gtfs|${feed}|--trip|X|--route-number|3|--out|${WORK}@1@the feed has no trip \"X\""
+    "gtfs|${feed}|--trip|T0829AGC8000020103667P000001@2@gtfs needs both --trip and --route-number"
+    "gtfs|${feed}|--trip|T0829AGC8000020103667P000001|--route-number|100000@2@a number from 0 to 99999"
+    "gtfs|${feed}|--trip|T0829AGC8000020103667P000001|--route-number|x1@2@a number from 0 to 99999"
+    "dump|${WORK}/12.hy3|--trip|T@2@belong to gtfs"
+    "--bogus@2@Unknown option 'bogus'")
+  foreach(case IN LISTS refusals)
+    string(REPLACE "@" ";" case "${case}")
+    list(GET case 0 args)
+    list(GET case 1 rc)
+    list(GET case 2 text)
+    string(REPLACE "|" ";" args "${args}")
+    run(${rc} ${args})
+    expect_in("${text}")
+  endforeach()
+  if(EXISTS "${WORK}/3.hy3" OR EXISTS "${WORK}/100000.hy3")
+    message(FATAL_ERROR "a refused import left a file behind")
+  endif()
+endif()

@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <ctime>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(FareReadError)
 
@@ -82,6 +85,8 @@ private slots:
     void emptyFolderMeansCurrentDirectory();
     void notAFareFile_data();
     void notAFareFile();
+    void linksThatMislead();
+    void lookupFollowsFolderChanges();
     void fileIsNeverCreatedOrChanged();
     void setFareTableItem_data();
     void setFareTableItem();
@@ -118,8 +123,9 @@ void TestDataIo::readFareFile_data()
     // The section is tested before the records: a cut-off file still gets the section message.
     QTest::newRow("section tested before records")
         << FareFileWriter::FileBytes(5, Stops(2)) << 5 << FareReadError::SectionTooBig << kSection << 0;
-    QTest::newRow("empty file") << QByteArray() << 1 << FareReadError::Generic << QString() << 0;
-    QTest::newRow("one byte") << QByteArray("\x05", 1) << 1 << FareReadError::Generic << QString() << 0;
+    // Too short for the count: the count-0 message, as for a count of 0.
+    QTest::newRow("empty file") << QByteArray() << 1 << FareReadError::CountZero << kCountZero << 0;
+    QTest::newRow("one byte") << QByteArray("\x05", 1) << 1 << FareReadError::CountZero << kCountZero << 0;
     QTest::newRow("bytes after the last record")
         << FareFileWriter::FileBytes(3, Stops(5)) + QByteArray(7, 'x') << 1 << FareReadError::None << QString() << 3;
 }
@@ -353,15 +359,86 @@ void TestDataIo::notAFareFile()
         // Opening a pipe for reading would wait for a writer forever.
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
         WriteFile(path, FareFileWriter::FileBytes(Stops(3)));
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     }
+    // Root reads every file: the read is then made as an unprivileged user
+    // (the folder opened to it for the look-up), the saved user id kept.
+    const bool asRoot = kind == u"noread" && ::geteuid() == 0;
+    if (asRoot) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther
+                                                      | QFileDevice::ReadOther));
+        if (::seteuid(65534) != 0)
+            QSKIP("cannot act as an unprivileged user here");
+    }
     const FareReadResult r = DataIo::ReadFareFile(dir.path(), 9, 1);
+    if (asRoot)
+        QCOMPARE(::seteuid(0), 0);
     QCOMPARE(r.error, FareReadError::Generic);
     QVERIFY2(r.message.contains(QStringLiteral("9.hy3")), qPrintable(r.message));
     QVERIFY(r.records.empty());
+}
+
+void TestDataIo::linksThatMislead()
+{
+    // A circle of links is not a missing route; a link to a file that gives
+    // no size (under /proc) is read to its end, not called empty.
+    QTemporaryDir dir;
+    const QString loop = dir.filePath(QStringLiteral("8.hy3"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("8b.hy3")), loop));
+    QVERIFY(QFile::link(loop, dir.filePath(QStringLiteral("8b.hy3"))));
+    const FareReadResult looped = DataIo::ReadFareFile(dir.path(), 8, 1);
+    QCOMPARE(looped.error, FareReadError::Generic);
+    QVERIFY2(looped.message.contains(QStringLiteral("8.hy3")) && looped.message.contains(QStringLiteral("循環")),
+             qPrintable(looped.message));
+
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), dir.filePath(QStringLiteral("9.hy3"))));
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("9.hy3"))).size(), 0);
+    const FareReadResult proc = DataIo::ReadFareFile(dir.path(), 9, 1);
+    // "Name:\t..." begins with the count 0x614E: more records than are read.
+    QCOMPARE(proc.error, FareReadError::Generic);
+    QVERIFY2(proc.message.contains(QString::number(0x614E)), qPrintable(proc.message));
+}
+
+void TestDataIo::lookupFollowsFolderChanges()
+{
+    // The folder's listing may be kept between look-ups, but never past a
+    // change of the folder, even one made at once.
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const auto withName = [&](const QString& name) {
+        std::vector<FareRecord> recs = Stops(2);
+        recs[0].StopName = name;
+        WriteFile(dir.filePath(name), FareFileWriter::FileBytes(recs));
+    };
+    const auto opened = [&] {
+        const FareReadResult r = DataIo::ReadFareFile(folder, 12, 1);
+        return r.Ok() ? r.records[0].StopName : QString();
+    };
+    withName(QStringLiteral("3.hy3"));
+    QCOMPARE(opened(), QString());
+    withName(QStringLiteral("12.hY3"));
+    QCOMPARE(opened(), QStringLiteral("12.hY3"));
+    withName(QStringLiteral("12.HY3")); // earlier in name order
+    QCOMPARE(opened(), QStringLiteral("12.HY3"));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("12.HY3"))));
+    QCOMPARE(opened(), QStringLiteral("12.hY3"));
+
+    // An old folder (its listing kept): a change moves its time on.
+    const auto age = [&] {
+        const timespec hourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2]{hourAgo, hourAgo};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    };
+    age();
+    QCOMPARE(opened(), QStringLiteral("12.hY3"));
+    QVERIFY(QFile::rename(dir.filePath(QStringLiteral("12.hY3")), dir.filePath(QStringLiteral("12.Hy3"))));
+    QCOMPARE(opened(), QStringLiteral("12.hY3")); // the name inside the file is unchanged
+    QCOMPARE(DataIo::FarePath(folder, 12), dir.filePath(QStringLiteral("12.Hy3")));
+    age();
+    QCOMPARE(DataIo::FarePath(folder, 12), dir.filePath(QStringLiteral("12.Hy3")));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("12.Hy3"))));
+    QCOMPARE(DataIo::FarePath(folder, 12), dir.filePath(QStringLiteral("12.hy3")));
 }
 
 void TestDataIo::fileIsNeverCreatedOrChanged()

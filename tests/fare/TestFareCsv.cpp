@@ -24,6 +24,8 @@ private slots:
     void parse_data();
     void parse();
     void formatReadsBack();
+    void encodingChosen_data();
+    void encodingChosen();
     void writerProblems_data();
     void writerProblems();
     void writeFailureIsReported();
@@ -49,20 +51,34 @@ void TestFareCsv::parse_data()
     QTest::newRow("150 values") << QByteArray("x,1") + QByteArray(",5").repeated(150) + "\n" << QString() << 1
                                 << QStringLiteral("x") << 1 << 5;
     QTest::newRow("151 values") << QByteArray("x,1") + QByteArray(",5").repeated(151) + "\n"
-                                << QStringLiteral("line 1: 151 values") << 0 << QString() << 0 << 0;
-    QTest::newRow("no ticket") << QByteArray("# c\n駅前\n") << QStringLiteral("line 2:") << 0 << QString() << 0 << 0;
-    QTest::newRow("empty ticket") << QByteArray("駅前,,1\n") << QStringLiteral("line 1: ticket") << 0 << QString() << 0
-                                  << 0;
-    QTest::newRow("value too large") << QByteArray("a,1\nb,2,32768\n") << QStringLiteral("line 2: value 1") << 0
-                                     << QString() << 0 << 0;
-    QTest::newRow("value not a number") << QByteArray("a,1,2,x\n") << QStringLiteral("line 1: value 2") << 0
-                                        << QString() << 0 << 0;
-    QTest::newRow("quote not closed") << QByteArray("\"a,1\n") << QStringLiteral("line 1: a quote") << 0 << QString()
-                                      << 0 << 0;
-    QTest::newRow("text after a quote") << QByteArray("\"a\"b,1\n") << QStringLiteral("line 1: text after") << 0
-                                        << QString() << 0 << 0;
-    QTest::newRow("not UTF-8") << QByteArray("\x89\x77,1\n") << QStringLiteral("the file is not valid UTF-8") << 0
-                               << QString() << 0 << 0;
+                                << QStringLiteral("line 1, column 305: 151 values") << 0 << QString() << 0
+                                << 0;
+    QTest::newRow("no ticket") << QByteArray("# c\n駅前\n")
+                               << QStringLiteral("line 2, column 1: a stop needs") << 0 << QString() << 0
+                               << 0;
+    QTest::newRow("empty ticket") << QByteArray("駅前,,1\n") << QStringLiteral("line 1, column 4: ticket")
+                                  << 0 << QString() << 0 << 0;
+    QTest::newRow("value too large") << QByteArray("a,1\nb,2,32768\n")
+                                     << QStringLiteral("line 2, column 5: value 1") << 0 << QString() << 0
+                                     << 0;
+    QTest::newRow("value not a number")
+        << QByteArray("a,1,2,x\n") << QStringLiteral("line 1, column 7: value 2") << 0 << QString() << 0 << 0;
+    QTest::newRow("quote not closed")
+        << QByteArray("\"a,1\n") << QStringLiteral("line 1, column 1: a quote") << 0 << QString() << 0 << 0;
+    QTest::newRow("text after a quote")
+        << QByteArray("\"a\"b,1\n") << QStringLiteral("line 1, column 4: text after") << 0 << QString() << 0
+        << 0;
+    QTest::newRow("code page 932, detected")
+        << QByteArray("\x89\x77\x91\x4F,1,230\r\n") << QString() << 1 << QStringLiteral("駅前") << 1 << 230;
+    QTest::newRow("neither UTF-8 nor code page 932")
+        << QByteArray("a,1\nb,2,\x85\x40\n")
+        << QStringLiteral("line 2, column 5: the text is neither UTF-8 nor code page 932") << 0 << QString()
+        << 0 << 0;
+    QTest::newRow("name over two lines") << QByteArray("a,1\n\"b\r\nc \"\"d\"\"\",2,\n  x,3\n") << QString()
+                                         << 3 << QStringLiteral("x") << 3 << 0;
+    QTest::newRow("error after a name over two lines")
+        << QByteArray("\"a\nb\",1\nc,2,y\n") << QStringLiteral("line 3, column 5: value 1") << 0 << QString()
+        << 0 << 0;
 }
 
 void TestFareCsv::parse()
@@ -89,8 +105,9 @@ void TestFareCsv::parse()
 void TestFareCsv::formatReadsBack()
 {
     std::vector<FareRecord> recs(4);
-    const QStringList names{QStringLiteral("市民総合体育館・武道館前"), QStringLiteral("A,B"), QStringLiteral(" \"q\" "),
-                            QStringLiteral("#1")};
+    const QStringList names { QStringLiteral("市民総合体育館・武道館前"), QStringLiteral("A,B"),
+        QStringLiteral(" \"q\" "), QStringLiteral("#1"), QStringLiteral("上り\n下り"),
+        QStringLiteral("a\r\n\"b\""), QString(), QStringLiteral("x\r") };
     for (size_t i = 0; i < recs.size(); ++i) {
         recs[i].StopName = names.at(static_cast<qsizetype>(i));
         recs[i].TicketNo = static_cast<qint16>(-3 + static_cast<int>(i));
@@ -107,18 +124,54 @@ void TestFareCsv::formatReadsBack()
     }
 }
 
+void TestFareCsv::encodingChosen_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("result"); // the name read, or the start of the error
+    const QByteArray sjis("\x89\x77\x91\x4F,1\n"); // 駅前 in code page 932
+    const QByteArray utf8("駅前,1\n");
+    QTest::newRow("utf-8 forced on utf-8") << utf8 << int(FareCsv::Encoding::Utf8) << QStringLiteral("駅前");
+    QTest::newRow("cp932 forced on cp932") << sjis << int(FareCsv::Encoding::Cp932) << QStringLiteral("駅前");
+    QTest::newRow("utf-8 forced on cp932") << QByteArray("a,1\n") + sjis << int(FareCsv::Encoding::Utf8)
+                                           << QStringLiteral("line 2, column 1: the text is not valid UTF-8");
+    QTest::newRow("cp932 forced on utf-8")
+        << utf8 << int(FareCsv::Encoding::Cp932)
+        << QStringLiteral("line 1, column 2: the text is not code page 932");
+    QTest::newRow("bom keeps utf-8") << QByteArray("\xEF\xBB\xBF") + sjis << int(FareCsv::Encoding::Auto)
+                                     << QStringLiteral("line 1, column 1: the text is not valid UTF-8");
+}
+
+void TestFareCsv::encodingChosen()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, encoding);
+    QFETCH(QString, result);
+    const FareCsvResult r = FareCsv::Parse(text, static_cast<FareCsv::Encoding>(encoding));
+    if (r.Ok())
+        QVERIFY2(r.records.front().StopName.startsWith(result), qPrintable(r.records.front().StopName));
+    else
+        QVERIFY2(r.error.startsWith(result), qPrintable(r.error));
+}
+
 void TestFareCsv::writerProblems_data()
 {
     QTest::addColumn<int>("stops");
     QTest::addColumn<QString>("oddName"); // given to the last stop
-    QTest::addColumn<QString>("problem");  // start of the text; empty: none
+    QTest::addColumn<QString>("problem"); // start of the text; empty: none
 
     QTest::newRow("two stops") << 2 << QStringLiteral("～①髙") << QString();
     QTest::newRow("301 stops") << 301 << QString() << QString();
     QTest::newRow("one stop") << 1 << QString() << QStringLiteral("there is only one stop");
     QTest::newRow("302 stops") << 302 << QString() << QStringLiteral("there are 302 stops");
-    QTest::newRow("not in code page 932") << 3 << QStringLiteral("Café😀") << QStringLiteral("stop 3 ");
-    QTest::newRow("name too long") << 2 << QString(40000, u'駅') << QStringLiteral("stop 2: the name is 80000 bytes");
+    QTest::newRow("not in code page 932")
+        << 3 << QStringLiteral("Café😀") << QStringLiteral("stop 3 \"Café😀\": character 4, U+00E9,");
+    QTest::newRow("beyond the first plane")
+        << 3 << QStringLiteral("駅😀") << QStringLiteral("stop 3 \"駅😀\": character 2, U+1F600,");
+    QTest::newRow("invisible mark") << 2 << QStringLiteral("駅\uFEFF前")
+                                    << QStringLiteral("stop 2 \"駅\uFEFF前\": character 2, U+FEFF,");
+    QTest::newRow("name too long") << 2 << QString(40000, u'駅')
+                                   << QStringLiteral("stop 2: the name is 80000 bytes");
 }
 
 void TestFareCsv::writerProblems()
@@ -134,7 +187,8 @@ void TestFareCsv::writerProblems()
     if (problem.isEmpty()) {
         QVERIFY2(got.isEmpty(), qPrintable(got));
         // What the writer makes, the reader gives back.
-        const FareReadResult r = DataIo::ParseFareBytes(FareFileWriter::FileBytes(recs), 1, QStringLiteral("x"));
+        const FareReadResult r
+            = DataIo::ParseFareBytes(FareFileWriter::FileBytes(recs), 1, QStringLiteral("x"));
         QVERIFY(r.Ok());
         QCOMPARE(r.records.back().StopName, oddName);
     } else {
@@ -146,7 +200,8 @@ void TestFareCsv::writeFailureIsReported()
 {
     QTemporaryDir dir;
     QString error;
-    QVERIFY(!FareFileWriter::Write(dir.filePath(QStringLiteral("none/1.hy3")), QByteArray("\x00\x00", 2), &error));
+    QVERIFY(!FareFileWriter::Write(
+        dir.filePath(QStringLiteral("none/1.hy3")), QByteArray("\x00\x00", 2), &error));
     QVERIFY(error.contains(QStringLiteral("1.hy3")));
 
     const QString path = dir.filePath(QStringLiteral("1.hy3"));
@@ -170,7 +225,8 @@ void TestFareCsv::sampleRoutes()
     QVERIFY2(csv.Ok(), qPrintable(csv.error));
     QVERIFY(FareFileWriter::Problem(csv.records).isEmpty());
     // The committed file is what its text source builds.
-    QCOMPARE(ReadAll(QStringLiteral("%1/%2.hy3").arg(dir).arg(route)), FareFileWriter::FileBytes(csv.records));
+    QCOMPARE(
+        ReadAll(QStringLiteral("%1/%2.hy3").arg(dir).arg(route)), FareFileWriter::FileBytes(csv.records));
 
     const FareReadResult r = DataIo::ReadFareFile(dir, route, 1);
     QVERIFY2(r.Ok(), qPrintable(r.message));

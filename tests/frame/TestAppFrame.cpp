@@ -1,21 +1,40 @@
 // Start-up and shut-down of the whole window set, and the panel wired to the
 // fare engine.
+#include "controls/core/ChimeiEngine.h"
+#include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 #include "fare/FareController.h"
 #include "fare/FareFileWriter.h"
 #include "frame/AppFrame.h"
 #include "frame/Application.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "frame/TapePanel.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
+#include "platform/UiWait.h"
+#include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOption.h"
+#include "sound/SoundDevice.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// Every window set of these tests keeps its settings file in a private folder,
+// never beside the test executable.
+static StartOptions Isolated()
+{
+    static QTemporaryDir dir;
+    static int n = 0;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("run%1.in4").arg(++n));
+    return options;
+}
 
 class TestAppFrame : public QObject {
     Q_OBJECT
@@ -24,13 +43,18 @@ private slots:
     void startUp();
     void closeAnsweredNo();
     void closeAnsweredYes();
+    void shutDownOrder();
     void settingsFileRestoresAndSaves();
     void boardCloseAsksAsThePanel();
     void placesOffEveryScreenComeBack_data();
     void placesOffEveryScreenComeBack();
     void keypadDisplays();
     void routeSettingAndStepping();
+    void lampTestTakesNoQueuedKey();
+    void closeDuringWaitAskedAfter_data();
+    void closeDuringWaitAskedAfter();
     void optionsDialogRestartsScroller();
+    void optionsDialogAppliesAtOk();
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
@@ -38,7 +62,7 @@ private slots:
 
 void TestAppFrame::startUp()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -74,7 +98,7 @@ void TestAppFrame::startUp()
 
 void TestAppFrame::closeAnsweredNo()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -92,7 +116,7 @@ void TestAppFrame::closeAnsweredNo()
 
 void TestAppFrame::closeAnsweredYes()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -104,6 +128,65 @@ void TestAppFrame::closeAnsweredYes()
     app.Panel().show();
     QVERIFY(app.Panel().close());
     QCOMPARE(MessageBox::Count(), 1);
+}
+
+// Logs the sound commands with what the board shows at that moment.
+class ShutDownRecorder : public ISoundDevice {
+public:
+    explicit ShutDownRecorder(QStringList& log)
+        : log_(log)
+    {
+    }
+    Form1* board = nullptr;
+    void Close(const QString& alias) override
+    {
+        log_ << QStringLiteral("close %1, name %2")
+                    .arg(alias, NameShown() ? QStringLiteral("shown") : QStringLiteral("gone"));
+    }
+    bool Open(const QString&, SoundDeviceType, const QString& alias) override
+    {
+        log_ << QStringLiteral("open ") + alias;
+        return false;
+    }
+    void Stop(const QString& alias) override { log_ << QStringLiteral("stop ") + alias; }
+    void PlayFromStart(const QString& alias, bool) override { log_ << QStringLiteral("play ") + alias; }
+
+private:
+    bool NameShown() const
+    {
+        const QImage& strip = board->ChimeiCtl->Engine().Strip();
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                if (strip.pixel(x, y) != strip.pixel(0, 0))
+                    return true;
+        return false;
+    }
+    QStringList& log_;
+};
+
+void TestAppFrame::shutDownOrder()
+{
+    // After "Yes": the name goes, every sound slot is closed, the voice is
+    // released, then the settings are written and the program ends.
+    QStringList log;
+    ShutDownRecorder device(log);
+    AppFrame app(Isolated(), &device);
+    device.board = &app.Board();
+    app.writeSettingsFile = [&] { log << QStringLiteral("write settings"); };
+    app.quit = [&] { log << QStringLiteral("quit"); };
+    app.StartUp();
+    app.Board().SetChimei(QStringLiteral("市立総合医療センター前"));
+    log.clear();
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Panel().close());
+    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
+    QStringList expected;
+    for (const char* slot : { "S1", "S2", "S3", "S4" })
+        expected << QStringLiteral("close %1%2, name gone").arg(base, QLatin1String(slot));
+    // The announcement voice is released after the sound slots.
+    expected << QStringLiteral("close %1Speech, name gone").arg(base);
+    expected << QStringLiteral("write settings") << QStringLiteral("quit");
+    QCOMPARE(log, expected);
 }
 
 void TestAppFrame::placesOffEveryScreenComeBack_data()
@@ -124,7 +207,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app;
+    AppFrame app(Isolated());
     app.readSettingsFile = [&] {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
@@ -143,7 +226,7 @@ void TestAppFrame::placesOffEveryScreenComeBack()
 
 void TestAppFrame::boardCloseAsksAsThePanel()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -160,7 +243,7 @@ void TestAppFrame::boardCloseAsksAsThePanel()
 
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     QStringList order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
@@ -196,7 +279,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
 void TestAppFrame::keypadDisplays()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
@@ -230,7 +313,7 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -261,17 +344,101 @@ void TestAppFrame::routeSettingAndStepping()
     QVERIFY(!panel.Frame6->isEnabled());
     panel.Check1->click();
     QVERIFY(panel.Frame1[1]->isEnabled());
-    QVERIFY(!panel.grpM_Tape->isEnabled()); // no speech engine
+    // The tape group opens again when there is a voice, though its load failed.
+    QCOMPARE(panel.grpM_Tape->isEnabled(), app.Tape().Tape().SpeechAvailable());
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
     QCOMPARE(quits, 0);
 }
 
+// Route 12 with three stops; cell c of stop s holds 100 * s + c.
+static void WriteRoute12(const QTemporaryDir& dir)
+{
+    std::vector<FareRecord> records(3);
+    for (int s = 0; s < 3; ++s) {
+        records[s].StopName = QStringLiteral("停留所%1").arg(s + 1);
+        records[s].TicketNo = static_cast<qint16>(s + 1);
+        for (int c = 1; c <= 126; ++c)
+            records[s].Values[c] = static_cast<qint16>(100 * (s + 1) + c);
+    }
+    QString error;
+    QVERIFY2(FareFileWriter::Write(
+                 dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
+        qPrintable(error));
+}
+
+void TestAppFrame::lampTestTakesNoQueuedKey()
+{
+    // A step key already queued when the reset starts must not run inside
+    // the lamp test (the real pump of the program, not a fake).
+    QTemporaryDir dir;
+    WriteRoute12(dir);
+    AppFrame app;
+    app.quit = [] {};
+    app.StartUp();
+    app.Settings().SetText(Setting::Text2_0, dir.path());
+    frmCtl& panel = app.Panel();
+    panel.Frame1DblClick(0);
+    for (int key : { 10, 1, 2, 11, 1 })
+        panel.CommandButton1[key]->click();
+    panel.Command1[1]->click(); // first route: the step buttons are enabled from here on
+    QVERIFY(panel.Command2[1]->isEnabled());
+
+    QCoreApplication::postEvent(
+        &panel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    QCoreApplication::postEvent(
+        &panel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    panel.Command1[1]->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(app.Controller().Data().CurrentIndex, qint16(0));
+    QCOMPARE(app.Board().Degit[1]->Value().toInt(), 101);
+}
+
+void TestAppFrame::closeDuringWaitAskedAfter_data()
+{
+    QTest::addColumn<bool>("lampTest"); // else a bare input-free wait, as a synchronous sound's
+    QTest::addColumn<bool>("toWindow"); // the window system's request, else the widget's
+    QTest::newRow("lamp test, window system") << true << true;
+    QTest::newRow("lamp test, widget") << true << false;
+    QTest::newRow("sound wait, window system") << false << true;
+}
+
+void TestAppFrame::closeDuringWaitAskedAfter()
+{
+    QFETCH(bool, lampTest);
+    QFETCH(bool, toWindow);
+    QTemporaryDir dir;
+    WriteRoute12(dir);
+    AppFrame app;
+    int quits = 0;
+    app.quit = [&quits] { ++quits; };
+    app.StartUp();
+    app.Settings().SetText(Setting::Text2_0, dir.path());
+    frmCtl& panel = app.Panel();
+    QVERIFY(panel.windowHandle());
+    QObject* target = toWindow ? static_cast<QObject*>(panel.windowHandle()) : &panel;
+    QCoreApplication::postEvent(target, new QCloseEvent);
+    if (lampTest) {
+        panel.Frame1DblClick(0);
+        for (int key : { 10, 1, 2, 11, 1 })
+            panel.CommandButton1[key]->click();
+        panel.Command1[1]->click();
+        QCOMPARE(app.Controller().Data().CurrentIndex, qint16(0));
+    } else {
+        UiWait::WaitWithoutInput(50);
+    }
+    QCOMPARE(MessageBox::Count(), 0); // not asked in the middle of the wait
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QTRY_COMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
+    QCOMPARE(quits, 1);
+}
+
 void TestAppFrame::optionsDialogRestartsScroller()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QVERIFY(!panel.Command4->isEnabled());
+    QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
     panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
     QVERIFY(panel.Command4->isEnabled());
@@ -281,9 +448,47 @@ void TestAppFrame::optionsDialogRestartsScroller()
     QVERIFY(panel.isEnabled());
 }
 
-void TestAppFrame::previewOpensOnScreen()
+// "設定..." shows the real dialog modally over the disabled windows; a colour
+// and the labelling scheme changed there reach the board only at OK.
+void TestAppFrame::optionsDialogAppliesAtOk()
 {
     AppFrame app;
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    Form1& board = app.Board();
+    frmOption* dialog = app.OptionDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isHidden()); // created hidden at start-up
+    dialog->pickers.colour = [](QWidget*, quint32& colour, SettingsStore::CustColorTable&) {
+        colour = 0x0000FF;
+        return true;
+    };
+    const QString label1 = board.lblSeiriNum[1]->text();
+    bool disabledWhileOpen = false, boardUnchangedBeforeOk = false;
+    QTimer::singleShot(0, dialog, [&] {
+        disabledWhileOpen = dialog->isVisible() && !board.isEnabled() && !panel.isEnabled();
+        dialog->Get<QPushButton>(QStringLiteral("Command8"), 0)->click();
+        QTest::keyClick(dialog->Get<QComboBox>(QStringLiteral("Combo2")), Qt::Key_Down); // "0,1,2..."
+        boardUnchangedBeforeOk = board.Degit[1]->BackColor() == 0x808080;
+        dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QVERIFY(disabledWhileOpen);
+    QVERIFY(boardUnchangedBeforeOk);
+    QVERIFY(dialog->isHidden());
+    QVERIFY(board.isEnabled());
+    QVERIFY(panel.isEnabled());
+    QCOMPARE(app.Settings().Int(Setting::Command8_0), 0x0000FF);
+    QCOMPARE(board.Degit[1]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
+    QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
+    QVERIFY(board.lblSeiriNum[1]->text() != label1);
+}
+
+void TestAppFrame::previewOpensOnScreen()
+{
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

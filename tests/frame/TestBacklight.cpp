@@ -2,7 +2,7 @@
 // the error box of a user panel that cannot be loaded.
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"

@@ -259,6 +259,11 @@ void TestForm1::doubleClickCopiesToAll()
         QCOMPARE(c->ZeroMode(), qint16(copied ? 2 : 0));
         QCOMPARE(c->Shift(), qint16(copied ? 1 : 0));
         QCOMPARE(c->FillZero(), qint16(copied ? 1 : 0));
+        // What the cell shows is what a fresh cell with its settings and value shows.
+        M_Degit fresh;
+        fresh.LoadLayout(c->SaveLayout());
+        fresh.SetValue(c->Value());
+        QVERIFY2(fresh.Picture() == c->Picture(), qPrintable(QStringLiteral("cell %1").arg(k)));
     }
 }
 

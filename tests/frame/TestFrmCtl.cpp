@@ -1,5 +1,6 @@
 // The operation panel: layout, frame switch, scroll bars, panel record,
 // preview fold-out, version box and keyboard use.
+#include "controls/core/ChimeiEngine.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
@@ -43,6 +44,8 @@ private slots:
     void keyboard_data();
     void keyboard();
     void keyboardWhileBoardActive();
+    void keypadKeysFromTheLists();
+    void optionsBlankTheNameFirst();
 };
 
 void TestFrmCtl::window()
@@ -126,7 +129,7 @@ void TestFrmCtl::startState()
 {
     PanelFixture f;
     QCOMPARE(f.panel.FrontFrame(), 0); // digit lists in front
-    QCOMPARE(f.panel.InputFrame(), qint16(0));
+    QCOMPARE(f.panel.InputFrame(), qint16(1)); // the keypad at the back, as saved untouched
     QVERIFY(!f.panel.Check1->isEnabled());
     QVERIFY(!f.panel.Command2[0]->isEnabled());
     QVERIFY(!f.panel.Command2[1]->isEnabled());
@@ -246,8 +249,8 @@ void TestFrmCtl::ctrlDataInfoOutOfRange()
     info.ScrollWait = 99999;
     f.panel.SetCtrlDataInfo(info);
     const CtrlDataInfo got = f.panel.GetCtrlDataInfo();
-    QCOMPARE(got.InputFrame, int16_t(0));
-    QCOMPARE(f.panel.FrontFrame(), 1);
+    QCOMPARE(got.InputFrame, int16_t(1));
+    QCOMPARE(f.panel.FrontFrame(), 0);
     QCOMPARE(got.ScrollSpeed, 1);
     QCOMPARE(got.ScrollWait, 3000);
 }
@@ -322,8 +325,11 @@ void TestFrmCtl::keyboard_data()
     QTest::addColumn<int>("clicks");
     QTest::newRow("digit") << int(Qt::Key_5) << false << true << false << "CommandButton1(5)" << 1;
     QTest::newRow("keypad digit") << int(Qt::Key_7) << true << true << false << "CommandButton1(7)" << 1;
-    QTest::newRow("digit, lists in front")
+    // A digit typed into the focused list is the list's; R brings the keypad
+    // to the front and counts.
+    QTest::newRow("digit, lists in front, a list focused")
         << int(Qt::Key_5) << false << false << false << "CommandButton1(5)" << 0;
+    QTest::newRow("R, lists in front") << int(Qt::Key_R) << false << false << false << "CommandButton1(10)" << 1;
     QTest::newRow("route key R") << int(Qt::Key_R) << false << true << false << "CommandButton1(10)" << 1;
     QTest::newRow("section key S") << int(Qt::Key_S) << false << true << false << "CommandButton1(11)" << 1;
     QTest::newRow("Return, keypad reset")
@@ -373,6 +379,61 @@ void TestFrmCtl::keyboardWhileBoardActive()
     QSignalSpy spy(f.panel.Command2[1], &QPushButton::clicked);
     QTest::keyClick(&f.board, Qt::Key_Right);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestFrmCtl::keypadKeysFromTheLists()
+{
+    // At first start the digit lists are in front: the keys of the README
+    // still enter route 1, section 1; F switches the frames back and forth;
+    // a digit typed into a focused list picks that digit in the list.
+    AppFrame app;
+    app.quit = [] { };
+    app.StartUp();
+    frmCtl& panel = app.Panel();
+    QCOMPARE(panel.FrontFrame(), 0);
+    QApplication::setActiveWindow(&panel);
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QTest::keyClicks(&panel, QStringLiteral("r1s1"));
+    QCOMPARE(panel.FrontFrame(), 1);
+    QCOMPARE(panel.Label2[0]->text(), QStringLiteral("1"));
+    QCOMPARE(panel.Label2[2]->text(), QStringLiteral("1"));
+
+    QVERIFY(panel.Frame1[0]->toolTip().contains(QStringLiteral("(F)")));
+    QTest::keyClick(&panel, Qt::Key_F);
+    QCOMPARE(panel.FrontFrame(), 0);
+    panel.List2[4]->setFocus();
+    QTest::keyClick(&panel, Qt::Key_7);
+    QCOMPARE(panel.FrontFrame(), 0);
+    QCOMPARE(panel.List2[4]->currentRow(), 7);
+    QTest::keyClick(&panel, Qt::Key_F);
+    QCOMPARE(panel.FrontFrame(), 1);
+
+    // Locked input (display clear) switches nothing.
+    panel.Frame1[1]->setEnabled(false);
+    QTest::keyClick(&panel, Qt::Key_F);
+    QCOMPARE(panel.FrontFrame(), 1);
+}
+
+void TestFrmCtl::optionsBlankTheNameFirst()
+{
+    // "設定..." blanks the name before it shows the current stop again; with
+    // no route engine attached there is no stop, so the name stays blank.
+    PanelFixture f;
+    f.board.SetChimei(QStringLiteral("中央"));
+    const QImage& strip = f.board.ChimeiCtl->Engine().Strip();
+    const auto blank = [&strip] {
+        for (int y = 0; y < strip.height(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                if (strip.pixel(x, y) != strip.pixel(0, 0))
+                    return false;
+        return true;
+    };
+    QVERIFY(!blank());
+    int shown = 0;
+    f.panel.SetOptionsDialog([&shown] { ++shown; });
+    f.panel.Command4->click();
+    QCOMPARE(shown, 1);
+    QVERIFY(blank());
 }
 
 QTEST_MAIN(TestFrmCtl)

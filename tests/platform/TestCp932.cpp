@@ -10,6 +10,8 @@ private slots:
     void decode();
     void encode_data();
     void encode();
+    void canEncode_data();
+    void canEncode();
     void lenB_data();
     void lenB();
     void midB_data();
@@ -55,6 +57,27 @@ void TestCp932::encode()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(Cp932::Encode(text), bytes);
+}
+
+void TestCp932::canEncode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("ascii path") << QStringLiteral("/home/user/fares") << true;
+    QTest::newRow("question mark kept") << QStringLiteral("/tmp/a?b") << true;
+    QTest::newRow("japanese folder") << QStringLiteral("/home/利用者/運賃データ") << true;
+    QTest::newRow("cp932 tilde") << QStringLiteral("/tmp/1～3") << true;
+    QTest::newRow("hangul") << QStringLiteral("/tmp/한글") << false;
+    QTest::newRow("emoji") << QStringLiteral("/tmp/🚌") << false;
+    QTest::newRow("accented latin") << QStringLiteral("/tmp/café") << false;
+    QTest::newRow("wave dash look-alike") << QString::fromUtf16(u"/tmp/1\u301C3") << false;
+}
+
+void TestCp932::canEncode()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(Cp932::CanEncode(text), expected);
 }
 
 void TestCp932::lenB_data()

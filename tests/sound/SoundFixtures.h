@@ -53,6 +53,32 @@ inline bool WriteMp3(const QString& path, double seconds, int rate = 44100)
         path, Sine(seconds, rate, 2, 440, 0.5f), rate, 2, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
 }
 
+// A PCM WAV put together byte by byte, so that the header may declare
+// anything: `dataBytes` bytes of `fill` as samples of `bits` bits.
+inline QByteArray WavBytes(quint32 rate, quint16 channels, quint16 bits, quint32 dataBytes, char fill)
+{
+    QByteArray out;
+    auto u32 = [&out](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(char(v >> (8 * i)));
+    };
+    auto u16 = [&out](quint16 v) { out.append(char(v)).append(char(v >> 8)); };
+    const quint16 block = quint16(channels * bits / 8);
+    out.append("RIFF");
+    u32(36 + dataBytes);
+    out.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(quint32(quint64(rate) * block));
+    u16(block);
+    u16(bits);
+    out.append("data");
+    u32(dataBytes);
+    return out + QByteArray(qsizetype(dataBytes), fill);
+}
+
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -91,6 +117,19 @@ inline QByteArray Midi(const std::vector<std::pair<int, int>>& notes, int tempoU
     const quint32 n = quint32(track.size());
     out.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
     return out + track;
+}
+
+// 44 bytes that claim about 4.5e9 s: one note, then the longest delta a
+// file can give at the slowest tempo and one tick a quarter note.
+inline QByteArray EndlessMidi()
+{
+    return QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x01"
+                      "MTrk\0\0\0\x16"
+                      "\0\xFF\x51\x03\xFF\xFF\xFF"
+                      "\0\x90\x3C\x40"
+                      "\xFF\xFF\xFF\x7F\x80\x3C\0"
+                      "\0\xFF\x2F\0",
+        44);
 }
 
 } // namespace Fixtures

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 using namespace SoundDecode;
 
@@ -21,6 +23,10 @@ private slots:
     void RefusesBadFiles();
     void InspectsMidi_data();
     void InspectsMidi();
+    void StreamedResamplingMatchesWhole_data();
+    void StreamedResamplingMatchesWhole();
+    void StreamEndsAtItsLimit();
+    void FileStreamRewinds();
 
 private:
     QTemporaryDir dir_;
@@ -160,6 +166,15 @@ void TestSoundDecode::InspectsMidi_data()
     };
     const QByteArray fmt1 = QByteArray("MThd\0\0\0\x06\0\x01\0\x02\x01\xE0", 14) + chunk(t1) + chunk(t2);
     QTest::newRow("format 1, tempo map") << fmt1 << true << 1.5 << 2;
+    const auto notes = [](int n) {
+        return Fixtures::Midi(std::vector<std::pair<int, int>>(size_t(n), { 1, 1 }));
+    };
+    // With the tempo and the end of track, two events a note and three more.
+    QTest::newRow("most events") << notes((kMaxMidiEvents - 3) / 2) << true
+                                 << ((kMaxMidiEvents - 3) / 2) * 2 / 960.0 << (kMaxMidiEvents - 3) / 2;
+    QTest::newRow("too many events") << notes(kMaxMidiEvents / 2) << false << 0.0 << 0;
+    QTest::newRow("length held to the longest sound")
+        << Fixtures::EndlessMidi() << true << double(kMaxSeconds) << 1;
 }
 
 void TestSoundDecode::InspectsMidi()
@@ -174,6 +189,130 @@ void TestSoundDecode::InspectsMidi()
         return;
     QVERIFY2(std::fabs(info->seconds - seconds) < 1e-6, qPrintable(QString::number(info->seconds)));
     QCOMPARE(info->notes, notes);
+}
+
+namespace {
+
+// Linear interpolation written out plainly, to hold the streamed form to.
+std::vector<float> Reference(const std::vector<float>& in, int from, int to)
+{
+    const size_t inFrames = in.size() / 2;
+    if (from == to)
+        return in;
+    const size_t outFrames = size_t((double(inFrames) * to + from - 1) / from);
+    std::vector<float> out(outFrames * 2);
+    const double step = double(from) / to;
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double x = double(i) * step;
+        const size_t a = std::min(size_t(x), inFrames - 1);
+        const size_t b = std::min(a + 1, inFrames - 1);
+        const float f = float(x - double(a));
+        for (size_t c = 0; c < 2; ++c)
+            out[2 * i + c] = in[2 * a + c] + (in[2 * b + c] - in[2 * a + c]) * f;
+    }
+    return out;
+}
+
+// Gives at most three frames a read, as a slow source may.
+class Trickle : public SamplesSource {
+public:
+    using SamplesSource::SamplesSource;
+    size_t Read(float* stereo, size_t frames) override
+    {
+        return SamplesSource::Read(stereo, std::min<size_t>(frames, 3));
+    }
+};
+
+std::vector<float> ReadInPieces(ISoundSource& s, size_t piece)
+{
+    std::vector<float> out;
+    std::vector<float> buf(2 * piece);
+    for (int idle = 0; !s.AtEnd() && idle < 100000;) {
+        const size_t n = s.Read(buf.data(), piece);
+        idle = n ? 0 : idle + 1;
+        out.insert(out.end(), buf.begin(), buf.begin() + std::ptrdiff_t(2 * n));
+    }
+    return out;
+}
+
+} // namespace
+
+void TestSoundDecode::StreamedResamplingMatchesWhole_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("trickle");
+    QTest::addColumn<int>("piece"); // output frames asked for a read
+
+    QTest::newRow("1 Hz up") << 1 << 44100 << 3 << false << 4096;
+    QTest::newRow("22050 up, one frame a read") << 22050 << 44100 << 9001 << false << 1;
+    QTest::newRow("48000 down") << 48000 << 44100 << 20000 << false << 777;
+    QTest::newRow("2 GHz down") << 2000000000 << 44100 << 300000 << false << 4096;
+    QTest::newRow("2 GHz down, trickling") << 2000000000 << 44100 << 100000 << true << 5;
+    QTest::newRow("same rate") << 44100 << 44100 << 10000 << false << 333;
+    QTest::newRow("same rate, trickling") << 44100 << 44100 << 1000 << true << 64;
+    QTest::newRow("8000 up, trickling") << 8000 << 44100 << 5000 << true << 4096;
+    QTest::newRow("one frame") << 8000 << 44100 << 1 << false << 4096;
+}
+
+void TestSoundDecode::StreamedResamplingMatchesWhole()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, frames);
+    QFETCH(bool, trickle);
+    QFETCH(int, piece);
+    std::vector<float> in(size_t(frames) * 2);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = float(std::sin(double(i) * 0.37)) * (i % 2 ? 0.5f : 1.f);
+    const std::vector<float> want = Reference(in, from, to);
+
+    std::unique_ptr<ISoundSource> src
+        = trickle ? std::make_unique<Trickle>(in, from) : std::make_unique<SamplesSource>(in, from);
+    ResampledSource s(std::move(src), to, std::int64_t(1) << 40);
+    QCOMPARE(s.Frames(), std::int64_t(want.size() / 2));
+    QCOMPARE(ReadInPieces(s, size_t(piece)), want);
+    // Again from the start, after a rewind halfway through.
+    QVERIFY(s.Rewind());
+    std::vector<float> buf(want.size() + 2);
+    for (size_t got = 0, idle = 0; got < want.size() / 4 && idle < 1000;) {
+        const size_t n = s.Read(buf.data() + 2 * got, want.size() / 4 - got);
+        got += n;
+        idle = n ? 0 : idle + 1;
+    }
+    QVERIFY(s.Rewind());
+    QCOMPARE(ReadInPieces(s, size_t(piece)), want);
+}
+
+void TestSoundDecode::StreamEndsAtItsLimit()
+{
+    // 450 frames at 1 Hz would be 450 s at the output rate.
+    ResampledSource s(std::make_unique<SamplesSource>(std::vector<float>(900, 0.25f), 1), 44100, 44100 * 2);
+    QCOMPARE(s.Frames(), std::int64_t(44100 * 2));
+    const std::vector<float> out = ReadInPieces(s, 4096);
+    QCOMPARE(out.size(), size_t(44100 * 2 * 2));
+    QVERIFY(s.AtEnd());
+    QVERIFY(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.25f; }));
+}
+
+void TestSoundDecode::FileStreamRewinds()
+{
+    // A ramp across several reads; the second pass gives the same frames.
+    std::vector<float> ramp(20000);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = float(i % 2000) / 4000.f;
+    const QString path = dir_.filePath(QStringLiteral("ramp.wav"));
+    QVERIFY(Fixtures::WriteSound(path, ramp, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    auto file = FileSource::Open(path);
+    QVERIFY(file);
+    QCOMPARE(file->Frames(), std::int64_t(ramp.size()));
+    const std::vector<float> first = ReadInPieces(*file, 999);
+    QCOMPARE(first.size(), ramp.size() * 2);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        QCOMPARE(first[2 * i], ramp[i]);
+    QVERIFY(file->Rewind());
+    QCOMPARE(ReadInPieces(*file, 4096), first);
 }
 
 QTEST_GUILESS_MAIN(TestSoundDecode)

@@ -1,5 +1,6 @@
 // The real mixer, heard through SDL's disk driver: the mix is written to a
 // file that the tests read back once the engine is gone.
+#include "AllocationCounter.h"
 #include "SoundFixtures.h"
 #include "sound/SoundEngine.h"
 #include "sound/mdlSndAPI.h"
@@ -10,7 +11,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,6 +46,43 @@ struct Mix {
                 return i;
         return -1;
     }
+};
+
+// A level at 22050 Hz that comes a few frames at a time, now and then none,
+// and notes the threads it is read on.
+class SlowLevel : public ISoundSource {
+public:
+    SlowLevel(size_t frames, float level, std::vector<std::thread::id>& readers)
+        : frames_(frames)
+        , level_(level)
+        , readers_(readers)
+    {
+    }
+    int Rate() const override { return 22050; }
+    std::int64_t Frames() const override { return std::int64_t(frames_); }
+    size_t Read(float* stereo, size_t frames) override
+    {
+        readers_.push_back(std::this_thread::get_id());
+        if (++calls_ % 3 == 0)
+            return 0;
+        const size_t n = std::min({ frames, frames_ - pos_, size_t(50) });
+        std::fill(stereo, stereo + 2 * n, level_);
+        pos_ += n;
+        return n;
+    }
+    bool AtEnd() const override { return pos_ >= frames_; }
+    bool Rewind() override
+    {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    size_t frames_;
+    float level_;
+    std::vector<std::thread::id>& readers_;
+    size_t pos_ = 0;
+    int calls_ = 0;
 };
 
 // Counts the key presses that reach it.
@@ -85,6 +125,13 @@ private slots:
     void RapidChangesKeepTheMixerWhole();
     void NoDeviceReturnsAtOnce();
     void StuckDeviceDoesNotHangSynchronousPlay();
+    void SynchronousWaitIsBounded_data();
+    void SynchronousWaitIsBounded();
+    void LongSoundPlaysWholeThroughTheBuffer();
+    void HostileFilesPlayInBoundedMemory_data();
+    void HostileFilesPlayInBoundedMemory();
+    void SourceIsReadOffTheCallersThread();
+    void SampleStreamIgnoresPlayFromStart();
 
 private:
     void Start(const SoundEngineOptions& options = {});
@@ -416,34 +463,38 @@ void TestSoundEngine::OwnSamplesMixWithFiles()
 void TestSoundEngine::PlayingAgainStartsFromTheBeginning_data()
 {
     QTest::addColumn<bool>("midi");
-    QTest::newRow("wav") << false;
-    QTest::newRow("mid") << true;
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("wav") << false << 1.0;
+    QTest::newRow("mid") << true << 1.0;
+    QTest::newRow("wav longer than the buffer") << false << 2.5; // decoded anew from its start
 }
 
 void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
 {
     QFETCH(bool, midi);
+    QFETCH(double, seconds);
     const QString path = dir_->filePath(midi ? QStringLiteral("m.mid") : QStringLiteral("a.wav"));
     if (midi)
         QVERIFY(Fixtures::WriteBytes(path, Fixtures::Midi({ { 0, 960 } }))); // held 1 s
     else
-        QVERIFY(Fixtures::WriteWav(path, 1.0, 0.25f));
+        QVERIFY(Fixtures::WriteWav(path, seconds, 0.25f));
     Start();
     const QString alias = QStringLiteral("N47S1");
     QVERIFY(engine_->Open(path, midi ? SoundDeviceType::Sequencer : SoundDeviceType::WaveAudio, alias));
     engine_->PlayFromStart(alias, false);
     QTest::qWait(400);
     engine_->Stop(alias);
-    // The whole second again, not the rest of it.
+    // The whole sound again, not the rest of it.
     QElapsedTimer clock;
     clock.start();
     engine_->PlayFromStart(alias, true);
-    QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+    // The disk driver runs a few percent faster than the clock.
+    QVERIFY2(clock.elapsed() >= seconds * 930, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!engine_->IsPlaying(alias));
     const Mix mix = Finish();
     if (!midi)
-        QVERIFY2(
-            std::fabs(mix.SecondsAt(0.25f) - 1.4) < 0.03, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+        QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - (0.4 + seconds)) < 0.03,
+            qPrintable(QString::number(mix.SecondsAt(0.25f))));
 }
 
 void TestSoundEngine::RapidChangesKeepTheMixerWhole()
@@ -500,6 +551,136 @@ void TestSoundEngine::StuckDeviceDoesNotHangSynchronousPlay()
     api_->SndPlay(a, QStringLiteral("S1"), true);
     const qint64 ms = clock.elapsed();
     QVERIFY2(ms >= 1000 && ms < 3500, qPrintable(QString::number(ms)));
+}
+
+void TestSoundEngine::SynchronousWaitIsBounded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: a 3 s WAV
+    QTest::newRow("midi claiming 4.5e9 s") << QStringLiteral("endless.mid") << Fixtures::EndlessMidi();
+    QTest::newRow("wav longer than the wait") << QStringLiteral("long.wav") << QByteArray();
+}
+
+void TestSoundEngine::SynchronousWaitIsBounded()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = dir_->filePath(name);
+    if (bytes.isEmpty())
+        QVERIFY(Fixtures::WriteWav(path, 3.0, 0.25f));
+    else
+        QVERIFY(Fixtures::WriteBytes(path, bytes));
+    SoundEngineOptions options;
+    options.maxWaitMs = 1000;
+    Start(options);
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(path, QStringLiteral("S2"), true);
+    const qint64 ms = clock.elapsed();
+    QVERIFY2(ms >= 950 && ms < 2500, qPrintable(QString::number(ms)));
+    // The sound itself goes on, as an asynchronous one would.
+    QVERIFY(engine_->IsPlaying(QStringLiteral("N47S2")));
+}
+
+void TestSoundEngine::LongSoundPlaysWholeThroughTheBuffer()
+{
+    // Several times the decoded buffer: every frame once, none twice.
+    const QString a = Wav("long.wav", 4.0, 0.25f);
+    Start();
+    QElapsedTimer clock;
+    clock.start();
+    api_->SndPlay(a, QStringLiteral("S1"), true);
+    const qint64 ms = clock.elapsed();
+    QVERIFY2(ms >= 3700 && ms < 6500, qPrintable(QString::number(ms))); // the disk driver runs a little fast
+    const Mix mix = Finish();
+    QVERIFY2(
+        std::fabs(mix.SecondsAt(0.25f) - 4.0) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.25f))));
+}
+
+void TestSoundEngine::HostileFilesPlayInBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<float>("level"); // of its samples, as heard
+
+    // 944 bytes: 450 samples at 1 Hz, 450 s at the output rate.
+    QTest::newRow("1 Hz") << Fixtures::WavBytes(1, 1, 16, 900, '\x10') << 0x1010 / 32768.f;
+    // 8 MB at 2 GHz: 4 ms of sound.
+    QTest::newRow("2 GHz") << Fixtures::WavBytes(2000000000, 1, 16, 8 << 20, '\x10') << 0x1010 / 32768.f;
+    QTest::newRow("10 minutes") << Fixtures::WavBytes(8000, 1, 8, 8000 * 600, '\xA0') << 0.25f;
+}
+
+void TestSoundEngine::HostileFilesPlayInBoundedMemory()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(float, level);
+    const QString path = dir_->filePath(QStringLiteral("hostile.wav"));
+    QVERIFY(Fixtures::WriteBytes(path, bytes));
+    bytes.clear();
+    const QString warm = Wav("warm.wav", 0.01, 0.f);
+    Start();
+    api_->SndPlay(warm, QStringLiteral("S4"), true); // the device opens
+    AllocationCounter::ResetPeak();
+    api_->SndPlay(path, QStringLiteral("S1"), false);
+    QVERIFY(engine_->IsOpen(QStringLiteral("N47S1")));
+    QTest::qWait(400);
+    api_->SndCloseAll();
+    // A few buffers' worth, however long the file plays at the output rate.
+    const long long held = AllocationCounter::PeakAboveReset();
+    QVERIFY2(held < 8 << 20, qPrintable(QString::number(held)));
+    const Mix mix = Finish();
+    QVERIFY2(mix.SecondsAt(level) > 0.001, qPrintable(QString::number(mix.SecondsAt(level))));
+}
+
+void TestSoundEngine::SourceIsReadOffTheCallersThread()
+{
+    const QString a = Wav("a.wav", 0.5, 0.25f);
+    std::vector<std::thread::id> readers;
+    Start();
+    QVERIFY(!engine_->OpenSource(QStringLiteral("speech"), nullptr));
+    api_->SndPlay(a, QStringLiteral("S1"), false);
+    QVERIFY(
+        engine_->OpenSource(QStringLiteral("speech"), std::make_unique<SlowLevel>(22050 / 5, 0.5f, readers)));
+    QElapsedTimer clock;
+    clock.start();
+    engine_->PlayFromStart(QStringLiteral("speech"), true);
+    QVERIFY2(clock.elapsed() >= 180, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(500);
+    const Mix mix = Finish(); // the feeder has stopped: `readers` is ours alone
+    // 0.2 s over the WAV and none of it lost to the slow source.
+    QVERIFY2(
+        std::fabs(mix.SecondsAt(0.75f) - 0.2) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.75f))));
+    QVERIFY(!readers.empty());
+    QVERIFY(std::none_of(
+        readers.begin(), readers.end(), [](std::thread::id id) { return id == std::this_thread::get_id(); }));
+}
+
+void TestSoundEngine::SampleStreamIgnoresPlayFromStart()
+{
+    // A level for 0.2 s, pulled on the audio thread.
+    class Level : public ISampleStream {
+    public:
+        std::atomic<int> left { 8820 };
+        bool MixInto(float* out, int frames, int) override
+        {
+            const int n = std::min(frames, left.load());
+            for (int i = 0; i < 2 * n; ++i)
+                out[i] += 0.5f;
+            left -= n;
+            return left > 0;
+        }
+    };
+    Start();
+    const QString alias = QStringLiteral("N47Speech");
+    QVERIFY(engine_->OpenStream(alias, std::make_shared<Level>()));
+    QElapsedTimer clock;
+    clock.start();
+    engine_->PlayFromStart(alias, true); // it cannot start again: nothing to do
+    engine_->PlayFromStart(alias, false);
+    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+    QTest::qWait(400);
+    QVERIFY(!engine_->IsPlaying(alias));
+    const Mix mix = Finish();
+    QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.2) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.5f))));
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)

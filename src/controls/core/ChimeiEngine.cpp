@@ -136,10 +136,16 @@ void ChimeiEngine::ClearStrip()
     strip_.fill(DegitPaint::FromBgr(backColor_));
 }
 
+void ChimeiEngine::EraseName()
+{
+    name_.clear();
+    ClearStrip();
+}
+
 void ChimeiEngine::SetBackColor(quint32 c)
 {
     backColor_ = c;
-    ClearStrip();
+    EraseName();
 }
 
 void ChimeiEngine::SetForeColor(quint32 c)
@@ -170,7 +176,7 @@ void ChimeiEngine::SetFontBold(bool v)
 void ChimeiEngine::SetAppearance(qint16 v)
 {
     appearance_ = v;
-    ClearStrip();
+    EraseName();
     viewport_ = v == 0 ? QSize(35, 185) : QSize(37, 195);
 }
 
@@ -200,7 +206,7 @@ void ChimeiEngine::LoadLayout(const QVariantMap& l)
 {
     using namespace LayoutValue;
     backColor_ = Colour(l.value(QStringLiteral("BackColor")), kDefaultBackColor);
-    ClearStrip();
+    EraseName();
     foreColor_ = Colour(l.value(QStringLiteral("ForeColor")), kDefaultForeColor);
     speed_ = Int16(l.value(QStringLiteral("Speed")), 5);
     wait_ = Int32(l.value(QStringLiteral("ScrollStartWait")), 1500);
@@ -212,30 +218,62 @@ void ChimeiEngine::LoadLayout(const QVariantMap& l)
 
 void ChimeiEngine::SetChimei(const QString& name)
 {
-    ClearStrip();
+    EraseName();
     if (name.isEmpty()) {
         top_ = 0; // a running scroll goes on over the empty strip
         return;
     }
-    const QByteArray bytes = Cp932::Encode(name);
-    layout_ = LayoutFor(int(bytes.size()), mode_);
-    top_ = viewport_.height();
-    strip_ = QImage(kStripWidth, layout_.stripHeight, QImage::Format_RGB32);
-    ClearStrip();
-    if (!layout_.scrolls)
-        top_ = 0;
-
-    // Consecutive two-byte pieces: one full-width or two half-width characters.
-    for (int k = 1; k <= bytes.size(); ++k) {
-        QString piece = Cp932::Decode(Cp932::MidBBytes(bytes, 2 * k - 1, 2));
-        if (piece.isEmpty())
-            break; // every later piece is empty as well
-        DrawDot16(2, layout_.firstOffset + layout_.pitch * (k - 1), piece);
-    }
+    name_ = Cp932::Encode(name);
+    nameFore_ = foreColor_;
+    nameFontMode_ = fontMode_;
+    nameBold_ = fontBold_;
+    layout_ = LayoutFor(int(name_.size()), mode_);
+    top_ = layout_.scrolls ? viewport_.height() : 0;
+    strip_ = QImage(kStripWidth, std::min(layout_.stripHeight, kWindowRows), QImage::Format_RGB32);
+    DrawWindow(0);
 
     scrolling_ = false;
     if (layout_.scrolls)
         StartScroll();
+}
+
+void ChimeiEngine::DrawWindow(int origin)
+{
+    origin_ = origin;
+    ClearStrip();
+    // Consecutive two-byte pieces: one full-width or two half-width
+    // characters; only those that reach into the window are drawn.
+    const int pieces = int((name_.size() + 1) / 2);
+    int first = 1, last = pieces;
+    if (layout_.pitch > 0) {
+        first = std::max(1, (origin - layout_.firstOffset) / layout_.pitch);
+        last = std::min(pieces, (origin + strip_.height() - layout_.firstOffset) / layout_.pitch + 1);
+    }
+    const quint32 fore = foreColor_;
+    const qint16 fontMode = fontMode_;
+    const bool bold = fontBold_;
+    foreColor_ = nameFore_;
+    fontMode_ = nameFontMode_;
+    fontBold_ = nameBold_;
+    for (int k = first; k <= last; ++k) {
+        QString piece = Cp932::Decode(Cp932::MidBBytes(name_, 2 * k - 1, 2));
+        DrawDot16(2, layout_.firstOffset + layout_.pitch * (k - 1), piece);
+    }
+    foreColor_ = fore;
+    fontMode_ = fontMode;
+    fontBold_ = bold;
+}
+
+void ChimeiEngine::DrawVisibleRows()
+{
+    const int total = layout_.stripHeight;
+    if (name_.isEmpty() || total <= strip_.height())
+        return;
+    const int from = std::max(0, -int(std::floor(top_)));
+    const int to = std::min(total, from + viewport_.height());
+    if (from >= to || (from >= origin_ && to <= origin_ + strip_.height()))
+        return;
+    DrawWindow(std::clamp(from / 32 * 32, 0, total - strip_.height()));
 }
 
 void ChimeiEngine::DrawDot16(int x, int y, QString& text)
@@ -266,7 +304,7 @@ void ChimeiEngine::DrawDot16(int x, int y, QString& text)
             if (scratch_.pixel(i, j) != black)
                 continue;
             const int px = plan.transposed ? x + 2 * j : x + 2 * i;
-            const int py = plan.transposed ? y + 2 * i : y + 2 * j;
+            const int py = (plan.transposed ? y + 2 * i : y + 2 * j) - origin_;
             if (strip_.rect().contains(px, py))
                 strip_.setPixel(px, py, dot);
         }

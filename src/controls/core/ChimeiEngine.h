@@ -1,6 +1,7 @@
 #pragma once
 // Stop-name scroller without a window: properties, the layout of the name's
 // cells, the 16-dot rendering into the strip, and the scroll driven by a clock.
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -38,6 +39,9 @@ public:
     static constexpr quint32 kNewBackColor = 4210752;
     static constexpr quint32 kNewForeColor = 8438015;
     static constexpr int kStripWidth = 37;
+    // Rows of the strip held drawn at a time; a taller strip (a name of more
+    // than 32 characters) is drawn a window at a time as it scrolls by.
+    static constexpr int kWindowRows = 1024;
 
     explicit ChimeiEngine(Clock clock = {});
 
@@ -72,7 +76,8 @@ public:
     // Lays out and draws the name; a long name starts its scroll (which the
     // owner advances with Advance), any other non-empty name stops one.
     void SetChimei(const QString& name);
-    // Draws one piece at (x, y) of the strip; may replace the text.
+    // Draws one piece at (x, y) of the strip (rows outside the drawn window
+    // are left out); may replace the text.
     void DrawDot16(int x, int y, QString& text);
 
     double Now() const;
@@ -84,7 +89,12 @@ public:
     double NextChangeAt() const;
 
     double StripTop() const { return top_; }
+    // The drawn rows of the strip, from strip row StripOrigin(): the whole
+    // strip unless it is taller than kWindowRows.
     const QImage& Strip() const { return strip_; }
+    int StripOrigin() const { return origin_; }
+    // Draws the window that holds the rows now in the viewport, if needed.
+    void DrawVisibleRows();
     QSize Viewport() const { return viewport_; }
     const ChimeiLayout& Layout() const { return layout_; }
     // A setter of the scroll changed a persisted property (Speed 0 becomes 1).
@@ -92,6 +102,8 @@ public:
 
 private:
     void ClearStrip();
+    void EraseName(); // the strip cleared and the name forgotten
+    void DrawWindow(int origin);
     void StartScroll();
     double Rate() const; // pixels per millisecond
     int Wait() const; // pause, limited to what the panel can supply
@@ -107,6 +119,12 @@ private:
     bool fontBold_ = false;
 
     QImage strip_;
+    int origin_ = 0; // strip row of the image's first row
+    QByteArray name_; // code page 932 bytes of the name on the strip
+    // Colour and face the name is drawn with: those at SetChimei.
+    quint32 nameFore_ = kNewForeColor;
+    qint16 nameFontMode_ = 0;
+    bool nameBold_ = false;
     QImage scratch_;
     QSize viewport_ { 36, 192 };
     ChimeiLayout layout_;

@@ -301,10 +301,14 @@ quint32 Colour(const QVariant& v, quint32 fallback)
     if (!v.isValid())
         return fallback;
     bool ok = false;
-    const qint64 c = v.toLongLong(&ok);
+    // A JSON number arrives as a double, which toLongLong would not range-check.
+    const bool real = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    const qint64 c = real ? 0 : v.toLongLong(&ok);
     if (!ok) {
         const double d = v.toDouble(&ok);
-        if (!ok || !std::isfinite(d))
+        // Only numbers a 64-bit integer holds are colours; others ("1e300") are damage.
+        constexpr double kLimit = 9223372036854775808.0; // 2^63
+        if (!ok || !std::isfinite(d) || d >= kLimit || d < -kLimit)
             return fallback;
         return static_cast<quint32>(static_cast<qint64>(d) & 0xFFFFFFFF);
     }

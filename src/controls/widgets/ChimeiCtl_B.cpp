@@ -186,7 +186,8 @@ void ChimeiCtl_B::paintEvent(QPaintEvent*)
     const QRect viewport(QPoint(0, 0), d->engine.Viewport());
     p.setClipRect(viewport & rect());
     p.fillRect(viewport, DegitPaint::FromBgr(d->engine.BackColor()));
-    p.drawImage(0, int(std::floor(d->engine.StripTop())), d->engine.Strip());
+    d->engine.DrawVisibleRows();
+    p.drawImage(0, int(std::floor(d->engine.StripTop())) + d->engine.StripOrigin(), d->engine.Strip());
     if (d->engine.Appearance() != 0) { // sunken edge of the three-dimensional look
         const QRect r = viewport.adjusted(0, 0, -1, -1);
         p.setPen(QColor(128, 128, 128));

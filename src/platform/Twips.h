@@ -1,7 +1,6 @@
 #pragma once
 // Window positions and control geometry are kept in twips; the screen has
 // 15 twips per logical pixel.
-#include <QColor>
 #include <QRect>
 #include <cmath>
 
@@ -33,16 +32,3 @@ inline int PointsToPx(double points)
 }
 
 } // namespace Twips
-
-// 0x00BBGGRR to a colour and back.
-inline QColor ColorFromBgr(quint32 c)
-{
-    return QColor(
-        static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
-}
-
-inline quint32 BgrFromColor(const QColor& c)
-{
-    return static_cast<quint32>(c.red()) | (static_cast<quint32>(c.green()) << 8)
-        | (static_cast<quint32>(c.blue()) << 16);
-}

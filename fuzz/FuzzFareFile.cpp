@@ -8,8 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (int section : {0, 1, 300}) {
+    const QByteArray bytes
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (int section : { 0, 1, 300 }) {
         FareFileInfo info;
         const FareReadResult r = DataIo::ParseFareBytes(bytes, section, QStringLiteral("fuzz.hy3"), &info);
         if (r.Ok()) {

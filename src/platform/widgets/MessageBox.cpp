@@ -1,4 +1,4 @@
-#include "frame/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 
 namespace {
 QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
@@ -45,9 +45,4 @@ void MessageBox::ResetHistory()
     last = Shown {};
     count = 0;
     nextAnswer = QMessageBox::NoButton;
-}
-
-void PanelMessages::ShowFailure(const QString& text)
-{
-    MessageBox::Show(owner_, QMessageBox::NoIcon, MessageBox::AppTitle(), text, QMessageBox::Ok);
 }

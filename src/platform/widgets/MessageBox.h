@@ -1,8 +1,6 @@
 #pragma once
 // Every message box of the windows goes through here, so a test can answer
 // the next one in advance and read what was shown.
-#include "fare/Ports.h"
-
 #include <QMessageBox>
 #include <QString>
 
@@ -28,18 +26,4 @@ public:
     static const Shown& Last();
     static int Count();
     static void ResetHistory();
-};
-
-// Failure reports of the fare engine: the whole text, OK only.
-class PanelMessages : public IMessages {
-public:
-    explicit PanelMessages(QWidget* owner = nullptr)
-        : owner_(owner)
-    {
-    }
-    void SetOwner(QWidget* owner) { owner_ = owner; }
-    void ShowFailure(const QString& text) override;
-
-private:
-    QWidget* owner_;
 };

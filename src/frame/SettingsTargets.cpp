@@ -1,0 +1,95 @@
+#include "frame/SettingsTargets.h"
+
+#include "controls/widgets/ChimeiCtl_B.h"
+#include "controls/widgets/M_Degit.h"
+#include "frame/Form1.h"
+#include "frame/frmCtl.h"
+#include "platform/widgets/MessageBox.h"
+
+SettingsTargets::SettingsTargets(Form1& board, frmCtl& panel)
+    : board_(board)
+    , panel_(panel)
+{
+}
+
+DegitCellInfo SettingsTargets::GetCell(int k) const
+{
+    const M_Degit* cell = board_.Degit[static_cast<size_t>(k)];
+    return DegitCellInfo { cell->Shift(), cell->ZeroMode(), cell->FillZero() };
+}
+
+void SettingsTargets::SetCell(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit)
+{
+    M_Degit* cell = board_.Degit[static_cast<size_t>(k)];
+    cell->SetZeroMode(info.ZeroMode);
+    cell->SetShift(info.Shift);
+    cell->SetFillZero(info.FillZero);
+    cell->SetBackColor(back);
+    cell->SetBaseForeColor(base);
+    cell->SetDegitForeColor(lit);
+    cell->SetValue(QStringLiteral(" "));
+}
+
+void SettingsTargets::SetClockColors(quint32 back, quint32 base, quint32 lit)
+{
+    for (M_Degit* cell : board_.TimeDegit) {
+        cell->SetBackColor(back);
+        cell->SetBaseForeColor(base);
+        cell->SetDegitForeColor(lit);
+    }
+}
+
+void SettingsTargets::SetScrollerColors(quint32 back, quint32 fore)
+{
+    board_.ChimeiCtl->SetBackColor(back);
+    board_.ChimeiCtl->SetForeColor(fore);
+}
+
+void SettingsTargets::SetOptionInfo(const std::function<void(char block)>& fillBlock)
+{
+    if (setOptionInfo)
+        setOptionInfo(fillBlock);
+    else
+        LoadOptionsDirectly(fillBlock);
+}
+
+void SettingsTargets::LoadOptionsDirectly(const std::function<void(char block)>& fillBlock)
+{
+    for (char block : { 'A', 'B', 'C', 'D', 'E', 'F' })
+        fillBlock(block);
+    // The loaded picture choices and label colours for the lit backlight.
+    panel_.Option4_Click(panel_.BacklightIndex());
+    if (setPlgin)
+        setPlgin();
+}
+
+CtrlDataInfo SettingsTargets::GetCtrlDataInfo() const
+{
+    return panel_.GetCtrlDataInfo();
+}
+
+void SettingsTargets::SetCtrlDataInfo(const CtrlDataInfo& info)
+{
+    panel_.SetCtrlDataInfo(info);
+}
+
+FormInfo SettingsTargets::GetFormInfo() const
+{
+    return board_.GetFormInfo();
+}
+
+void SettingsTargets::SetFormInfo(const FormInfo& info)
+{
+    board_.SetFormInfo(info);
+}
+
+void SettingsTargets::SetProp()
+{
+    if (setProp)
+        setProp();
+}
+
+void SettingsTargets::ShowError(const QString& text)
+{
+    MessageBox::Show(&panel_, QMessageBox::NoIcon, MessageBox::AppTitle(), text, QMessageBox::Ok);
+}

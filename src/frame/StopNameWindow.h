@@ -1,0 +1,65 @@
+#pragma once
+// "停名表示器": an optional window beside the board with a stop-name scroller
+// that shows the current stop, as the separate next-stop display of a real
+// bus does. Off unless the user turns it on; whether it is shown and where
+// are kept in the user's configuration (not in the settings file).
+#include "fare/Ports.h"
+
+#include <QString>
+#include <QWidget>
+
+class ChimeiCtl_B;
+class SettingsStore;
+
+class StopNameWindow : public QWidget, public IStopNameScroller {
+    Q_OBJECT
+public:
+    static constexpr Qt::Key kToggleKey = Qt::Key_T;
+
+    // `board` is the board's own (hidden) scroller, whose speed and pause
+    // the panel's scroll bars set.
+    StopNameWindow(const SettingsStore& settings, const ChimeiCtl_B& board, QWidget* parent = nullptr);
+    ~StopNameWindow() override;
+
+    // Takes the look from the options and the board's scroller, then the name.
+    void SetChimei(const QString& name) override;
+    QString CurrentName() const { return name_; }
+    ChimeiCtl_B& Scroller() { return *scroller_; }
+
+    // Shows or hides the window and remembers the choice.
+    void Toggle();
+    // At start: shown again when it was shown at the last exit of the choice.
+    void RestoreShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void ApplyLook();
+    void Remember(bool shown);
+
+    const SettingsStore& settings_;
+    const ChimeiCtl_B& board_;
+    ChimeiCtl_B* scroller_ = nullptr;
+    QString name_;
+};
+
+// Hands every stop name to the board's scroller and to the window.
+class StopNameTee : public IStopNameScroller {
+public:
+    StopNameTee(IStopNameScroller& board, IStopNameScroller& window)
+        : board_(board)
+        , window_(window)
+    {
+    }
+    void SetChimei(const QString& name) override
+    {
+        board_.SetChimei(name);
+        window_.SetChimei(name);
+    }
+
+private:
+    IStopNameScroller& board_;
+    IStopNameScroller& window_;
+};

@@ -1,0 +1,138 @@
+#include "frame/TapePanel.h"
+
+#include "frame/SpeechDialog.h"
+#include "frame/frmCtl.h"
+#include "platform/VOR4Ivi.h"
+#include "sound/SpeechSettings.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+// The real voice, streamed into the sound mix, with its dialog owned by the
+// panel.
+class PanelSpeech : public ISpeech {
+public:
+    PanelSpeech(ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options,
+        QWidget* owner, QString settingsPath)
+        : engine_(device, alias, options)
+        , owner_(owner)
+        , settingsPath_(std::move(settingsPath))
+    {
+        engine_.SetParams(SpeechSettings::Load(settingsPath_));
+    }
+
+    SpeechEngine& Engine() { return engine_; }
+
+    void Speak(const QString& text) override { engine_.Speak(text); }
+    void Stop() override { engine_.Stop(); }
+    int Status() const override { return engine_.Status(); }
+    void Prepare() override { engine_.Prepare(); }
+    void Adjust(const QString& title) override
+    {
+        const SpeechParams before = engine_.Params();
+        SpeechDialog dialog(
+            before,
+            [this](const QString& line, const SpeechParams& p) {
+                engine_.SetParams(p);
+                engine_.Speak(line);
+            },
+            owner_, title);
+        if (dialog.exec() == QDialog::Accepted) {
+            engine_.SetParams(dialog.Params());
+            SpeechSettings::Save(settingsPath_, dialog.Params());
+        } else {
+            engine_.SetParams(before);
+        }
+    }
+
+private:
+    SpeechEngine engine_;
+    QWidget* owner_;
+    QString settingsPath_;
+};
+
+} // namespace
+
+TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel)
+    : TapePanel(settings, sound, panel, Options {})
+{
+}
+
+TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, Options options)
+    : sound_(sound)
+    , panel_(panel)
+    , options_(std::move(options))
+{
+    if (options_.speechSettings.isEmpty())
+        options_.speechSettings = SpeechSettings::DefaultPath();
+    tape_ = std::make_unique<mdlM_Tape>(settings, sound_, *this, [this] { return MakeSpeech(); });
+    tape_->osInfo = [] { return QString::fromLatin1(GetOsInfo()); };
+
+    const struct {
+        QPushButton* button;
+        QKeySequence key;
+        QString tip;
+        std::function<void()> run;
+    } wiring[] = {
+        { panel_.cmdTapeNext, QKeySequence(Qt::Key_N), QStringLiteral("放送を送る (N)"),
+            [this] { tape_->CmdTapeNextClick(*this); } },
+        { panel_.cmdTapeBack, QKeySequence(Qt::Key_B), QStringLiteral("放送を戻す (B)"),
+            [this] { tape_->CmdTapeBackClick(*this); } },
+        { panel_.cmdTapeStop, QKeySequence(Qt::Key_Escape), QStringLiteral("放送を止める (Esc)"),
+            [this] { tape_->TapeStop(); } },
+        { panel_.cmdTapeSet, QKeySequence(Qt::Key_A), QStringLiteral("音声の調節 (A)"),
+            [this] { tape_->TapeAdjust(); } },
+    };
+    for (const auto& w : wiring) {
+        QPushButton* b = w.button;
+        b->setToolTip(w.tip);
+        connect(b, &QPushButton::clicked, this, w.run);
+        // A key clicks its button only when that can be clicked on screen.
+        auto* shortcut = new QShortcut(w.key, &panel_);
+        shortcut->setContext(Qt::ApplicationShortcut); // also while the board is active
+        connect(shortcut, &QShortcut::activated, b, [b] {
+            if (b->isVisible() && b->isEnabled())
+                b->click();
+        });
+    }
+}
+
+TapePanel::~TapePanel() = default;
+
+std::unique_ptr<ISpeech> TapePanel::MakeSpeech()
+{
+    if (options_.speechFactory)
+        return options_.speechFactory();
+    if (!SpeechEngine::Probe(options_.engine))
+        return nullptr;
+    auto speech = std::make_unique<PanelSpeech>(sound_.Device(), sound_.Alias(QStringLiteral("Speech")),
+        options_.engine, &panel_, options_.speechSettings);
+    speech->Engine().onUnavailable = [this] { tape_->SpeechLost(); };
+    return speech;
+}
+
+void TapePanel::SetTapeCaption(const QString& caption)
+{
+    panel_.grpM_Tape->setTitle(caption);
+}
+
+void TapePanel::SetTapeGroupEnabled(bool enabled)
+{
+    panel_.grpM_Tape->setEnabled(enabled);
+}
+
+void TapePanel::SetTapeButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : { panel_.cmdTapeBack, panel_.cmdTapeNext, panel_.cmdTapeStop, panel_.cmdTapeSet })
+        b->setEnabled(enabled);
+}
+
+void TapePanel::Command2Click(int i)
+{
+    if (step)
+        step(i);
+}

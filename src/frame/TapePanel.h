@@ -1,0 +1,48 @@
+#pragma once
+// The tape group of the operation panel: its four buttons and their keys
+// wired to the announcement tape, the frame's states, and the speech voice
+// with its adjustment dialog.
+#include "sound/SpeechEngine.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class SettingsStore;
+class frmCtl;
+class mdlSndAPI;
+
+class TapePanel : public QObject, public ITapeView, public IBoardStepper {
+    Q_OBJECT
+public:
+    struct Options {
+        SpeechEngineOptions engine;
+        QString speechSettings; // empty: SpeechSettings::DefaultPath()
+        // Makes the speech object instead of the real voice (tests).
+        mdlM_Tape::SpeechFactory speechFactory;
+    };
+
+    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, Options options);
+    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel);
+    ~TapePanel() override;
+
+    mdlM_Tape& Tape() { return *tape_; }
+    // The board's step (FareController::Command2Click).
+    std::function<void(int)> step;
+
+    // ITapeView
+    void SetTapeCaption(const QString& caption) override;
+    void SetTapeGroupEnabled(bool enabled) override;
+    void SetTapeButtonsEnabled(bool enabled) override;
+    // IBoardStepper
+    void Command2Click(int i) override;
+
+private:
+    std::unique_ptr<ISpeech> MakeSpeech();
+
+    mdlSndAPI& sound_;
+    frmCtl& panel_;
+    Options options_;
+    std::unique_ptr<mdlM_Tape> tape_;
+};

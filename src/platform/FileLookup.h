@@ -1,0 +1,14 @@
+#pragma once
+// Finding a data file by name: as given first, then the same name in another
+// case, since the files often come from systems that ignore case.
+#include <QString>
+
+namespace FileLookup {
+
+// `dir` is empty (the working directory) or ends with "/". Returns dir + name
+// when that exists, else the first entry of `dir` (in name order) equal to
+// `name` ignoring case, else dir + name. The folder is listed once while it
+// stays unchanged, so a large folder costs one pass, not one per look-up.
+QString FindIgnoringCase(const QString& dir, const QString& name);
+
+} // namespace FileLookup

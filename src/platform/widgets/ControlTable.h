@@ -1,0 +1,155 @@
+#pragma once
+// Windows described as data: one row per control (kind, name, index, parent,
+// twip rectangle, caption, font, colours, tooltip ...) and one builder that
+// makes the widgets, addressable afterwards by name and index.
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+enum class ControlKind {
+    Label, // QLabel, words wrapped
+    TextBox, // QLineEdit
+    Button, // QPushButton
+    ToggleButton, // checkable QPushButton
+    PushRadio, // checkable QPushButton, exclusive among its siblings
+    CheckBox, // QCheckBox
+    Radio, // QRadioButton
+    ComboBox, // QComboBox, not editable
+    ListBox, // QListWidget
+    Frame, // QGroupBox with the caption as its title
+    PlainFrame, // QFrame without a caption
+    ColourButton, // QPushButton showing its back colour
+    Picture, // plain QWidget
+    ScrollBar, // horizontal QScrollBar
+    Custom, // made by the caller's factory
+};
+
+struct ControlFont {
+    QString family; // empty: the parent's font
+    double points = 0;
+    bool bold = false;
+};
+
+struct ControlRow {
+    ControlKind kind = ControlKind::Label;
+    QString name;
+    int index = -1; // -1: not an array member
+    QString parent; // full name of the parent control ("Frame1(0)"); empty: the window
+    QRect twips; // left, top, width, height in twips, inside the parent
+    QString caption; // text, title or button caption
+    ControlFont font;
+    qint64 fore = -1; // 0x00BBGGRR; -1 keeps the inherited colour
+    qint64 back = -1;
+    QString tooltip;
+    bool enabled = true;
+    bool visible = true;
+    QStringList items; // entries of lists
+    bool wrap = false; // check and radio captions wrapped over several lines
+    bool border = false;
+
+    // "Name(index)" for array members, "Name" otherwise.
+    QString FullName() const;
+
+    // Modifiers for writing tables row by row.
+    ControlRow& Font(const QString& family, double points, bool bold = false)
+    {
+        font = { family, points, bold };
+        return *this;
+    }
+    ControlRow& Fore(quint32 bgr)
+    {
+        fore = bgr;
+        return *this;
+    }
+    ControlRow& Back(quint32 bgr)
+    {
+        back = bgr;
+        return *this;
+    }
+    ControlRow& Tip(const QString& text)
+    {
+        tooltip = text;
+        return *this;
+    }
+    ControlRow& Enabled(bool on)
+    {
+        enabled = on;
+        return *this;
+    }
+    ControlRow& Disabled() { return Enabled(false); }
+    ControlRow& Visible(bool on)
+    {
+        visible = on;
+        return *this;
+    }
+    ControlRow& Hidden() { return Visible(false); }
+    ControlRow& Items(const QStringList& list)
+    {
+        items = list;
+        return *this;
+    }
+    ControlRow& Wrap()
+    {
+        wrap = true;
+        return *this;
+    }
+    ControlRow& Border()
+    {
+        border = true;
+        return *this;
+    }
+};
+
+using ControlTable = std::vector<ControlRow>;
+
+// The widgets built from one table, by full name.
+class ControlSet {
+public:
+    QWidget* operator()(const QString& name, int index = -1) const;
+    template <class T> T* Get(const QString& name, int index = -1) const
+    {
+        return qobject_cast<T*>((*this)(name, index));
+    }
+    int Size() const { return static_cast<int>(byName_.size()); }
+    void Add(const QString& fullName, QWidget* w) { byName_.insert(fullName, w); }
+
+private:
+    QHash<QString, QWidget*> byName_;
+};
+
+namespace ControlBuilder {
+
+// One row: kind, name, index (-1 none), parent's full name (empty: the
+// window), twip rectangle and caption; the rest through the modifiers.
+inline ControlRow Row(ControlKind kind, const QString& name, int index, const QString& parent,
+    const QRect& twips, const QString& caption = QString())
+{
+    ControlRow r;
+    r.kind = kind;
+    r.name = name;
+    r.index = index;
+    r.parent = parent;
+    r.twips = twips;
+    r.caption = caption;
+    return r;
+}
+
+// Makes kind Custom; returning nullptr skips the row.
+using Factory = std::function<QWidget*(const ControlRow& row, QWidget* parent)>;
+
+// Builds every row in table order under `window`; a parent must come before
+// its children. Twips become pixels at 15 per pixel.
+ControlSet Build(QWidget* window, const ControlTable& table, const Factory& custom = {});
+
+// Colours given to a widget the way the builder gives them: fore colour on
+// the text roles (grey when disabled), back colour on the window and button.
+void SetForeColor(QWidget* w, quint32 bgr);
+void SetBackColor(QWidget* w, quint32 bgr);
+
+QString FullName(const QString& name, int index);
+
+} // namespace ControlBuilder

@@ -1,0 +1,8 @@
+#pragma once
+// Qt's own texts (the Yes/No/Cancel of message boxes, the pickers' labels)
+// in Japanese, whatever the system's locale: the whole interface is Japanese.
+class QCoreApplication;
+
+// Loads Qt's Japanese translations into the application; false when the
+// translation files are not installed (the texts then stay English).
+bool InstallJapaneseQtTexts(QCoreApplication& app);

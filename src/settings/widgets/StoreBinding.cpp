@@ -1,0 +1,84 @@
+#include "settings/widgets/StoreBinding.h"
+
+#include "platform/widgets/ControlWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+StoreBinding::StoreBinding(SettingsStore& store, QObject* parent)
+    : QObject(parent)
+    , store_(store)
+{
+    connect(&store_, &SettingsStore::Changed, this, &StoreBinding::Show);
+}
+
+void StoreBinding::Bind(const ControlSet& controls)
+{
+    for (const SettingDef& def : SettingsStore::Definitions()) {
+        QWidget* w = controls(def.name);
+        if (!w)
+            continue;
+        const Setting key = def.key;
+        controls_[static_cast<size_t>(key)] = w;
+        // Only a user's action writes the store; a value shown from the store
+        // never writes back (a list shorter than a loaded position keeps it).
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            connect(edit, &QLineEdit::textEdited, this, [this, key] { Take(key); });
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            // The store keeps each group exclusive, so the toolkit must not.
+            radio->setAutoExclusive(false);
+            connect(radio, &QRadioButton::clicked, this, [this, key] { Take(key); });
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            connect(check, &QCheckBox::clicked, this, [this, key] { Take(key); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            connect(combo, &QComboBox::activated, this, [this, key] { Take(key); });
+        }
+        Show(key);
+    }
+}
+
+void StoreBinding::Take(Setting key)
+{
+    QWidget* w = Control(key);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        store_.SetText(key, edit->text());
+    } else if (qobject_cast<QRadioButton*>(w)) {
+        // A click selects; clicking the selected member leaves it selected.
+        store_.SetInt(key, -1);
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        // A click leaves the greyed state for good.
+        const int value = check->checkState() == Qt::Checked ? 1 : 0;
+        check->setTristate(false);
+        store_.SetInt(key, value);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        store_.SetInt(key, combo->currentIndex());
+    }
+    Show(key);
+}
+
+void StoreBinding::Show(Setting key)
+{
+    QWidget* w = Control(key);
+    if (!w)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const QString text = store_.Text(key);
+        if (edit->text() != text)
+            edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(store_.Text(key));
+    } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        radio->setChecked(store_.Selected(key));
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        const int v = store_.Int(key);
+        check->setCheckState(v == 0 ? Qt::Unchecked : v == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const int v = store_.Int(key);
+        combo->setCurrentIndex(v >= 0 && v < combo->count() ? v : -1);
+    } else if (auto* colour = qobject_cast<ColourButton*>(w)) {
+        colour->SetColour(static_cast<quint32>(store_.Int(key)));
+    }
+}

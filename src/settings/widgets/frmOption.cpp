@@ -1,0 +1,387 @@
+#include "settings/widgets/frmOption.h"
+
+#include "controls/widgets/M_Degit.h"
+#include "controls/widgets/SavedLayoutApply.h"
+#include "controls/widgets/mdlN47_000.h"
+#include "platform/Colour.h"
+#include "platform/Cp932.h"
+#include "platform/Twips.h"
+#include "platform/VOR4Ivi.h"
+#include "platform/widgets/MessageBox.h"
+#include "settings/AppearancePorts.h"
+#include "settings/SetProp.h"
+#include "settings/widgets/OptionTables.h"
+#include "settings/widgets/StoreBinding.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Vor4Hwnd Handle(QWidget* w)
+{
+    return reinterpret_cast<Vor4Hwnd>(w);
+}
+
+QString FromLibrary(const char* text)
+{
+    return text ? Cp932::Decode(QByteArray(text)) : QString();
+}
+
+// Description/pattern pairs, each ended by NUL, one more NUL at the end.
+QString FilterList(std::initializer_list<std::pair<QString, QString>> pairs)
+{
+    QString out;
+    for (const auto& [description, pattern] : pairs)
+        out += description + QChar(0) + pattern + QChar(0);
+    return out + QChar(0);
+}
+
+} // namespace
+
+OptionPickers OptionPickers::Library()
+{
+    OptionPickers p;
+    p.folder = [](QWidget* owner, const QString& prompt) {
+        return FromLibrary(Lm3FolderDlg(Handle(owner), Cp932::Encode(prompt).constData()));
+    };
+    p.file = [](QWidget* owner, const QString& filter, const QString& title) {
+        const QByteArray bytes = Cp932::Encode(filter);
+        return FromLibrary(Lm3FileDlg(Handle(owner), 0, bytes.constData(), static_cast<int32_t>(bytes.size()),
+            "", Cp932::Encode(title).constData()));
+    };
+    p.colour = [](QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table) {
+        int32_t c = static_cast<int32_t>(colour);
+        const bool chosen = Lm3ChooseColor(Handle(owner), &c, reinterpret_cast<int32_t*>(table.data())) != 0;
+        if (chosen)
+            colour = static_cast<quint32>(c);
+        return chosen;
+    };
+    p.date = [](QWidget* owner, QDate& date) {
+        Vor4Date d {};
+        d.year = static_cast<int16_t>(date.year());
+        d.month = static_cast<int16_t>(date.month());
+        d.day = static_cast<int16_t>(date.day());
+        if (Call_dlg111(Handle(owner), &d) == 0)
+            return false;
+        const QDate chosen(d.year, d.month, d.day);
+        if (!chosen.isValid())
+            return false;
+        date = chosen;
+        return true;
+    };
+    p.openFolder = [](const QString& folder) {
+        // Nothing to open is no failure worth telling.
+        if (!folder.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    };
+    return p;
+}
+
+QString frmOption::SoundFilter()
+{
+    return FilterList({ { u"Waveサウンド(*.wav)"_s, u"*.wav"_s }, { u"MP3サウンド(*.mp3)"_s, u"*.mp3"_s },
+        { u"MIDIシーケンス(*.mid)"_s, u"*.mid"_s } });
+}
+
+QString frmOption::PanelFilter()
+{
+    return FilterList({ { u"ビットマップ(*.bmp)"_s, u"*.bmp"_s }, { u"GIF画像(*.gif)"_s, u"*.gif"_s },
+        { u"JPEG画像(*.jpg)"_s, u"*.jpg"_s } });
+}
+
+frmOption::frmOption(SettingsStore& settings, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , pickers(OptionPickers::Library())
+    , settings_(settings)
+{
+    setObjectName(u"frmOption"_s);
+    setWindowTitle(u"オプション"_s);
+    setModal(true);
+    QFont f(u"ＭＳ Ｐゴシック"_s);
+    f.setPixelSize(Twips::PointsToPx(9));
+    setFont(f);
+    ControlBuilder::SetBackColor(this, 0xC0C0C0);
+    // Disabled captions dark enough to read on the grey.
+    QPalette pal = palette();
+    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    setPalette(pal);
+    setFixedSize(Twips::ToPx(kWidthTwips - kBorderTwips), Twips::ToPx(kHeightTwips));
+
+    controls_
+        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) -> QWidget* {
+              if (row.name == u"txtPlginComment"_s) {
+                  auto* box = new QPlainTextEdit(parentWidget);
+                  box->setReadOnly(true);
+                  return box;
+              }
+              auto* cell = new M_Degit(parentWidget);
+              cell->setObjectName(row.FullName());
+              SavedLayout::Apply(objectName(), row.FullName(), cell);
+              preview_ = cell;
+              return cell;
+          });
+    // Enter in a box must not close the dialog through OK.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    SetPlgin = [](const QString&) { return 0; };
+    Load();
+}
+
+frmOption::~frmOption() = default;
+
+void frmOption::SetPorts(IBoardAppearance* board, IPanelBacklight* panel)
+{
+    board_ = board;
+    panel_ = panel;
+}
+
+void frmOption::Load()
+{
+    // 1. The preview cell at its smallest size.
+    preview_->SetDegitSize(0);
+    // 2 to 4. Lists come from the table; the labelling schemes are added here.
+    AddComboItem();
+    // Handlers first, so showing the store's values runs them as clicks do.
+    ConnectHandlers();
+    binding_ = new StoreBinding(settings_, this);
+    binding_->Bind(controls_);
+    SetPreviewColours();
+    // 5. Label10 shows the store's date, today's until a file says otherwise.
+    Get<QPushButton>(u"Option1"_s, 0)->setChecked(true);
+    Option1Click(0);
+    Get<QPushButton>(u"Option5"_s, 1)->setChecked(true);
+    Option5Click(1);
+}
+
+void frmOption::AddComboItem()
+{
+    auto* combo = Get<QComboBox>(u"Combo2"_s);
+    combo->clear();
+    combo->addItems(mdlN47_000::Combo2Items());
+    combo->setCurrentIndex(0);
+    if (binding_)
+        binding_->Show(Setting::Combo2);
+}
+
+void frmOption::ConnectHandlers()
+{
+    auto onCheck = [this](const QString& name, int index, std::vector<QWidget*> targets) {
+        auto* box = Get<QCheckBox>(name, index);
+        connect(box, &QCheckBox::stateChanged, this, [box, targets] {
+            for (QWidget* t : targets)
+                t->setEnabled(box->checkState() == Qt::Checked);
+        });
+    };
+    onCheck(u"Check1"_s, -1, { Control(u"Frame3"_s) });
+    onCheck(u"Check3"_s, 0, { Control(u"Combo4"_s, 0), Control(u"Check3"_s, 4) });
+    onCheck(u"Check3"_s, 1, { Control(u"Combo4"_s, 1) });
+    onCheck(u"Check3"_s, 2, { Control(u"Combo4"_s, 2) });
+    onCheck(u"Check3"_s, 3, { Control(u"Combo4"_s, 3), Control(u"Combo4"_s, 4) });
+
+    // Per-state picture frames only when the pictures are chosen individually.
+    for (int i = 0; i < 8; ++i)
+        connect(Get<QRadioButton>(u"Option3"_s, i), &QRadioButton::toggled, this, [this] {
+            const bool individual = !Get<QRadioButton>(u"Option3"_s, 0)->isChecked();
+            for (int k = 0; k < 3; ++k) {
+                Control(u"Frame6"_s, k)->setEnabled(individual);
+                Control(u"Frame6"_s, k)->setVisible(individual);
+            }
+        });
+    // The plug-in and date frames only with the preview in use.
+    auto* preview = Get<QCheckBox>(u"chkUseSeiriPrev"_s);
+    connect(preview, &QCheckBox::stateChanged, this, [this, preview] {
+        const bool on = preview->checkState() == Qt::Checked;
+        for (const QString& name : { u"Frame10"_s, u"Frame7"_s }) {
+            Control(name)->setEnabled(on);
+            Control(name)->setVisible(on);
+        }
+    });
+
+    for (int i = 0; i < 6; ++i)
+        connect(Get<QPushButton>(u"Option1"_s, i), &QPushButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option1Click(i);
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(Get<QPushButton>(u"Option5"_s, i), &QPushButton::toggled, this, [this, i](bool on) {
+            if (on)
+                Option5Click(i);
+        });
+
+    auto onClick = [this](const QString& name, int index, std::function<void()> handler) {
+        connect(Get<QPushButton>(name, index), &QPushButton::clicked, this, std::move(handler));
+    };
+    for (int i = 0; i < 2; ++i) {
+        onClick(u"Command3"_s, i, [this, i] { Command3Click(i); });
+        onClick(u"Command10"_s, i, [this, i] { Command10Click(i); });
+        onClick(u"Command9"_s, i, [this, i] { GetBtnColor(Settings::Command9[static_cast<size_t>(i)]); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        onClick(u"Command5"_s, i, [this, i] { GetBtnColor(Settings::Command5[static_cast<size_t>(i)]); });
+        onClick(u"Command8"_s, i, [this, i] { GetBtnColor(Settings::Command8[static_cast<size_t>(i)]); });
+        onClick(u"Command6"_s, i, [this, i] { Command6Click(i); });
+    }
+    for (int n = 0; n <= 10; ++n)
+        if (n != 2)
+            onClick(u"cmdSelectSound"_s, n, [this, n] { cmdSelectSoundClick(n); });
+    onClick(u"Command7"_s, -1, [this] { Command7Click(); });
+    onClick(u"Command4"_s, -1, [this] { Command4Click(); });
+
+    // The preview cell follows the three digit colours, whoever sets them.
+    connect(&settings_, &SettingsStore::Changed, this, [this](Setting key) {
+        if (key == Setting::Command8_0 || key == Setting::Command8_1 || key == Setting::Command8_2)
+            SetPreviewColours();
+    });
+}
+
+void frmOption::SetPreviewColours()
+{
+    preview_->SetBackColor(static_cast<quint32>(settings_.Int(Setting::Command8_0)));
+    preview_->SetBaseForeColor(static_cast<quint32>(settings_.Int(Setting::Command8_1)));
+    preview_->SetDegitForeColor(static_cast<quint32>(settings_.Int(Setting::Command8_2)));
+}
+
+void frmOption::Option1Click(int i)
+{
+    if (i < 0 || i > 5)
+        return;
+    frontPage_ = i;
+    // Only the page in front is shown, so the others take no keyboard focus.
+    for (int k = 0; k < 6; ++k)
+        Control(u"Frame1"_s, k)->setVisible(k == i);
+    Control(u"Frame1"_s, i)->raise();
+}
+
+void frmOption::Option5Click(int i)
+{
+    if (i < 0 || i > 1)
+        return;
+    frontSoundFrame_ = i;
+    for (int k = 0; k < 2; ++k)
+        Control(u"Frame2"_s, k)->setVisible(k == i);
+    Control(u"Frame2"_s, i)->raise();
+}
+
+bool frmOption::Acceptable(const QString& path)
+{
+    if (Cp932::CanEncode(path))
+        return true;
+    MessageBox::Show(
+        this, QMessageBox::Warning, MessageBox::AppTitle(), Cp932::RefusedPathText(path), QMessageBox::Ok);
+    return false;
+}
+
+QString frmOption::GetPathString(const QString&)
+{
+    return pickers.folder ? pickers.folder(this, u"フォルダーを選択してください"_s) : QString();
+}
+
+void frmOption::Command3Click(int i)
+{
+    if (i < 0 || i > 1)
+        return;
+    const QString path = GetPathString(settings_.Text(Settings::Text2[static_cast<size_t>(i)]));
+    if (!path.isEmpty() && Acceptable(path))
+        settings_.SetText(Settings::Text2[static_cast<size_t>(i)], path);
+}
+
+void frmOption::Command10Click(int i)
+{
+    if (i >= 0 && i <= 1 && pickers.openFolder)
+        pickers.openFolder(settings_.Text(Settings::Text2[static_cast<size_t>(i)]));
+}
+
+void frmOption::cmdSelectSoundClick(int i)
+{
+    if (i < 0 || i > 10 || i == 2 || !pickers.file)
+        return;
+    const QString path = pickers.file(this, SoundFilter(), u"サウンドの選択"_s);
+    if (!path.isEmpty() && Acceptable(path))
+        settings_.SetText(Settings::txtSelectSound[static_cast<size_t>(i)], path);
+}
+
+void frmOption::Command6Click(int i)
+{
+    if (i < 0 || i > 2 || !pickers.file)
+        return;
+    const QString path = pickers.file(this, PanelFilter(), u"パネル画像の選択"_s);
+    if (!path.isEmpty() && Acceptable(path))
+        settings_.SetText(Settings::txtSelectPanel[static_cast<size_t>(i)], path);
+}
+
+void frmOption::GetBtnColor(Setting key)
+{
+    if (!pickers.colour)
+        return;
+    quint32 colour = static_cast<quint32>(settings_.Int(key));
+    if (pickers.colour(this, colour, settings_.CustColors()))
+        settings_.SetInt(key, static_cast<int>(colour & 0xFFFFFF));
+}
+
+void frmOption::Command7Click()
+{
+    if (!pickers.date)
+        return;
+    QDate date = QDate::fromString(settings_.Text(Setting::Label10), u"yyyy/MM/dd"_s);
+    if (!date.isValid())
+        date = QDate::currentDate();
+    if (pickers.date(this, date))
+        settings_.SetText(Setting::Label10,
+            u"%1/%2/%3"_s.arg(date.year())
+                .arg(date.month(), 2, 10, QChar(u'0'))
+                .arg(date.day(), 2, 10, QChar(u'0')));
+}
+
+void frmOption::SetProp()
+{
+    if (board_ && panel_)
+        ::SetProp(settings_, *board_, *panel_);
+}
+
+void frmOption::SetOptionInfo(const std::function<void(char block)>& fillBlock)
+{
+    if (fillBlock) {
+        fillBlock('A');
+        fillBlock('B');
+    }
+    // The loaded pictures and label colours take effect.
+    if (panel_)
+        panel_->Option4_Click(panel_->BacklightSelected(0) ? 0 : panel_->BacklightSelected(1) ? 1 : 2);
+    if (fillBlock)
+        fillBlock('C');
+    SetPreviewColours();
+    if (fillBlock)
+        for (char block : { 'D', 'E', 'F' })
+            fillBlock(block);
+    if (SetPlgin)
+        SetPlgin(settings_.Text(Setting::txtSeiriPlgDir));
+}
+
+void frmOption::Command4Click()
+{
+    SetProp();
+    accept();
+}
+
+void frmOption::closeEvent(QCloseEvent* event)
+{
+    // Only OK closes the dialog; the window system's request is refused.
+    event->ignore();
+}
+
+void frmOption::reject()
+{
+    // Esc closes nothing: there is no cancel.
+}

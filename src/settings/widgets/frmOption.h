@@ -1,0 +1,114 @@
+#pragma once
+// The options dialog: six pages that edit the settings store, shown modally
+// from the panel and closed only by OK, which applies the appearance
+// settings to the board.
+#include "platform/widgets/ControlTable.h"
+#include "settings/SettingsStore.h"
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+
+class IBoardAppearance;
+class IPanelBacklight;
+class M_Degit;
+class StoreBinding;
+
+// The pickers and the file manager, replaceable so tests answer them.
+struct OptionPickers {
+    // Folder picker with its prompt; empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& prompt)> folder;
+    // Open-file picker; `filter` is description/pattern pairs, each ended by
+    // NUL, with one more NUL at the end. Empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& filter, const QString& title)> file;
+    // Colour picker: true when a colour was chosen into `colour`; the user
+    // colour table may change in place either way.
+    std::function<bool(QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table)> colour;
+    // Date picker: true when a date was chosen into `date`.
+    std::function<bool(QWidget* owner, QDate& date)> date;
+    // Opens a folder in the desktop's file manager; failures are silent.
+    std::function<void(const QString& folder)> openFolder;
+
+    // The resource library's pickers and the desktop's file manager.
+    static OptionPickers Library();
+};
+
+class frmOption : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidthTwips = 9570;
+    static constexpr int kHeightTwips = 5610;
+    static constexpr int kBorderTwips = 90;
+
+    explicit frmOption(SettingsStore& settings, QWidget* parent = nullptr);
+    ~frmOption() override;
+
+    // The board and the panel that SetProp and the backlight re-application reach.
+    void SetPorts(IBoardAppearance* board, IPanelBacklight* panel);
+
+    // A control by name and index, as in the control table.
+    QWidget* Control(const QString& name, int index = -1) const { return controls_(name, index); }
+    template <class T> T* Get(const QString& name, int index = -1) const
+    {
+        return controls_.Get<T>(name, index);
+    }
+    const ControlSet& Controls() const { return controls_; }
+    M_Degit* Preview() const { return preview_; }
+
+    // Applies the appearance settings to the board and the backlight.
+    void SetProp();
+    // Fills the labelling-scheme list.
+    void AddComboItem();
+    // The settings file's blocks into the dialog, in the loading order:
+    // `fillBlock` writes block 'A' ... 'F' into the store, which the controls
+    // follow; the backlight is re-applied after B, the preview coloured after
+    // C, and the plug-in adopted last. The file's writer reads the store
+    // directly: the store always holds what the controls show.
+    void SetOptionInfo(const std::function<void(char block)>& fillBlock);
+    // Adopts a ticket plug-in and fills page 5; 0 when it is none.
+    std::function<int(const QString& path)> SetPlgin;
+
+    // Folder picker for Text2(i): the chosen folder or empty.
+    QString GetPathString(const QString& unused = QString());
+    // Colour picker on a colour setting; the setting changes when chosen.
+    void GetBtnColor(Setting key);
+
+    OptionPickers pickers;
+
+    // Handlers.
+    void Option1Click(int i);
+    void Option5Click(int i);
+    void Command3Click(int i);
+    void Command10Click(int i);
+    void cmdSelectSoundClick(int i);
+    void Command6Click(int i);
+    void Command7Click();
+    void Command4Click();
+
+    int FrontPage() const { return frontPage_; }
+    int FrontSoundFrame() const { return frontSoundFrame_; }
+
+    // The picker filters and titles.
+    static QString SoundFilter();
+    static QString PanelFilter();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void Load();
+    void ConnectHandlers();
+    void SetPreviewColours();
+    // A picked path the settings file cannot hold is refused with a message.
+    bool Acceptable(const QString& path);
+
+    SettingsStore& settings_;
+    ControlSet controls_;
+    StoreBinding* binding_ = nullptr;
+    M_Degit* preview_ = nullptr;
+    IBoardAppearance* board_ = nullptr;
+    IPanelBacklight* panel_ = nullptr;
+    int frontPage_ = 0;
+    int frontSoundFrame_ = 1;
+};

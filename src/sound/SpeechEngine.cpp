@@ -1,0 +1,271 @@
+#include "sound/SpeechEngine.h"
+
+#include "sound/SoundDevice.h"
+#include "sound/SpeechStream.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+struct Job {
+    QString text; // empty with `prepareOnly`
+    bool prepareOnly = false;
+    quint64 serial = 0;
+    SpeechParams params;
+    std::shared_ptr<SpeechStream> stream;
+};
+
+} // namespace
+
+struct SpeechEngine::Impl {
+    ISoundDevice& device;
+    QString alias;
+    SpeechEngineOptions options;
+
+    mutable std::mutex lock;
+    std::condition_variable wake;
+    std::optional<Job> job; // the next one; a newer one replaces it
+    bool working = false; // the worker is on a job
+    bool quit = false;
+    std::atomic<quint64> serial { 0 }; // the latest Speak or Stop
+    std::shared_ptr<SpeechStream> current;
+    SpeechParams params;
+    std::thread worker;
+
+    std::atomic<bool> unavailable { false };
+    std::atomic<bool> loaded { false };
+    std::function<void()> reportUnavailable; // posts to the making thread
+
+    // Worker-side only.
+    QLibrary library;
+    std::unique_ptr<ISpeechSynth> synth;
+    bool loadTried = false;
+
+    Impl(ISoundDevice& dev, const QString& a, const SpeechEngineOptions& o)
+        : device(dev)
+        , alias(a)
+        , options(o)
+    {
+    }
+
+    void MarkUnavailable()
+    {
+        if (!unavailable.exchange(true) && reportUnavailable)
+            reportUnavailable();
+    }
+
+    bool EnsureSynth()
+    {
+        if (loadTried)
+            return synth != nullptr;
+        loadTried = true;
+        const QString dictionary = SpeechEngine::Dictionary(options);
+        library.setFileName(SpeechEngine::ModulePath(options));
+        if (!dictionary.isEmpty() && library.load()) {
+            auto create = reinterpret_cast<N47CreateSpeechSynthFn*>(library.resolve("N47CreateSpeechSynth"));
+            if (create)
+                synth.reset(create(QFile::encodeName(dictionary).constData()));
+        }
+        loaded = synth != nullptr;
+        return loaded;
+    }
+
+    void Run()
+    {
+        for (;;) {
+            Job next;
+            {
+                std::unique_lock guard(lock);
+                working = false;
+                wake.wait(guard, [this] { return quit || job.has_value(); });
+                if (quit)
+                    return;
+                next = std::move(*job);
+                job.reset();
+                working = true;
+            }
+            if (!EnsureSynth()) {
+                if (next.stream)
+                    next.stream->Cancel();
+                MarkUnavailable();
+                continue;
+            }
+            if (next.prepareOnly)
+                continue;
+            const auto stale = [this, &next] { return serial != next.serial || next.stream->Cancelled(); };
+            if (!stale()) {
+                next.stream->SetSourceRate(synth->SampleRate());
+                const QString reading = synth->Reading(next.text);
+                synth->Synthesize(reading, next.params, [&](const short* samples, int count) {
+                    if (stale())
+                        return false;
+                    next.stream->Push(samples, count);
+                    return true;
+                });
+            }
+            next.stream->Finish();
+        }
+    }
+
+    // A newer job replaces one not yet taken; a preparation never does.
+    void Post(Job j)
+    {
+        {
+            std::lock_guard guard(lock);
+            if (j.prepareOnly && job)
+                return;
+            job = std::move(j);
+            if (!worker.joinable())
+                worker = std::thread([this] { Run(); });
+        }
+        wake.notify_one();
+    }
+};
+
+SpeechEngine::SpeechEngine(ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options)
+    : d(std::make_unique<Impl>(device, alias, options))
+{
+    d->reportUnavailable = [this] {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                if (onUnavailable)
+                    onUnavailable();
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+SpeechEngine::~SpeechEngine()
+{
+    {
+        std::lock_guard guard(d->lock);
+        d->quit = true;
+        if (d->current)
+            d->current->Cancel();
+    }
+    ++d->serial;
+    d->wake.notify_one();
+    if (d->worker.joinable())
+        d->worker.join();
+    d->device.Close(d->alias);
+    d->synth.reset(); // before the module goes; the module stays loaded
+}
+
+QString SpeechEngine::ModulePath(const SpeechEngineOptions& options)
+{
+    if (!options.modulePath.isEmpty())
+        return options.modulePath;
+    // Beside the executable (the build), else in lib/n47 beside its bin folder (an install).
+    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const QString beside = dir + QStringLiteral("/libn47_speech.so");
+    const QString installed = dir + QStringLiteral("/../lib/n47/libn47_speech.so");
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+}
+
+QString SpeechEngine::Dictionary(const SpeechEngineOptions& options)
+{
+    for (const QString& dir : options.dictionaries)
+        if (QFileInfo::exists(dir + QStringLiteral("/sys.dic"))
+            && QFileInfo::exists(dir + QStringLiteral("/dicrc")))
+            return dir;
+    return {};
+}
+
+bool SpeechEngine::Probe(const SpeechEngineOptions& options)
+{
+    if (!QFileInfo(ModulePath(options)).isFile() || Dictionary(options).isEmpty())
+        return false;
+    for (const QString& path : options.voiceData)
+        if (QFileInfo::exists(path))
+            return true;
+    return false;
+}
+
+void SpeechEngine::Speak(const QString& text)
+{
+    if (d->unavailable)
+        return;
+    auto stream = std::make_shared<SpeechStream>(22050);
+    Job j;
+    j.text = text;
+    j.serial = ++d->serial;
+    {
+        std::lock_guard guard(d->lock);
+        if (d->current)
+            d->current->Cancel();
+        d->current = stream;
+        j.params = d->params;
+    }
+    // The stream joins the mix at once and plays what the worker pushes.
+    // Opening happens here, on the caller's thread, as every device call does.
+    if (!d->device.OpenStream(d->alias, stream)) {
+        stream->Cancel();
+        d->MarkUnavailable();
+        return;
+    }
+    j.stream = std::move(stream);
+    d->Post(std::move(j));
+}
+
+void SpeechEngine::Stop()
+{
+    ++d->serial;
+    std::lock_guard guard(d->lock);
+    d->job.reset();
+    if (d->current)
+        d->current->Cancel();
+}
+
+int SpeechEngine::Status() const
+{
+    if (d->unavailable)
+        return -1;
+    std::lock_guard guard(d->lock);
+    if (d->job && !d->job->prepareOnly)
+        return 1;
+    return d->current && d->current->Active() && !d->current->Cancelled() ? 1 : 0;
+}
+
+void SpeechEngine::Prepare()
+{
+    if (d->unavailable || d->loaded)
+        return;
+    // The sound device too, here on the caller's thread: an empty stream that
+    // ends at once. Without a device nothing can be said, known from now on.
+    auto empty = std::make_shared<SpeechStream>(22050);
+    empty->Finish();
+    if (!d->device.OpenStream(d->alias, empty)) {
+        d->MarkUnavailable();
+        return;
+    }
+    Job j;
+    j.prepareOnly = true;
+    d->Post(std::move(j));
+}
+
+void SpeechEngine::SetParams(const SpeechParams& params)
+{
+    std::lock_guard guard(d->lock);
+    d->params = params;
+}
+
+SpeechParams SpeechEngine::Params() const
+{
+    std::lock_guard guard(d->lock);
+    return d->params;
+}
+
+bool SpeechEngine::Loaded() const
+{
+    return d->loaded;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The speech voice: text handed over returns at once; a worker thread turns
+// it into readings and samples through the speech module (loaded there at
+// the first use) and streams them into the mix on a slot of their own.
+#include "sound/SpeechApi.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class ISoundDevice;
+
+struct SpeechEngineOptions {
+    // The module; empty: libn47_speech beside the executable.
+    QString modulePath;
+    // MeCab dictionaries (UTF-8 IPAdic), the first present one is used.
+    QStringList dictionaries = { QStringLiteral("/var/lib/mecab/dic/ipadic-utf8"),
+        QStringLiteral("/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8"),
+        QStringLiteral("/usr/share/mecab/dic/ipadic-utf8") };
+    // Where eSpeak NG keeps its Japanese voice, for the check before use.
+    QStringList voiceData = { QStringLiteral("/usr/lib/x86_64-linux-gnu/espeak-ng-data/ja_dict"),
+        QStringLiteral("/usr/lib/espeak-ng-data/ja_dict"),
+        QStringLiteral("/usr/share/espeak-ng-data/ja_dict") };
+};
+
+class SpeechEngine {
+public:
+    // Streams into `device` (which must outlive the engine) on `alias`.
+    SpeechEngine(ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options = {});
+    ~SpeechEngine();
+
+    // Whether everything the engine needs is installed, without loading it.
+    static bool Probe(const SpeechEngineOptions& options = {});
+    // The module path the options name.
+    static QString ModulePath(const SpeechEngineOptions& options);
+    // The dictionary used: the first of the options' that holds one.
+    static QString Dictionary(const SpeechEngineOptions& options);
+
+    void Speak(const QString& text);
+    void Stop();
+    // -1 while nothing can be said, 1 while speaking, 0 otherwise.
+    int Status() const;
+    // Opens the sound device now and loads the module in the background, so
+    // the first Speak is quick (and a missing device is known at once).
+    void Prepare();
+
+    void SetParams(const SpeechParams& params);
+    SpeechParams Params() const;
+
+    // Called on the thread that made the engine when it turns out that
+    // nothing can be said (module, dictionary or voice missing, no device).
+    std::function<void()> onUnavailable;
+
+    // Set once the module is loaded and its synthesiser made.
+    bool Loaded() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QObject context_; // queued calls back to the making thread
+};

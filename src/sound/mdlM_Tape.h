@@ -1,0 +1,99 @@
+#pragma once
+// The announcement tape: the route's announcement table, stepped through
+// with the tape buttons, each press speaking one announcement, maybe after a
+// sound and maybe stepping the board with it.
+#include "fare/Ports.h"
+#include "sound/TapeTable.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class SettingsStore;
+
+// The speech engine as the tape uses it.
+class ISpeech {
+public:
+    virtual ~ISpeech() = default;
+    // Hands the text over and returns at once; what was being said stops.
+    virtual void Speak(const QString& text) = 0;
+    virtual void Stop() = 0;
+    // -1 while nothing can be said, 1 while speaking, 0 otherwise.
+    virtual int Status() const = 0;
+    // The engine's adjustment dialog with the given title.
+    virtual void Adjust(const QString& title) = 0;
+    // A table is loaded: get ready, so the first announcement is quick.
+    virtual void Prepare() { }
+};
+
+// The tape frame grpM_Tape and its four buttons.
+class ITapeView {
+public:
+    virtual ~ITapeView() = default;
+    virtual void SetTapeCaption(const QString& caption) = 0;
+    virtual void SetTapeGroupEnabled(bool enabled) = 0;
+    virtual void SetTapeButtonsEnabled(bool enabled) = 0; // cmdTapeNext/Back/Stop/Set
+};
+
+// The board's step, as "データ送り" (1) and "データ戻し" (0) do it.
+class IBoardStepper {
+public:
+    virtual ~IBoardStepper() = default;
+    virtual void Command2Click(int i) = 0;
+};
+
+class mdlM_Tape : public IAnnouncements {
+public:
+    // Makes the speech object; null when there is no engine.
+    using SpeechFactory = std::function<std::unique_ptr<ISpeech>()>;
+
+    mdlM_Tape(SettingsStore& settings, ISoundPlayer& sound, ITapeView& view, SpeechFactory createSpeech);
+    ~mdlM_Tape() override;
+
+    // The operating system's name (GetOsInfo); on "Windows Vista" the tape
+    // has no engine.
+    std::function<QString()> osInfo;
+
+    void TapeInit();
+    void TapeLoad(const QString& folder, const QString& routeText) override;
+    bool SpeechAvailable() const override { return speechAvailable_; }
+    void TapeNext();
+    void TapeBack();
+    void TapeSpeak(int n);
+    void TapeStop();
+    void TapeAdjust();
+    void TapeRelease();
+    // The engine turned out unusable after all (it failed to load or there is
+    // no sound device): the tape takes the no-engine state.
+    void SpeechLost();
+
+    int TapeCount() const { return static_cast<int>(table_.size()); }
+    int TapePos() const { return tapePos_; }
+    // The entry's flag, or 0 when n is outside 1 ... TapeCount.
+    qint16 TapeStepFlagAt(int n) const;
+    qint16 TapeSoundFlagAt(int n) const;
+    const TapeEntry* EntryAt(int n) const;
+    // The path and outcome of the last load.
+    QString LastPath() const { return lastPath_; }
+    TapeReadError LastError() const { return lastError_; }
+
+    // The button handlers: the tape, then the board's step when the entry
+    // reached says so (also when nothing was spoken).
+    void CmdTapeNextClick(IBoardStepper& board);
+    void CmdTapeBackClick(IBoardStepper& board);
+
+private:
+    bool Vista() const;
+    void PlayBeforeAnnouncement(int entry, const QString& slot);
+
+    SettingsStore& settings_;
+    ISoundPlayer& sound_;
+    ITapeView& view_;
+    SpeechFactory createSpeech_;
+    std::unique_ptr<ISpeech> speech_;
+    bool speechAvailable_ = false;
+    std::vector<TapeEntry> table_;
+    int tapePos_ = 0;
+    QString lastPath_;
+    TapeReadError lastError_ = TapeReadError::None;
+};

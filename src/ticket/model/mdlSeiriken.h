@@ -1,0 +1,125 @@
+#pragma once
+// Ticket plug-ins on the system side: choosing and describing a plug-in on the
+// options page "整理券プレビュー" (SetPlgin and the page's handlers), and the
+// drawing step of every board composition. Windows are reached through the two
+// small interfaces below, the resource library through ISeirikenCalls.
+#include "fare/Ports.h"
+#include "platform/VOR4Ivi.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+// The four plug-in calls of the resource library.
+class ISeirikenCalls {
+public:
+    virtual ~ISeirikenCalls() = default;
+    virtual int GetPlgInfo(const QString& path, Vor4PlgInfo& info) = 0;
+    virtual void SetPlgComment(const QString& path, Vor4Hwnd textBox) = 0;
+    virtual void SetCorpAddList(const QString& path, Vor4Hwnd comboBox) = 0;
+    virtual void DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName,
+        const QString& date, const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq,
+        qint16 corpIndex)
+        = 0;
+};
+
+// The calls of the real library, texts in code page 932.
+class Vor4SeirikenCalls : public ISeirikenCalls {
+public:
+    int GetPlgInfo(const QString& path, Vor4PlgInfo& info) override;
+    void SetPlgComment(const QString& path, Vor4Hwnd textBox) override;
+    void SetCorpAddList(const QString& path, Vor4Hwnd comboBox) override;
+    void DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName, const QString& date,
+        const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex) override;
+};
+
+// The controls of the options page "整理券プレビュー".
+class IPreviewPage {
+public:
+    virtual ~IPreviewPage() = default;
+    virtual QString PlgPath() const = 0; // txtSeiriPlgDir
+    virtual void SetPlgPath(const QString& path) = 0;
+    virtual void SetList1(const QStringList& lines) = 0; // List1 emptied, then these lines
+    virtual Vor4Hwnd CommentBox() = 0; // txtPlginComment, for the plug-in
+    virtual void ClearComment() = 0;
+    // Frame10 and Frame7: enabled and shown, or disabled and hidden.
+    virtual void SetPluginFramesShown(bool shown) = 0;
+    virtual void SetLabel10(const QString& text) = 0;
+    virtual QString Label10() const = 0;
+    // The file dialog of the resource library; empty when cancelled.
+    virtual QString PickFile(const QString& filterName, const QString& pattern, const QString& title) = 0;
+    // The date picker; false when cancelled.
+    virtual bool PickDate(QDate& date) = 0;
+    virtual void ShowError(const QString& title, const QString& text) = 0;
+};
+
+// The preview area of the operation panel.
+class IPreviewPanel {
+public:
+    virtual ~IPreviewPanel() = default;
+    virtual void ClearCompanies() = 0; // Combo1 emptied
+    virtual Vor4Hwnd CompanyList() = 0; // Combo1, for the plug-in
+    virtual int CompanyIndex() const = 0; // Combo1's selection, -1 for none
+    virtual void SetPreviewSize(int width, int height) = 0; // picSeirikenPrev, pixels
+    virtual void ClearPreview() = 0;
+    virtual intptr_t PreviewSurface() = 0; // what the plug-in draws on
+    virtual void RefreshPreview() = 0;
+};
+
+// The date and time of the drawing.
+class IPreviewClock {
+public:
+    virtual ~IPreviewClock() = default;
+    virtual QDateTime Now() const = 0;
+};
+
+class SystemPreviewClock : public IPreviewClock {
+public:
+    QDateTime Now() const override { return QDateTime::currentDateTime(); }
+};
+
+class mdlSeiriken : public ITicketPreview {
+public:
+    static const QString kLoadErrorTitle;
+    static const QString kLoadErrorText;
+    static const QString kPickerFilterName;
+    static const QString kPickerPattern;
+    static const QString kPickerTitle;
+
+    mdlSeiriken(
+        SettingsStore& settings, ISeirikenCalls& calls, IPreviewPanel& panel, const IPreviewClock& clock);
+
+    // The options page, once it exists; without it SetPlgin still sizes the
+    // preview and fills the company list.
+    void SetPage(IPreviewPage* page) { page_ = page; }
+
+    // Examines and adopts a plug-in: 0 for an empty path or an invalid file, 2 when adopted.
+    int SetPlgin(const QString& path);
+
+    // Handlers of the options page.
+    void Command1Click(); // "..." plug-in selection
+    void Command11Click(); // clearing
+    void chkUseSeiriPrevClick(bool checked); // preview switch
+    void Command7Click(); // "日付選択..."
+
+    // The drawing step of the board composition for stop n.
+    void DrawPreview(
+        int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
+
+    // The lines of List1 for a record.
+    static QStringList List1Lines(const Vor4PlgInfo& info);
+    // The date text handed to the plug-in under the current date choice.
+    QString PrintDate(const QDateTime& now, const QString& ticketDate) const;
+    // A picked date as Label10 shows it.
+    static QString FixedDateText(const QDate& date);
+
+private:
+    SettingsStore& settings_;
+    ISeirikenCalls& calls_;
+    IPreviewPanel& panel_;
+    const IPreviewClock& clock_;
+    IPreviewPage* page_ = nullptr;
+};

@@ -1,0 +1,180 @@
+# Shared set-up of the end-to-end scripts: a private Xvfb screen, optionally
+# with the openbox window manager, the program started in a temporary folder,
+# and small helpers to find and wait for its windows.
+#
+#   source "$here/e2e_lib.sh"
+#   e2e_init [--wm]        checks the tools (exit 77 when missing), makes $work,
+#                          installs the clean-up trap
+#   e2e_start_display      starts Xvfb (and openbox with --wm), exports DISPLAY,
+#                          sets screen_w, screen_h
+#   e2e_start_n47 N47 [ARGS…]  copies N47 into $work, runs it there; sets n47_pid
+#   e2e_stop_n47           waits for the program to end; sets n47_rc
+#   e2e_start_dock H       a dock H pixels high at the bottom (with --wm); sets avail_h
+#
+# Set E2E_WM=openbox in the environment for the same effect as --wm.
+# E2E_KEEP is where a failure's screenshot and log are left (default: $PWD).
+
+e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+probe=("python3" "$e2e_here/e2e_x11.py")
+keep=${E2E_KEEP:-$PWD}
+e2e_wm=${E2E_WM:-}
+work=
+xvfb_pid=
+wm_pid=
+n47_pid=
+n47_rc=
+dock_pid=
+
+e2e_cleanup() {
+    [ -n "$n47_pid" ] && kill "$n47_pid" 2>/dev/null
+    [ -n "$dock_pid" ] && kill "$dock_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    [ -n "$work" ] && rm -rf "$work"
+}
+
+e2e_init() {
+    [ "${1:-}" = "--wm" ] && e2e_wm=openbox
+    local tools=(Xvfb xdotool import python3 xprop xwininfo)
+    [ -n "$e2e_wm" ] && tools+=(openbox wmctrl)
+    for tool in "${tools[@]}"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+            exit 77
+        fi
+    done
+    work=$(mktemp -d)
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM
+}
+
+step() { echo "-- [${SECONDS}s] $*"; }
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ]; then
+        import -window root "$keep/e2e-failure.png" 2>/dev/null && echo "screen: $keep/e2e-failure.png"
+    fi
+    [ -f "$work/n47.log" ] && { echo "N47 output:"; tail -n 30 "$work/n47.log"; cp "$work/n47.log" "$keep/e2e-n47.log"; }
+    exit 1
+}
+
+e2e_start_display() {
+    # -noreset: the server does not reset (refusing connections a moment)
+    # each time its last client leaves.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    avail_h=$screen_h
+    if [ -n "$e2e_wm" ]; then
+        openbox --sm-disable >"$work/wm.log" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 100); do
+            wmctrl -m >/dev/null 2>&1 && break
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        wmctrl -m >/dev/null 2>&1 || { cat "$work/wm.log"; fail "openbox did not start"; }
+        step "Xvfb on $DISPLAY, ${screen_w}x${screen_h}, with openbox"
+    else
+        step "Xvfb on $DISPLAY, ${screen_w}x${screen_h}, no window manager"
+    fi
+}
+
+# A dock along the bottom edge (window manager mode only): the screen's free
+# area ends above it. Sets avail_h.
+e2e_start_dock() { # HEIGHT
+    "${probe[@]}" dock "$1" >"$work/dock.log" 2>&1 &
+    dock_pid=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= 0, 0, $screen_w, $((screen_h - $1))\b" && break
+        sleep 0.1
+    done
+    xprop -root _NET_WORKAREA | grep -q "= 0, 0, $screen_w, $((screen_h - $1))\b" ||
+        fail "the window manager did not reserve the dock: $(xprop -root _NET_WORKAREA)"
+    avail_h=$((screen_h - $1))
+    step "dock of $1 px at the bottom"
+}
+
+# The program runs from its own copy, so a settings file written beside the
+# executable stays in the temporary folder; route files are found in $work.
+e2e_start_n47() {
+    local n47=$1
+    shift
+    [ -x "$n47" ] || fail "no executable at $n47"
+    [ -x "$work/N47" ] || cp "$n47" "$work/N47"
+    # One pixel per logical pixel whatever the caller's scaling settings.
+    (
+        cd "$work" || exit 1
+        unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+        QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./N47 "$@"
+    ) >>"$work/n47.log" 2>&1 &
+    n47_pid=$!
+}
+
+alive() { [ -n "$n47_pid" ] && kill -0 "$n47_pid" 2>/dev/null; }
+
+e2e_stop_n47() { # waits up to 10 s for the program to end by itself
+    for _ in $(seq 100); do alive || break; sleep 0.1; done
+    alive && fail "program still running"
+    wait "$n47_pid"
+    n47_rc=$?
+    n47_pid=
+}
+
+find_window() { # NAME-REGEX SECONDS: id of the first visible match
+    local deadline=$((SECONDS + $2)) id
+    while [ $SECONDS -le $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        alive || return 1
+        sleep 0.1
+    done
+    return 1
+}
+wait_gone() { # NAME-REGEX WHAT: the visible window of that name closes within 5 s
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
+geometry() { # WINDOW: client X Y WIDTH HEIGHT on the screen
+    # xwininfo's absolute corner; xdotool's adds the frame offset once more
+    # under a reparenting window manager.
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
+}
+frame_extents() { # WINDOW: LEFT RIGHT TOP BOTTOM of the window manager's frame, 0 without one
+    local e
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    [ -n "$e" ] && echo "$e" || echo "0 0 0 0"
+}
+outer_geometry() { # WINDOW: X Y WIDTH HEIGHT of the window with its frame
+    local x y w h l r t b
+    read -r x y w h < <(geometry "$1")
+    read -r l r t b < <(frame_extents "$1")
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# A close request as the close box sends it: through the window manager when
+# one runs, else WM_DELETE_WINDOW sent straight to the window.
+close_request() { # WINDOW
+    if [ -n "$e2e_wm" ]; then
+        wmctrl -i -c "$1"
+    else
+        "${probe[@]}" close "$1"
+    fi
+}
+focus_window() { # WINDOW
+    if [ -n "$e2e_wm" ]; then
+        wmctrl -i -a "$1" 2>/dev/null
+    fi
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
+}

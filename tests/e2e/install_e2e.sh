@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, makes the Debian package, unpacks
+# it into a scratch root and starts the unpacked program under Xvfb from an
+# unrelated working directory.
+#   install_e2e.sh BUILD_DIR
+# Exits 77 (skipped) when cpack, dpkg-deb, Xvfb or xdotool is missing.
+set -uo pipefail
+
+build=${1:?usage: install_e2e.sh BUILD_DIR}
+keep=${E2E_KEEP:-$PWD}
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in cpack dpkg-deb readelf Xvfb xdotool import python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+n47_pid=
+cleanup() {
+    [ -n "$n47_pid" ] && kill "$n47_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+step() { echo "-- [${SECONDS}s] $*"; }
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/n47.log" ] && { echo "N47 output:"; tail -n 30 "$work/n47.log"; }
+    exit 1
+}
+id=org.n47.n47
+
+# --- cmake --install into a prefix
+step "install into a scratch prefix"
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+for f in bin/N47 bin/n47-farefile bin/n47-render lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so lib/n47/libn47_speech.so \
+    share/n47/sample/1.hy3 share/n47/sample/2.hy3 share/applications/$id.desktop \
+    share/metainfo/$id.metainfo.xml share/man/man1/N47.1 share/man/man1/n47-farefile.1 share/man/man1/n47-render.1 \
+    share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/48x48/apps/$id.png \
+    share/icons/hicolor/256x256/apps/$id.png; do
+    [ -f "$prefix/$f" ] || fail "the install lacks $f"
+done
+for f in bin/N47 bin/n47-farefile bin/n47-render; do
+    readelf -d "$prefix/$f" | grep -q 'R.*PATH.*\[\$ORIGIN/../lib/n47\]' || fail "$f has no run path \$ORIGIN/../lib/n47"
+done
+grep -qx "Path=$prefix/share/n47/sample" "$prefix/share/applications/$id.desktop" ||
+    fail "the desktop entry's Path is not the installed sample folder"
+grep -qx "Name=N47 運賃表示器シミュレーター" "$prefix/share/applications/$id.desktop" || fail "desktop entry name"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+fi
+if command -v appstreamcli >/dev/null 2>&1; then
+    appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+fi
+if command -v man >/dev/null 2>&1; then
+    for page in N47 n47-farefile n47-render; do
+        MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>"$work/man.err" >/dev/null || fail "man $page"
+        [ -s "$work/man.err" ] && { cat "$work/man.err"; fail "man $page warns"; }
+    done
+fi
+
+# --- cpack -G DEB, unpacked with dpkg -x
+step "make and unpack the Debian package"
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "cpack made no .deb"
+depends=$(dpkg-deb -f "$deb" Depends)
+step "Depends: $depends"
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libzip4 libsdl2 libespeak-ng1 libmecab2 mecab-ipadic-utf8 \
+    fonts-ipafont-gothic timgm6mb-soundfont; do
+    [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
+done
+root=$work/root
+dpkg -x "$deb" "$root" || fail "dpkg -x"
+[ -x "$root/usr/bin/N47" ] && [ -f "$root/usr/lib/n47/libVOR4Ivi.so" ] || fail "the package lacks the program or its library"
+grep -qx "Path=/usr/share/n47/sample" "$root/usr/share/applications/$id.desktop" || fail "the packaged Path"
+
+# --- the unpacked program, started from another folder
+elsewhere=$work/elsewhere
+mkdir -p "$elsewhere"
+cd "$elsewhere" || fail "no folder"
+"$root/usr/bin/N47" --version >"$work/version" 2>&1 || { cat "$work/version"; fail "N47 --version"; }
+grep -q "1\." "$work/version" || fail "N47 --version printed: $(cat "$work/version")"
+"$root/usr/bin/n47-farefile" check "$root/usr/share/n47/sample/1.hy3" | grep -q "32 stops" || fail "n47-farefile check"
+"$root/usr/bin/n47-render" "$root/usr/share/n47/sample/2.hy3" --stop 3 -o "$work/board.png" || fail "n47-render"
+[ -s "$work/board.png" ] || fail "n47-render wrote no picture"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI LD_LIBRARY_PATH
+# The settings go to the scratch folder, not beside the unpacked program.
+QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$root/usr/bin/N47" --settings "$work/test.in4" >"$work/n47.log" 2>&1 &
+n47_pid=$!
+found=
+for _ in $(seq 200); do
+    kill -0 "$n47_pid" 2>/dev/null || fail "the installed program ended at start"
+    if xdotool search --onlyvisible --name '^集中操作盤$' >/dev/null 2>&1 &&
+        xdotool search --onlyvisible --name '^ルミナ - 型番:N47$' >/dev/null 2>&1; then
+        found=1
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$found" ] || fail "the installed program showed no board and panel"
+grep -q "$root/usr/lib/n47/libVOR4Ivi.so" "/proc/$n47_pid/maps" ||
+    fail "the program did not load its library from the unpacked package"
+step "board and panel shown; libVOR4Ivi from $root/usr/lib/n47"
+kill "$n47_pid" 2>/dev/null
+wait "$n47_pid" 2>/dev/null
+n47_pid=
+
+# --- as the menu starts it: in the sample folder (Path=), route 1 found there
+sample=$(sed -n 's/^Path=//p' "$root/usr/share/applications/$id.desktop")
+cd "$root$sample" || fail "no sample folder $root$sample"
+QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$root/usr/bin/N47" --settings "$work/menu.in4" >"$work/n47.log" 2>&1 &
+n47_pid=$!
+panel=
+board=
+for _ in $(seq 200); do
+    kill -0 "$n47_pid" 2>/dev/null || fail "the program ended at start in the sample folder"
+    panel=$(xdotool search --onlyvisible --name '^集中操作盤$' 2>/dev/null | head -n1)
+    board=$(xdotool search --onlyvisible --name '^ルミナ - 型番:N47$' 2>/dev/null | head -n1)
+    [ -n "$panel" ] && [ -n "$board" ] && break
+    sleep 0.1
+done
+[ -n "$panel" ] && [ -n "$board" ] || fail "no board and panel in the sample folder"
+eval "$(xdotool getwindowgeometry --shell "$board" | sed -n 's/^\(X\|Y\)=/board_\1=/p')"
+eval "$(xdotool getwindowgeometry --shell "$panel" | sed -n 's/^\(X\|Y\)=/panel_\1=/p')"
+# A double click on the digit-list frame's empty foot (1035, 2045 twips) brings the keypad to the front.
+xdotool mousemove $((panel_X + 69)) $((panel_Y + 136)) click --repeat 2 --delay 120 1 || fail "click"
+timeout 5 xdotool windowfocus --sync "$panel" 2>/dev/null || true
+xdotool key --clearmodifiers --delay 100 r 1 s 1 Return || fail "keys"
+want="1$(printf '%*s' 125 '' | tr ' ' 0)" # route 1, stop 1: only ticket 1 has a fare (170)
+got=
+for _ in $(seq 100); do
+    got=$(python3 "$here/e2e_x11.py" cells "$board_X" "$board_Y") || fail "screenshot failed"
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+done
+[ "$got" = "$want" ] || fail "route 1 from the sample folder: cells $got"
+step "started in the sample folder as the menu does: route 1 set from the keyboard"
+echo "PASS"

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The announcement tape end to end: the real N47 on the sample route 1, its
+# announcement table spoken through SDL's disk driver, "送り" pressed three
+# times, the board following the table's step flags.
+#   run_e2e_tape.sh path/to/N47 [--wm]
+# Exits 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+n47=${1:?usage: run_e2e_tape.sh path/to/N47 [--wm]}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+bin=$(cd "$(dirname "$n47")" && pwd)
+source "$here/e2e_lib.sh"
+e2e_init "${2:-}"
+e2e_start_display
+
+# The program's copy finds its modules and the sample route beside it.
+cp "$n47" "$work/N47"
+cp "$bin/libn47_sound_engine.so" "$bin/libn47_speech.so" "$work/" || fail "modules missing in $bin"
+cp "$root/data/sample/1.hy3" "$root/data/sample/1tp.csv" "$work/"
+mix="$work/mix.raw"
+(
+    cd "$work" || exit 1
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
+    XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$mix" exec ./N47
+) >>"$work/n47.log" 2>&1 &
+n47_pid=$!
+
+panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
+board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear"
+sleep 0.5 # a window manager frames the panel after it appears
+read -r bx by _ _ < <(geometry "$board")
+read -r px py _ _ < <(geometry "$panel")
+
+twips_px() { echo $((($1 * 2 + 15) / 30)); }
+click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: the box's centre, in twips on the panel
+    local x y
+    x=$(twips_px $(($1 + $3 / 2)))
+    y=$(twips_px $(($2 + $4 / 2)))
+    xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 || fail "click at $x,$y"
+}
+key_box=("360 1755 450 405" "360 1335 450 390") # keypad 0, 1
+press_digit() { click_box ${key_box[$1]}; }
+press_route() { click_box 840 1755 450 390; }       # 系統
+press_section() { click_box 1320 1755 450 390; }    # 区間
+press_reset() { click_box 360 2190 1380 315; }      # Command1(1)
+press_tape_next() { click_box $((2085 + 660)) $((1260 + 270)) 540 450; } # cmdTapeNext in grpM_Tape
+
+lit_first() {
+    printf '%s%s' "$(printf '%*s' "$1" '' | tr ' ' 1)" "$(printf '%*s' $((126 - $1)) '' | tr ' ' 0)"
+}
+expect_cells() { # PATTERN SECONDS WHAT
+    local deadline=$((SECONDS + $2)) got
+    while :; do
+        got=$("${probe[@]}" cells "$bx" "$by") || fail "screenshot failed"
+        [ "$got" = "$1" ] && return 0
+        [ $SECONDS -ge $deadline ] && break
+        sleep 0.1
+    done
+    fail "$3: expected $1, saw $got"
+}
+expect_still() { # PATTERN WHAT
+    sleep 1
+    expect_cells "$1" 0 "$2"
+}
+loud_seconds() { # seconds of the mix so far that carry sound
+    python3 - "$mix" <<'PY'
+import array, sys
+a = array.array('f')
+with open(sys.argv[1], 'rb') as f:
+    data = f.read()
+a.frombytes(data[: len(data) // 8 * 8])
+print(f"{sum(1 for v in a[0::2] if abs(v) > 0.02) / 44100:.2f}")
+PY
+}
+
+step "route 1, section 1"
+click_box 1030 2040 10 10 2 # keypad in front
+press_route; press_digit 1; press_section; press_digit 1
+press_reset
+expect_cells "$(lit_first 1)" 10 "stop 1 after the lamp test"
+
+step "送り 1: the greeting, no step"
+press_tape_next
+expect_still "$(lit_first 1)" "after the first 送り"
+step "送り 2: the next stop announced, the board steps"
+press_tape_next
+expect_cells "$(lit_first 2)" 5 "after the second 送り"
+step "送り 3 by its key N"
+focus_window "$panel"
+xdotool key --clearmodifiers n || fail "key n"
+expect_cells "$(lit_first 3)" 5 "after the third 送り"
+
+# Three announcements were spoken into the mix.
+sleep 2
+heard=$(loud_seconds) || fail "no mix written"
+step "speech heard: ${heard} s"
+python3 -c "import sys; sys.exit(0 if float('$heard') > 1.0 else 1)" || fail "the announcements were not heard"
+
+step "closing"
+close_request "$panel" || fail "close request"
+question=$(find_window '^ルミナの終了確認$' 5) || fail "no close question"
+focus_window "$question"
+xdotool key --clearmodifiers y
+e2e_stop_n47
+[ "$n47_rc" -eq 0 ] || fail "exit code $n47_rc"
+echo "PASS"

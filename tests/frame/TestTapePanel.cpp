@@ -1,0 +1,191 @@
+// The tape group on the real panel: its states, buttons and keys, and the
+// voice's adjustment dialog remembering its values.
+#include "frame/Form1.h"
+#include "frame/SpeechDialog.h"
+#include "frame/TapePanel.h"
+#include "frame/frmCtl.h"
+#include "settings/SettingsStore.h"
+#include "sound/SpeechSettings.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+class FakeSpeech : public ISpeech {
+public:
+    explicit FakeSpeech(QStringList& log)
+        : log_(log)
+    {
+    }
+    void Speak(const QString& text) override { log_ << QStringLiteral("speak ") + text; }
+    void Stop() override { log_ << QStringLiteral("stop"); }
+    int Status() const override { return 1; }
+    void Adjust(const QString& title) override { log_ << QStringLiteral("adjust ") + title; }
+
+private:
+    QStringList& log_;
+};
+
+struct Fixture {
+    SettingsStore settings;
+    Form1 board;
+    frmCtl panel { settings, board };
+    mdlSndAPI sound { QStringLiteral("N47") };
+    QStringList log;
+    QTemporaryDir dir;
+    std::unique_ptr<TapePanel> tape;
+
+    // engine: a fake voice, or none.
+    explicit Fixture(bool engine)
+    {
+        TapePanel::Options o;
+        o.speechSettings = dir.filePath(QStringLiteral("speech.ini"));
+        o.speechFactory = [this, engine]() -> std::unique_ptr<ISpeech> {
+            if (!engine)
+                return nullptr;
+            return std::make_unique<FakeSpeech>(log);
+        };
+        tape = std::make_unique<TapePanel>(settings, sound, panel, o);
+        tape->step = [this](int i) { log << QStringLiteral("step %1").arg(i); };
+        settings.SetInt(Setting::Option2_3, -1); // sounds by the entries' flags (none here)
+        tape->Tape().TapeInit();
+        panel.Load(tape->Tape());
+    }
+    void LoadRoute()
+    {
+        QFile f(dir.filePath(QStringLiteral("7tp.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("one,0,0\r\ntwo,1,0\r\n");
+        f.close();
+        tape->Tape().TapeLoad(dir.path(), QStringLiteral("007"));
+    }
+};
+
+} // namespace
+
+class TestTapePanel : public QObject {
+    Q_OBJECT
+private slots:
+    void NoEngine();
+    void ButtonsAndKeys();
+    void AdjustDialogRemembersValues();
+};
+
+void TestTapePanel::NoEngine()
+{
+    Fixture f(false);
+    QCOMPARE(f.panel.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!f.panel.grpM_Tape->isEnabled());
+    f.LoadRoute();
+    QVERIFY(!f.panel.cmdTapeNext->isEnabled());
+    f.tape->Tape().SpeechLost(); // nothing to lose
+    QCOMPARE(f.panel.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+}
+
+void TestTapePanel::ButtonsAndKeys()
+{
+    Fixture f(true);
+    f.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.panel));
+    QCOMPARE(f.panel.grpM_Tape->title(), QStringLiteral("音合使用可"));
+    QVERIFY(f.panel.grpM_Tape->isEnabled());
+    for (QPushButton* b :
+        { f.panel.cmdTapeBack, f.panel.cmdTapeNext, f.panel.cmdTapeStop, f.panel.cmdTapeSet })
+        QVERIFY(!b->isEnabled());
+    QTest::keyClick(&f.panel, Qt::Key_N); // no table: the key does nothing
+    QCOMPARE(f.log, QStringList {});
+
+    f.LoadRoute();
+    QVERIFY(f.panel.cmdTapeNext->isEnabled());
+    // Each button's tooltip names its key.
+    const struct {
+        QPushButton* button;
+        Qt::Key key;
+        QString name;
+    } keys[] = { { f.panel.cmdTapeNext, Qt::Key_N, QStringLiteral("(N)") },
+        { f.panel.cmdTapeBack, Qt::Key_B, QStringLiteral("(B)") },
+        { f.panel.cmdTapeStop, Qt::Key_Escape, QStringLiteral("(Esc)") },
+        { f.panel.cmdTapeSet, Qt::Key_A, QStringLiteral("(A)") } };
+    for (const auto& k : keys)
+        QVERIFY2(k.button->toolTip().contains(k.name), qPrintable(k.button->toolTip()));
+
+    f.panel.cmdTapeNext->click();
+    QTest::keyClick(&f.panel, Qt::Key_N);
+    QTest::keyClick(&f.panel, Qt::Key_B);
+    QTest::keyClick(&f.panel, Qt::Key_Escape);
+    QTest::keyClick(&f.panel, Qt::Key_A);
+    QCOMPARE(f.log,
+        (QStringList { QStringLiteral("stop"), QStringLiteral("speak one"), QStringLiteral("stop"),
+            QStringLiteral("speak two"), QStringLiteral("step 1"), QStringLiteral("stop"),
+            QStringLiteral("speak one"), QStringLiteral("stop"), QStringLiteral("adjust 音声の調節") }));
+
+    // The display clear takes the group out of reach; its keys with it.
+    f.log.clear();
+    f.panel.SetTapeGroupEnabled(false);
+    QTest::keyClick(&f.panel, Qt::Key_N);
+    QCOMPARE(f.log, QStringList {});
+}
+
+void TestTapePanel::AdjustDialogRemembersValues()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("speech.ini"));
+    const auto run = [&](const std::function<void(SpeechDialog&)>& answer) {
+        SettingsStore settings;
+        Form1 board;
+        frmCtl panel(settings, board);
+        mdlSndAPI sound(QStringLiteral("N47"));
+        TapePanel::Options o;
+        o.speechSettings = ini;
+        TapePanel tape(settings, sound, panel, o);
+        tape.Tape().TapeInit();
+        if (!tape.Tape().SpeechAvailable())
+            QSKIP("no speech engine installed");
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SpeechDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("音声の調節"));
+            QCOMPARE(dialog->parentWidget(), &panel);
+            seen = true;
+            answer(*dialog);
+        });
+        tape.Tape().TapeAdjust();
+        QVERIFY(seen);
+    };
+    run([](SpeechDialog& d) {
+        QCOMPARE(d.rate->value(), SpeechParams {}.rate);
+        d.rate->setValue(240);
+        d.pitch->setValue(70);
+        d.tryButton->click(); // speaks the line with these values
+        d.ok->click();
+    });
+    QCOMPARE(SpeechSettings::Load(ini).rate, 240);
+    run([](SpeechDialog& d) {
+        QCOMPARE(d.rate->value(), 240); // remembered across runs
+        QCOMPARE(d.pitch->value(), 70);
+        d.volume->setValue(10);
+        d.cancel->click();
+    });
+    QCOMPARE(SpeechSettings::Load(ini).volume, SpeechParams {}.volume);
+
+    // A damaged file gives the defaults, or values held in range.
+    QFile damaged(ini);
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("[voice]\nrate=fast\npitch=999\nvolume=-5\n");
+    damaged.close();
+    const SpeechParams p = SpeechSettings::Load(ini);
+    QCOMPARE(p.rate, SpeechParams {}.rate);
+    QCOMPARE(p.pitch, 100);
+    QCOMPARE(p.volume, 0);
+}
+
+QTEST_MAIN(TestTapePanel)
+#include "TestTapePanel.moc"

@@ -1,0 +1,428 @@
+// The GTFS-JP importer: its CSV reader, fare rules, and the routes it makes
+// from the real feeds.
+#include "GtfsCsv.h"
+#include "GtfsFeed.h"
+#include "GtfsImport.h"
+#include "fare/FareFileWriter.h"
+#include "platform/Cp932.h"
+#include "sound/TapeTable.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+QString Feed(const char* name)
+{
+    return QDir(QStringLiteral(N47_GTFS_FEEDS)).filePath(QString::fromUtf8(name));
+}
+
+// A small feed made of text: one route R, trip T over the given stops
+// ("id:name:zone:parent" each), fare files as given.
+GtfsFeedReader::Files Small(const QStringList& stops, const QByteArray& attributes = {},
+    const QByteArray& rules = {}, const QByteArray& translations = {})
+{
+    QByteArray stopsTxt = "stop_id,stop_name,zone_id,parent_station\n";
+    QByteArray times = "trip_id,stop_id,stop_sequence\n";
+    int seq = 10;
+    for (const QString& s : stops) {
+        const QStringList f = s.split(u':');
+        stopsTxt += (f.value(0) + u',' + f.value(1) + u',' + f.value(2) + u',' + f.value(3) + u'\n').toUtf8();
+        if (f.value(4) != u"station")
+            times += (QStringLiteral("T,") + f.value(0) + u',' + QString::number(seq--) + u'\n').toUtf8();
+    }
+    GtfsFeedReader::Files files {
+        { QStringLiteral("routes.txt"), "route_id,route_long_name\nR,Test\n" },
+        { QStringLiteral("trips.txt"), "route_id,trip_id,trip_headsign\nR,T,End\n" },
+        { QStringLiteral("stops.txt"), stopsTxt },
+        { QStringLiteral("stop_times.txt"), times },
+    };
+    if (!attributes.isEmpty())
+        files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\n" + attributes;
+    if (!rules.isEmpty())
+        files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\n" + rules;
+    if (!translations.isEmpty())
+        files[QStringLiteral("translations.txt")] = "trans_id,lang,translation\n" + translations;
+    return files;
+}
+
+// Stop sequence numbers count down in Small(), so the trip runs in reverse
+// order of the list: the stops are listed last stop first.
+QStringList Stops(int n)
+{
+    QStringList s;
+    for (int i = n; i >= 1; --i)
+        s << QStringLiteral("s%1:Stop %1").arg(i);
+    return s;
+}
+
+// Fares of one record, tickets 1 .. count.
+QList<int> Fares(const FareRecord& r, int count)
+{
+    QList<int> v;
+    for (int k = 1; k <= count; ++k)
+        v << r.Values[static_cast<size_t>(k)];
+    return v;
+}
+
+// Rows written as "f|f;f|f".
+QList<QStringList> Rows(const char* text)
+{
+    QList<QStringList> rows;
+    for (const QString& row : QString::fromUtf8(text).split(u';'))
+        rows << row.split(u'|');
+    return rows;
+}
+
+} // namespace
+
+class TestGtfsImport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void csv_data();
+    void csv();
+    void feeds_data();
+    void feeds();
+    void handCheckedFares();
+    void flatFares();
+    void platformsTakeTheirStationsName();
+    void fareRules_data();
+    void fareRules();
+    void refusals_data();
+    void refusals();
+    void gapsAreCountedAndReplaced();
+    void announcements();
+};
+
+void TestGtfsImport::initTestCase()
+{
+    if (!QFile::exists(Feed("gtfs.1034.uenomura_com.zip")))
+        QSKIP("the GTFS-JP feeds are not there (set N47_GTFS_FEEDS)");
+}
+
+void TestGtfsImport::csv_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("error");
+    const QStringList ab { QStringLiteral("a"), QStringLiteral("b") };
+    QTest::newRow("bom, crlf") << QByteArray("\xEF\xBB\xBF"
+                                             "a,b\r\n1,2\r\n")
+                               << ab << Rows("1|2") << QString();
+    QTest::newRow("cr only, no last break")
+        << QByteArray("a,b\r1,2\r3,4") << ab << Rows("1|2;3|4") << QString();
+    QTest::newRow("quoted comma, quote, break") << QByteArray("a,b\n\"x,y\",\"say \"\"hi\"\"\r\nnow\"\n")
+                                                << ab << Rows("x,y|say \"hi\"\r\nnow") << QString();
+    QTest::newRow("short row padded, empty lines skipped")
+        << QByteArray("a,b\n\n1\n\n") << ab << Rows("1|") << QString();
+    QTest::newRow("empty last field") << QByteArray("a,b\n1,\n") << ab << Rows("1|") << QString();
+    QTest::newRow("japanese") << QByteArray("a,b\n前橋駅,まえばしえき\n") << ab << Rows("前橋駅|まえばしえき")
+                              << QString();
+    QTest::newRow("unclosed quote") << QByteArray("a,b\n1,2\n3,\"open\n4\n") << QStringList()
+                                    << QList<QStringList>()
+                                    << QStringLiteral("line 3: a quoted field is not closed");
+    QTest::newRow("not utf-8") << QByteArray("a,b\n\x89\x77,1\n") << QStringList() << QList<QStringList>()
+                               << QStringLiteral("line 1: the file is not valid UTF-8");
+}
+
+void TestGtfsImport::csv()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, header);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, error);
+    const CsvTable t = GtfsCsv::Parse(bytes);
+    QCOMPARE(t.error, error);
+    if (!error.isEmpty())
+        return;
+    QCOMPARE(t.header, header);
+    QCOMPARE(QList<QStringList>(t.rows.begin(), t.rows.end()), rows);
+}
+
+void TestGtfsImport::feeds_data()
+{
+    QTest::addColumn<QString>("zip");
+    QTest::addColumn<int>("routes");
+    QTest::addColumn<int>("patterns");
+    QTest::addColumn<QString>("trip");
+    QTest::addColumn<int>("stops");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("sharing");
+    QTest::newRow("uenomura") << Feed("gtfs.1034.uenomura_com.zip") << 2 << 2
+                              << QStringLiteral("T0829AGC8000020103667P000005") << 7
+                              << QStringLiteral("富岡総合病院") << QStringLiteral("上野村ふれあい館") << 4;
+    QTest::newRow("takayama") << Feed("gtfs.1040.gunma_takayamamura_com.zip") << 6 << 6
+                              << QStringLiteral("T0829AGC3000020104281P000007") << 36
+                              << QStringLiteral("中山本宿") << QStringLiteral("日赤病院") << 1;
+    QTest::newRow("joshin") << Feed("gtfs.1013.joshin_bus.zip") << 11 << 11
+                            << QStringLiteral("T0530AGC5070001007099P000002") << 39
+                            << QStringLiteral("高崎駅") << QStringLiteral("前橋駅") << 9;
+    QTest::newRow("toyama, a loop") << Feed("city-toyama-kureha-gtfs.zip") << 7 << 7
+                                    << QStringLiteral("1_2+月～土+2") << 38 << QStringLiteral("呉羽駅")
+                                    << QStringLiteral("呉羽駅") << 9;
+}
+
+void TestGtfsImport::feeds()
+{
+    QFETCH(QString, zip);
+    QFETCH(int, routes);
+    QFETCH(int, patterns);
+    QFETCH(QString, trip);
+    QFETCH(int, stops);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, sharing);
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(zip);
+    QVERIFY2(feed.ok(), qPrintable(feed.error().message));
+    QCOMPARE(static_cast<int>(feed.value().routes.size()), routes);
+    const std::vector<StopPattern> all = GtfsImport::Patterns(feed.value());
+    QCOMPARE(static_cast<int>(all.size()), patterns);
+    int trips = 0;
+    for (const StopPattern& p : all) {
+        trips += static_cast<int>(p.tripIds.size());
+        if (p.tripIds.first() == trip)
+            QCOMPARE(static_cast<int>(p.tripIds.size()), sharing);
+    }
+    QCOMPARE(trips, static_cast<int>(feed.value().trips.size()));
+
+    const RouteImport r = GtfsImport::Import(feed.value(), trip);
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(static_cast<int>(r.records.size()), stops);
+    QCOMPARE(r.records.front().StopName, first);
+    QCOMPARE(r.records.back().StopName, last);
+    QCOMPARE(r.missingFares, 0);
+    QVERIFY(r.replacedNames.isEmpty());
+    for (size_t i = 0; i < r.records.size(); ++i) {
+        QCOMPARE(r.records[i].TicketNo, static_cast<qint16>(i + 1));
+        if (i + 1 < r.records.size())
+            QVERIFY(r.records[i].Values[i + 1] > 0); // the ticket just issued shows a fare
+        if (i + 2 <= 126)
+            QCOMPARE(r.records[i].Values[i + 2], qint16(0)); // the next ticket is not issued yet
+    }
+}
+
+void TestGtfsImport::handCheckedFares()
+{
+    // Checked by hand against fare_rules.txt (stop pairs of the parent stations):
+    // ふれあい館-下仁田厚生病院 400, -下仁田駅 500, -道の駅 650, -富岡高校 680, -富岡小 760, -総合病院 840
+    // ...
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(Feed("gtfs.1034.uenomura_com.zip"));
+    QVERIFY(feed.ok());
+    const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("T0829AGC8000020103667P000001"));
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    const QList<QList<int>> want {
+        { 400, 0, 0, 0, 0, 0, 0, 0 },
+        { 400, 100, 0, 0, 0, 0, 0, 0 },
+        { 500, 100, 150, 0, 0, 0, 0, 0 },
+        { 650, 250, 150, 200, 0, 0, 0, 0 },
+        { 680, 360, 310, 200, 100, 0, 0, 0 },
+        { 760, 440, 400, 300, 100, 100, 0, 0 },
+        { 840, 520, 490, 400, 200, 100, 0, 0 },
+    };
+    const QStringList names { QStringLiteral("上野村ふれあい館"), QStringLiteral("下仁田厚生病院前"),
+        QStringLiteral("上信電鉄下仁田駅前"), QStringLiteral("道の駅しもにた"), QStringLiteral("富岡高校前"),
+        QStringLiteral("富岡小学校前"), QStringLiteral("富岡総合病院") };
+    QCOMPARE(static_cast<int>(r.records.size()), 7);
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(r.records[static_cast<size_t>(i)].StopName, names.at(i));
+        QCOMPARE(Fares(r.records[static_cast<size_t>(i)], 8), want.at(i));
+    }
+    // The fare table is one the program reads back unchanged.
+    QVERIFY(FareFileWriter::Problem(r.records).isEmpty());
+}
+
+void TestGtfsImport::flatFares()
+{
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(Feed("city-toyama-kureha-gtfs.zip"));
+    QVERIFY(feed.ok());
+    const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("1_1+月～土+1"));
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(static_cast<int>(r.records.size()), 36);
+    for (size_t i = 0; i < r.records.size(); ++i)
+        for (size_t k = 1; k <= 126; ++k)
+            QCOMPARE(r.records[i].Values[k], qint16(k <= i + 1 ? 100 : 0));
+}
+
+void TestGtfsImport::platformsTakeTheirStationsName()
+{
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(Feed("gtfs.1013.joshin_bus.zip"));
+    QVERIFY(feed.ok());
+    // The platform's own name is 前橋駅（５番のりば）.
+    QCOMPARE(feed.value().stops.value(QStringLiteral("S00001AGC5070001007099H001")).name,
+        QStringLiteral("前橋駅（５番のりば）"));
+    const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("T0530AGC5070001007099P000002"));
+    QVERIFY(r.Ok());
+    QCOMPARE(r.records.back().StopName, QStringLiteral("前橋駅"));
+    for (const FareRecord& rec : r.records)
+        QVERIFY2(!rec.StopName.contains(QStringLiteral("のりば")), qPrintable(rec.StopName));
+    QCOMPARE(r.tape.back().text, QStringLiteral("次は、終点、まえばしえきです。"));
+}
+
+void TestGtfsImport::fareRules_data()
+{
+    // Stops (last first): b on platform pb under station B (zone Zb), a with zone Za.
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<int>("fare"); // a to b, -1 none
+    QTest::newRow("by zone") << QByteArray("f1,R,Za,Zb\n") << 110;
+    QTest::newRow("by stop") << QByteArray("f1,R,a,pb\n") << 110;
+    QTest::newRow("by parent station") << QByteArray("f1,R,a,B\n") << 110;
+    QTest::newRow("route before general") << QByteArray("f2,,Za,Zb\nf1,R,Za,Zb\n") << 110;
+    QTest::newRow("general when the route has none") << QByteArray("f2,,Za,Zb\nf1,Other,Za,Zb\n") << 220;
+    QTest::newRow("pair before flat route fare") << QByteArray("f3,R,,\nf1,R,Za,Zb\n") << 110;
+    QTest::newRow("flat route fare") << QByteArray("f3,R,,\n") << 330;
+    QTest::newRow("origin only") << QByteArray("f4,R,Za,\n") << 440;
+    QTest::newRow("lowest of two matches") << QByteArray("f2,R,Za,Zb\nf1,R,a,B\n") << 110;
+    QTest::newRow("other direction only") << QByteArray("f1,R,Zb,Za\n") << -1;
+    QTest::newRow("no rule") << QByteArray("f1,Other,,\n") << -1;
+}
+
+void TestGtfsImport::fareRules()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(int, fare);
+    const QStringList stops { QStringLiteral("pb:B 1番:Zb:B"), QStringLiteral("B:B::::station"),
+        QStringLiteral("a:A:Za") };
+    const IoResult<GtfsFeed> feed
+        = GtfsFeedReader::Parse(Small(stops, "f1,110\nf2,220\nf3,330\nf4,440\n", rules));
+    QVERIFY2(feed.ok(), qPrintable(feed.error().message));
+    QCOMPARE(GtfsImport::Fare(feed.value(), QStringLiteral("R"), QStringLiteral("a"), QStringLiteral("pb")),
+        double(fare));
+}
+
+void TestGtfsImport::refusals_data()
+{
+    QTest::addColumn<QVariant>("files"); // GtfsFeedReader::Files
+    QTest::addColumn<QString>("trip");
+    QTest::addColumn<QString>("error");
+    auto row = [](const char* name, const GtfsFeedReader::Files& f, const QString& trip,
+                   const QString& error) { QTest::newRow(name) << QVariant::fromValue(f) << trip << error; };
+    const QString t = QStringLiteral("T");
+    GtfsFeedReader::Files noStops = Small(Stops(3));
+    noStops.erase(QStringLiteral("stops.txt"));
+    row("no stops.txt", noStops, t, QStringLiteral("the feed has no stops.txt"));
+    GtfsFeedReader::Files noColumn = Small(Stops(3));
+    noColumn[QStringLiteral("stop_times.txt")] = "trip_id,stop_id\nT,s1\n";
+    row("no stop_sequence", noColumn, t, QStringLiteral("stop_times.txt has no column stop_sequence"));
+    GtfsFeedReader::Files badSeq = Small(Stops(3));
+    badSeq[QStringLiteral("stop_times.txt")] += "T,s1,first\n";
+    row("stop_sequence not a number", badSeq, t,
+        QStringLiteral("stop_times.txt: line 5: stop_sequence \"first\" is not a number"));
+    row("price not a number", Small(Stops(3), "f1,cheap\n", "f1,R,,\n"), t,
+        QStringLiteral("fare_attributes.txt: line 2: price \"cheap\" is not a number"));
+    GtfsFeedReader::Files brokenQuote = Small(Stops(3));
+    brokenQuote[QStringLiteral("routes.txt")] = "route_id,route_long_name\nR,\"Test\n";
+    row("unclosed quote", brokenQuote, t, QStringLiteral("routes.txt: line 2: a quoted field is not closed"));
+    row("unknown trip", Small(Stops(3)), QStringLiteral("X"), QStringLiteral("the feed has no trip \"X\""));
+    row("one stop", Small(Stops(1)), t,
+        QStringLiteral("trip \"T\" calls at 1 stops; a fare table needs at least two"));
+    row("302 stops", Small(Stops(302)), t,
+        QStringLiteral("trip \"T\" calls at 302 stops; a fare table holds at most 301"));
+    row("fare over 32767", Small(Stops(3), "f1,100\nf2,32768\n", "f1,R,,\nf2,R,s1,s3\n"), t,
+        QStringLiteral("the fare from stop 1 \"Stop 1\" to stop 3 \"Stop 3\" is 32768; a fare file holds at "
+                       "most 32767"));
+}
+
+void TestGtfsImport::refusals()
+{
+    QFETCH(QVariant, files);
+    QFETCH(QString, trip);
+    QFETCH(QString, error);
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Parse(files.value<GtfsFeedReader::Files>());
+    if (!feed.ok()) {
+        QCOMPARE(feed.error().message, error);
+        return;
+    }
+    const RouteImport r = GtfsImport::Import(feed.value(), trip);
+    QCOMPARE(r.error, error);
+    QVERIFY(r.records.empty());
+}
+
+void TestGtfsImport::gapsAreCountedAndReplaced()
+{
+    // 301 stops fit; one pair lacks a fare; a name holds a character code page 932 lacks.
+    QStringList stops = Stops(301);
+    stops.last() = QStringLiteral("s1:Caf\u00e9 \u2603");
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Parse(
+        Small(stops, "f1,150\nf2,0\n", "f1,R,,\nf2,R,s1,s1\n", "Stop 2,ja-Hrkt,すとっぷに\n"));
+    QVERIFY(feed.ok());
+    const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("T"));
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(static_cast<int>(r.records.size()), 301);
+    QCOMPARE(r.missingFares, 0);
+    QCOMPARE(r.records[0].Values[1], qint16(0)); // its own s1-s1 rule: 0, not the fare to the next stop
+    QCOMPARE(r.records[300].Values[126], qint16(150));
+    QCOMPARE(r.records[300].Values[127], qint16(0)); // tickets past the board's cells carry no fare
+    QCOMPARE(r.records[300].TicketNo, qint16(301));
+    QCOMPARE(r.replacedNames, QStringList { QStringLiteral("Caf? ?") });
+    QCOMPARE(r.records[0].StopName, QStringLiteral("Caf? ?"));
+    QVERIFY(FareFileWriter::Problem(r.records).isEmpty());
+    QCOMPARE(r.missingReadings.size(), 300); // all but Stop 2
+    QVERIFY(!r.missingReadings.contains(QStringLiteral("Stop 2")));
+
+    // Without a flat fare, the pairs with no rule are counted and written as 0.
+    const IoResult<GtfsFeed> sparse
+        = GtfsFeedReader::Parse(Small(Stops(4), "f1,150\n", "f1,R,s1,s2\nf1,R,s1,s4\nf1,R,s3,s4\n"));
+    QVERIFY(sparse.ok());
+    const RouteImport s = GtfsImport::Import(sparse.value(), QStringLiteral("T"));
+    QVERIFY(s.Ok());
+    // Pairs: 1-2 yes, 1-3 no, 2-3 no, 1-4 yes, 2-4 no, 3-4 yes.
+    QCOMPARE(s.missingFares, 3);
+    QCOMPARE(Fares(s.records[2], 4), (QList<int> { 0, 0, 150, 0 })); // ticket 3 at stop 3: the fare to stop 4
+    QCOMPARE(Fares(s.records[3], 4), (QList<int> { 150, 0, 150, 0 }));
+}
+
+void TestGtfsImport::announcements()
+{
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Parse(
+        Small(Stops(3), {}, {}, "Stop 1,ja-Hrkt,いち\nStop 3,ja-Hrkt,さん\nEnd,ja-Hrkt,おわりいき\n"));
+    QVERIFY(feed.ok());
+    const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("T"));
+    QVERIFY(r.Ok());
+    QCOMPARE(r.missingReadings, QStringList { QStringLiteral("Stop 2") });
+    QCOMPARE(r.missingFares, 3); // no fares at all
+    const QByteArray want = Cp932::Encode(QStringLiteral("\"このバスは、おわりいきです。\",0,0\r\n"
+                                                         "\"次は、Stop 2です。\",1,0\r\n"
+                                                         "\"次は、終点、さんです。\",1,0\r\n"));
+    QCOMPARE(GtfsImport::TapeBytes(r.tape), want);
+    // One step per stop after the first: the tape takes the board from the first stop to the last.
+    int steps = 0;
+    for (const TapeLine& l : r.tape)
+        steps += l.stepFlag == 1;
+    QCOMPARE(steps, static_cast<int>(r.records.size()) - 1);
+
+    // The newer layout of translations.txt, keyed by field_value.
+    GtfsFeedReader::Files newer = Small(Stops(2));
+    newer[QStringLiteral("translations.txt")]
+        = "table_name,field_name,language,translation,record_id,record_sub_id,field_value\r\n"
+          "stops,stop_name,ja-Hrkt,にばん,,,Stop 2\r\nstops,stop_name,en,Number two,,,Stop 2\r\n";
+    const IoResult<GtfsFeed> nf = GtfsFeedReader::Parse(newer);
+    QVERIFY(nf.ok());
+    const RouteImport n = GtfsImport::Import(nf.value(), QStringLiteral("T"));
+    QVERIFY(n.Ok());
+    QCOMPARE(n.tape.back().text, QStringLiteral("次は、終点、にばんです。"));
+
+    // The program's own reader takes the table as written, readings and all.
+    const IoResult<GtfsFeed> real = GtfsFeedReader::Open(Feed("gtfs.1034.uenomura_com.zip"));
+    QVERIFY(real.ok());
+    const RouteImport u = GtfsImport::Import(real.value(), QStringLiteral("T0829AGC8000020103667P000005"));
+    QVERIFY(u.Ok());
+    const TapeTable table = TapeFile::Parse(GtfsImport::TapeBytes(u.tape));
+    QVERIFY(table.Ok());
+    QCOMPARE(table.entries.size(), u.tape.size());
+    QCOMPARE(
+        table.entries.front().SpeechText, QStringLiteral("このバスは、うえのむらふれあいかんいきです。"));
+    QCOMPARE(table.entries.back().SpeechText, QStringLiteral("次は、終点、うえのむらふれあいかんです。"));
+    for (size_t i = 0; i < table.entries.size(); ++i) {
+        QCOMPARE(table.entries[i].SpeechText, u.tape[i].text);
+        QCOMPARE(int(table.entries[i].StepFlag), i == 0 ? 0 : 1);
+        QCOMPARE(int(table.entries[i].SoundFlag), 0);
+    }
+}
+
+Q_DECLARE_METATYPE(GtfsFeedReader::Files)
+
+QTEST_GUILESS_MAIN(TestGtfsImport)
+#include "TestGtfsImport.moc"

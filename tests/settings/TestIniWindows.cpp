@@ -1,0 +1,209 @@
+// The settings file on the real board and panel: every field of every block
+// changed, saved, loaded into a fresh set of windows and read back.
+#include "IniFixtures.h"
+#include "controls/widgets/ChimeiCtl_B.h"
+#include "controls/widgets/M_Degit.h"
+#include "frame/AppFrame.h"
+#include "frame/Form1.h"
+#include "frame/SettingsTargets.h"
+#include "frame/frmCtl.h"
+#include "platform/widgets/ControlWidgets.h"
+#include "settings/mdlIniIo.h"
+#include "settings/widgets/frmOption.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QDate FixedDay()
+{
+    return QDate(2026, 1, 5);
+}
+
+struct WindowSet {
+    SettingsStore store { FixedDay };
+    Form1 board;
+    frmCtl panel { store, board };
+    SettingsTargets targets { board, panel };
+    int setProps = 0;
+    WindowSet()
+    {
+        panel.Load(NoAnnouncements());
+        targets.setProp = [this] { ++setProps; };
+    }
+    mdlIniIo File(const QString& path) { return mdlIniIo(store, targets, path); }
+};
+
+DegitCellInfo CellValues(int k, int keta)
+{
+    // Non-zero and inside the cell's ranges.
+    return DegitCellInfo { static_cast<int16_t>(keta > 1 ? 1 + k % (keta - 1) : 0),
+        static_cast<int16_t>(1 + k % 3), static_cast<int16_t>(1 + k % keta) };
+}
+
+} // namespace
+
+class TestIniWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void wholeProgramRoundTrip();
+    void firstRunComesBackAsLeft();
+};
+
+void TestIniWindows::roundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("N47.in4"));
+    const CtrlDataInfo panelState { 0, 2000, 3000, 1, 1, -4500, 6000 };
+    {
+        WindowSet a;
+        IniFixtures::ChangeEverything(a.store);
+        for (int k = 1; k <= 126; ++k) {
+            M_Degit* cell = a.board.Degit[static_cast<size_t>(k)];
+            const DegitCellInfo v = CellValues(k, cell->Keta());
+            cell->SetShift(v.Shift);
+            cell->SetZeroMode(v.ZeroMode);
+            cell->SetFillZero(v.FillZero);
+            cell->SetValue(k);
+        }
+        a.panel.SetCtrlDataInfo(panelState);
+        a.board.SetFormInfo(FormInfo { -300, 1200 });
+        QVERIFY(a.File(path).SaveIni());
+    }
+
+    WindowSet b;
+    b.panel.Option4_Click(2); // the lit backlight is re-applied with the loaded colours
+    b.File(path).LoadIni();
+    WindowSet reference;
+    IniFixtures::ChangeEverything(reference.store);
+    for (const SettingDef& d : SettingsStore::Definitions())
+        QVERIFY2(b.store.Value(d.key) == reference.store.Value(d.key), qPrintable(d.name));
+    QCOMPARE(b.store.CustColors(), reference.store.CustColors());
+
+    const quint32 back = static_cast<quint32>(b.store.Int(Setting::Command8_0));
+    const quint32 base = static_cast<quint32>(b.store.Int(Setting::Command8_1));
+    const quint32 lit = static_cast<quint32>(b.store.Int(Setting::Command8_2));
+    for (int k = 1; k <= 126; ++k) {
+        const M_Degit* cell = b.board.Degit[static_cast<size_t>(k)];
+        const DegitCellInfo v = CellValues(k, cell->Keta());
+        QCOMPARE(cell->Shift(), v.Shift);
+        QCOMPARE(cell->ZeroMode(), v.ZeroMode);
+        QCOMPARE(cell->FillZero(), v.FillZero);
+        QCOMPARE(cell->BackColor(), back);
+        QCOMPARE(cell->BaseForeColor(), base);
+        QCOMPARE(cell->DegitForeColor(), lit);
+        QCOMPARE(cell->Value(), QVariant(QStringLiteral(" ")));
+    }
+    for (const M_Degit* clock : b.board.TimeDegit) {
+        QCOMPARE(clock->BackColor(), back);
+        QCOMPARE(clock->BaseForeColor(), base);
+        QCOMPARE(clock->DegitForeColor(), lit);
+    }
+    QCOMPARE(b.board.ChimeiCtl->BackColor(), static_cast<quint32>(b.store.Int(Setting::Command9_0)));
+    QCOMPARE(b.board.ChimeiCtl->ForeColor(), static_cast<quint32>(b.store.Int(Setting::Command9_1)));
+    QCOMPARE(b.panel.GetCtrlDataInfo(), panelState);
+    QCOMPARE(b.panel.FrontFrame(), 1); // the digit lists were sent to the back
+    QCOMPARE(b.panel.width(), (frmCtl::kOpenWidthTwips - frmCtl::kBorderTwips) / 15);
+    QVERIFY(b.panel.Check2->isChecked());
+    QCOMPARE(b.board.GetFormInfo(), (FormInfo { -300, 1200 }));
+    QCOMPARE(b.board.lblSeiriNum[1]->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF,
+        qRgb(static_cast<int>(b.store.Int(Setting::Command5_2) & 0xFF),
+            static_cast<int>((b.store.Int(Setting::Command5_2) >> 8) & 0xFF),
+            static_cast<int>((b.store.Int(Setting::Command5_2) >> 16) & 0xFF))
+            & 0xFFFFFF);
+    QCOMPARE(b.setProps, 1);
+
+    // Saved again from the loaded windows: the same bytes.
+    const QString again = dir.filePath(QStringLiteral("again.in4"));
+    QVERIFY(b.File(again).SaveIni());
+    QFile first(path), second(again);
+    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    QCOMPARE(second.readAll(), first.readAll());
+}
+
+// The whole program, twice: what the first run holds at exit shows in the
+// second run's options dialog, its preview cell, the board and the panel.
+void TestIniWindows::wholeProgramRoundTrip()
+{
+    QTemporaryDir dir;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    const CtrlDataInfo panelState { 0, 1500, 2500, 1, 1, 1500, 3000 };
+    {
+        AppFrame first(options);
+        first.quit = [] {};
+        first.StartUp();
+        IniFixtures::ChangeEverything(first.Settings());
+        first.Panel().SetCtrlDataInfo(panelState);
+        first.Board().SetFormInfo(FormInfo { 450, 600 });
+        first.ShutDown();
+    }
+    AppFrame second(options);
+    second.quit = [] {};
+    second.StartUp();
+    SettingsStore expected(FixedDay);
+    IniFixtures::ChangeEverything(expected);
+    const frmOption& dialog = *second.OptionDialog();
+    int shown = 0;
+    for (const SettingDef& d : SettingsStore::Definitions()) {
+        QVERIFY2(second.Settings().Value(d.key) == expected.Value(d.key), qPrintable(d.name));
+        QWidget* w = dialog.Controls()(d.name);
+        if (!w)
+            continue;
+        ++shown;
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            QCOMPARE(edit->text(), expected.Text(d.key));
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            QCOMPARE(label->text(), expected.Text(d.key));
+        else if (auto* radio = qobject_cast<QRadioButton*>(w))
+            QVERIFY2(radio->isChecked() == expected.Selected(d.key), qPrintable(d.name));
+        else if (auto* check = qobject_cast<QCheckBox*>(w))
+            QVERIFY2((check->checkState() == Qt::Checked) == expected.Checked(d.key), qPrintable(d.name));
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            QVERIFY2(combo->currentIndex() == expected.Int(d.key), qPrintable(d.name));
+        else if (auto* colour = qobject_cast<ColourButton*>(w))
+            QCOMPARE(colour->Colour(), static_cast<quint32>(expected.Int(d.key)));
+        else
+            --shown;
+    }
+    QCOMPARE(shown, kSettingCount);
+    QCOMPARE(dialog.Preview()->BackColor(), static_cast<quint32>(expected.Int(Setting::Command8_0)));
+    QCOMPARE(dialog.Preview()->DegitForeColor(), static_cast<quint32>(expected.Int(Setting::Command8_2)));
+    QCOMPARE(second.Settings().CustColors(), expected.CustColors());
+    QCOMPARE(second.Panel().GetCtrlDataInfo(), panelState);
+    QCOMPARE(second.Board().GetFormInfo(), (FormInfo { 450, 600 }));
+    // SetProp ran: the labels are hidden as Check1 now says.
+    QCOMPARE(second.Board().lblSeiriNum[1]->isVisible(), expected.Checked(Setting::Check1));
+}
+
+// The whole program, twice: an untouched first run comes back with the digit
+// lists in front, where it started.
+void TestIniWindows::firstRunComesBackAsLeft()
+{
+    QTemporaryDir dir;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    {
+        AppFrame first(options);
+        first.quit = [] {};
+        first.StartUp();
+        QCOMPARE(first.Panel().FrontFrame(), 0);
+        first.ShutDown();
+    }
+    QVERIFY(QFileInfo::exists(options.settingsFile));
+    AppFrame second(options);
+    second.quit = [] {};
+    second.StartUp();
+    QCOMPARE(second.Panel().FrontFrame(), 0);
+    QCOMPARE(second.Panel().InputFrame(), qint16(1));
+}
+
+QTEST_MAIN(TestIniWindows)
+#include "TestIniWindows.moc"

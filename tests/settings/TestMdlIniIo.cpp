@@ -1,0 +1,523 @@
+// The settings file without windows: its bytes, its place, broken files and
+// failed saves, against a recording fake of the windows.
+#include "IniFixtures.h"
+#include "platform/Cp932.h"
+#include "settings/mdlIniIo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDate FixedDay()
+{
+    return QDate(2026, 1, 5);
+}
+
+// Records what the file code does to the windows.
+class FakeTargets : public ISettingsTargets {
+public:
+    std::array<DegitCellInfo, 127> cells {};
+    std::array<std::array<quint32, 3>, 127> cellColours {};
+    std::array<bool, 127> blanked {};
+    std::array<quint32, 3> clock {};
+    std::array<quint32, 2> scroller {};
+    CtrlDataInfo ctrl;
+    FormInfo form;
+    QStringList calls;
+    QStringList errors;
+    SettingsStore* store = nullptr;
+    QVariant seenAtOptionInfo; // Text2(0) and Check1 once block A is filled
+
+    FakeTargets()
+    {
+        ctrl.PanelLeft = 13815;
+        ctrl.PanelTop = 12765;
+    }
+    DegitCellInfo GetCell(int k) const override
+    {
+        const_cast<FakeTargets*>(this)->Note(QStringLiteral("GetCell"));
+        return cells[static_cast<size_t>(k)];
+    }
+    void SetCell(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit) override
+    {
+        Note(QStringLiteral("SetCell"));
+        cells[static_cast<size_t>(k)] = info;
+        cellColours[static_cast<size_t>(k)] = { back, base, lit };
+        blanked[static_cast<size_t>(k)] = true;
+    }
+    void SetClockColors(quint32 back, quint32 base, quint32 lit) override
+    {
+        calls << QStringLiteral("SetClockColors");
+        clock = { back, base, lit };
+    }
+    void SetScrollerColors(quint32 back, quint32 fore) override
+    {
+        calls << QStringLiteral("SetScrollerColors");
+        scroller = { back, fore };
+    }
+    void SetOptionInfo(const std::function<void(char block)>& fillBlock) override
+    {
+        calls << QStringLiteral("SetOptionInfo");
+        for (char block : { 'A', 'B', 'C', 'D', 'E', 'F' }) {
+            fillBlock(block);
+            // Each block lands whole, and only it.
+            if (store && block == 'A')
+                seenAtOptionInfo
+                    = QVariantList { store->Value(Setting::Text2_0), store->Value(Setting::Check1) };
+        }
+    }
+    CtrlDataInfo GetCtrlDataInfo() const override
+    {
+        const_cast<FakeTargets*>(this)->calls << QStringLiteral("GetCtrlDataInfo");
+        return ctrl;
+    }
+    void SetCtrlDataInfo(const CtrlDataInfo& info) override
+    {
+        calls << QStringLiteral("SetCtrlDataInfo");
+        ctrl = info;
+    }
+    FormInfo GetFormInfo() const override
+    {
+        const_cast<FakeTargets*>(this)->calls << QStringLiteral("GetFormInfo");
+        return form;
+    }
+    void SetFormInfo(const FormInfo& info) override
+    {
+        calls << QStringLiteral("SetFormInfo");
+        form = info;
+    }
+    void SetProp() override { calls << QStringLiteral("SetProp"); }
+    void ShowError(const QString& text) override { errors << text; }
+
+private:
+    // Runs of the same call collapse into "name x count".
+    void Note(const QString& name)
+    {
+        if (!calls.isEmpty() && calls.last().startsWith(name + QStringLiteral(" x"))) {
+            const int n = calls.last().section(QLatin1Char('x'), 1).toInt();
+            calls.last() = name + QStringLiteral(" x") + QString::number(n + 1);
+        } else {
+            calls << name + QStringLiteral(" x1");
+        }
+    }
+};
+
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+void Le16(QByteArray& out, int v)
+{
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>((v >> 8) & 0xFF));
+}
+void Le32(QByteArray& out, qint64 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+using IniFixtures::ChangeEverything;
+
+void ChangeEverything(FakeTargets& t)
+{
+    for (int k = 1; k <= 126; ++k)
+        t.cells[static_cast<size_t>(k)] = DegitCellInfo { static_cast<int16_t>(k % 4),
+            static_cast<int16_t>(k / 4 % 4), static_cast<int16_t>(k % 5) };
+    t.ctrl = CtrlDataInfo { 0, 2000, 3000, 1, 1, -4500, 6000 };
+    t.form = FormInfo { -300, 1200 };
+}
+
+} // namespace
+
+class TestMdlIniIo : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultFile();
+    void japaneseText();
+    void degitCountIgnored();
+    void roundTrip();
+    void loadAndSaveOrder();
+    void brokenFiles_data();
+    void brokenFiles();
+    void saveFailures_data();
+    void saveFailures();
+    void saveOverLongerFile();
+    void saveCreatesFolder();
+    void location_data();
+    void location();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestMdlIniIo::defaultFile()
+{
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    const QByteArray bytes = mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value();
+
+    // Blocks A to D with every setting at its default.
+    const QByteArray first88
+        = Hex("00 00 00 00 01 00 FF FF FF 00 C0 FF C0 00 FF C0 80 00 00 00 00 00 FF FF 00 00 "
+              "FF FF 00 00 FF FF 00 00 FF FF 00 00 00 00 00 00 00 00 80 80 80 00 96 96 96 00 "
+              "F8 D2 72 00")
+        + QByteArray(20, '\0') + Hex("80 80 80 00 FF FF 00 00 FF FF 00 00");
+    QCOMPARE(first88.size(), 88);
+    QCOMPARE(bytes.left(88).toHex(' '), first88.toHex(' '));
+
+    // E, F (the fixed date is the only text that is not empty), then G to K.
+    QByteArray rest = Hex("0000 0000 FFFF 0000 0000 FFFF 0000 0000 0000 0000 0000 FFFF 0000 FFFF 0000 "
+                          "0000 0000 0000 0000"
+                          "0000 0000 FFFF 0000 0000 0A00")
+        + QByteArray("2026/01/05");
+    Le16(rest, 1); // InputFrame: the keypad at the back, digit lists shown
+    Le32(rest, 1);
+    Le32(rest, 0);
+    Le16(rest, 0);
+    Le16(rest, 0);
+    Le32(rest, 13815);
+    Le32(rest, 12765);
+    rest += QByteArray(8 + 68, '\0');
+    Le16(rest, 126);
+    rest += QByteArray(756, '\0');
+    QCOMPARE(bytes.mid(88).toHex(' '), rest.toHex(' '));
+    QCOMPARE(bytes.size(), mdlIniIo::kFixedBytes + 10);
+    // The fixed blocks sit at fixed distances from the end.
+    QCOMPARE(bytes.mid(bytes.size() - 758, 2), Hex("7E 00"));
+    QCOMPARE(bytes.mid(bytes.size() - 856, 2), Hex("01 00"));
+
+    // All texts empty: 994 bytes exactly.
+    store.SetText(Setting::Label10, QString());
+    QCOMPARE(mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value().size(), 994);
+}
+
+void TestMdlIniIo::japaneseText()
+{
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    const QString folder = QStringLiteral("/srv/運賃データ/路線");
+    store.SetText(Setting::Text2_0, folder);
+    const QByteArray bytes = mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value();
+    // 6 ASCII characters and 7 full-width ones.
+    QCOMPARE(bytes.left(2), Hex("14 00"));
+    QCOMPARE(bytes.mid(2, 20),
+        QByteArray("/srv/") + Hex("89 5E 92 C0") + Cp932::Encode(QStringLiteral("データ/路線")));
+    QCOMPARE(bytes.mid(22, 2), Hex("00 00")); // Text2(1) follows at once
+    QCOMPARE(mdlIniIo::Decode(bytes).value().options[0].toString(), folder);
+}
+
+void TestMdlIniIo::degitCountIgnored()
+{
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    ChangeEverything(t);
+    QByteArray bytes = mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value();
+    for (int count : { 0, 5, -1, 127, 32767 }) {
+        bytes[bytes.size() - 758] = static_cast<char>(count & 0xFF);
+        bytes[bytes.size() - 757] = static_cast<char>((count >> 8) & 0xFF);
+        const QString path = dir_.filePath(QStringLiteral("count.in4"));
+        QVERIFY(WriteAll(path, bytes));
+        FakeTargets loaded;
+        SettingsStore fresh(FixedDay);
+        mdlIniIo io(fresh, loaded, path);
+        io.LoadIni();
+        QVERIFY(loaded.errors.isEmpty());
+        QCOMPARE(loaded.cells, t.cells); // all 126 entries, whatever J says
+        QVERIFY(io.SaveIni());
+        QCOMPARE(ReadAll(path).mid(bytes.size() - 758, 2), Hex("7E 00"));
+    }
+}
+
+// Every field of every block changed, saved, and loaded into a fresh set.
+void TestMdlIniIo::roundTrip()
+{
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    ChangeEverything(store);
+    ChangeEverything(t);
+    const QString path = dir_.filePath(QStringLiteral("round.in4"));
+    QVERIFY(mdlIniIo(store, t, path).SaveIni());
+
+    SettingsStore fresh(FixedDay);
+    FakeTargets loaded;
+    mdlIniIo(fresh, loaded, path).LoadIni();
+    QVERIFY(loaded.errors.isEmpty());
+    for (const SettingDef& d : SettingsStore::Definitions()) {
+        QVERIFY2(d.defaultValue != store.Value(d.key) || d.kind == SettingKind::Radio, qPrintable(d.name));
+        QVERIFY2(fresh.Value(d.key) == store.Value(d.key), qPrintable(d.name));
+    }
+    QCOMPARE(fresh.CustColors(), store.CustColors());
+    QCOMPARE(loaded.cells, t.cells);
+    QCOMPARE(loaded.ctrl, t.ctrl);
+    QCOMPARE(loaded.form, t.form);
+    // Cells, clock cells and scroller take the block's colours; cells go blank.
+    const std::array<quint32, 3> cellColours = { static_cast<quint32>(store.Int(Setting::Command8_0)),
+        static_cast<quint32>(store.Int(Setting::Command8_1)),
+        static_cast<quint32>(store.Int(Setting::Command8_2)) };
+    for (int k = 1; k <= 126; ++k) {
+        QCOMPARE(loaded.cellColours[static_cast<size_t>(k)], cellColours);
+        QVERIFY(loaded.blanked[static_cast<size_t>(k)]);
+    }
+    QCOMPARE(loaded.clock, cellColours);
+    QCOMPARE(loaded.scroller[0], static_cast<quint32>(store.Int(Setting::Command9_0)));
+    QCOMPARE(loaded.scroller[1], static_cast<quint32>(store.Int(Setting::Command9_1)));
+    // Saving again gives the same bytes.
+    const QString again = dir_.filePath(QStringLiteral("again.in4"));
+    QVERIFY(mdlIniIo(fresh, loaded, again).SaveIni());
+    QCOMPARE(ReadAll(again), ReadAll(path));
+}
+
+void TestMdlIniIo::loadAndSaveOrder()
+{
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    store.SetText(Setting::Text2_0, QStringLiteral("fares"));
+    store.SetInt(Setting::Check1, 0);
+    const QString path = dir_.filePath(QStringLiteral("order.in4"));
+    QVERIFY(mdlIniIo(store, t, path).SaveIni());
+    QCOMPARE(t.calls, (QStringList { u"GetCell x126"_s, u"GetCtrlDataInfo"_s, u"GetFormInfo"_s }));
+
+    SettingsStore fresh(FixedDay);
+    FakeTargets loaded;
+    loaded.store = &fresh;
+    mdlIniIo(fresh, loaded, path).LoadIni();
+    QCOMPARE(loaded.calls,
+        (QStringList { u"SetCell x126"_s, u"SetClockColors"_s, u"SetScrollerColors"_s, u"SetOptionInfo"_s,
+            u"SetCtrlDataInfo"_s, u"SetFormInfo"_s, u"SetProp"_s }));
+    // Block by block: after A the folder is loaded, B's Check1 not yet.
+    QCOMPARE(loaded.seenAtOptionInfo.toList(), (QVariantList { u"fares"_s, 1 }));
+    QCOMPARE(fresh.Int(Setting::Check1), 0);
+}
+
+// Each row: what lies at the settings path. A broken file is never applied:
+// the store and the windows keep what they had.
+void TestMdlIniIo::brokenFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code"); // 0: loads, -1: silent, else the error shown
+
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    ChangeEverything(store);
+    ChangeEverything(t);
+    const QByteArray full = mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value();
+    // Where each block ends: A-F by walking the texts, G-K from the end.
+    int at = 0;
+    QList<QPair<char, int>> ends;
+    char block = 'A';
+    for (const SettingDef& d : SettingsStore::Definitions()) {
+        if (d.block != block) {
+            ends.append({ block, at });
+            block = d.block;
+        }
+        const uchar lo = static_cast<uchar>(full[at]);
+        const uchar hi = static_cast<uchar>(full[at + 1]);
+        at += d.kind == SettingKind::Text ? 2 + (lo | hi << 8) : d.kind == SettingKind::Colour ? 4 : 2;
+    }
+    ends.append({ 'F', at });
+    const int size = static_cast<int>(full.size());
+    ends.append({ 'G', size - 834 });
+    ends.append({ 'H', size - 826 });
+    ends.append({ 'I', size - 758 });
+    ends.append({ 'J', size - 756 });
+    ends.append({ 'K', size });
+
+    QTest::newRow("complete") << u"file"_s << full << 0;
+    QTest::newRow("missing") << u"none"_s << QByteArray() << -1;
+    QTest::newRow("0 bytes") << u"file"_s << QByteArray() << 62;
+    QTest::newRow("1 byte") << u"file"_s << Hex("05") << 62;
+    for (const auto& [b, end] : ends) {
+        QTest::addRow("cut in block %c", b) << u"file"_s << full.left(end - 1) << 62;
+        if (b == 'A')
+            QTest::addRow("cut in a text of block A") << u"file"_s << full.left(5) << 62;
+    }
+    QTest::newRow("text count past the end") << u"file"_s << Hex("10 00 41 42") << 62;
+    QTest::newRow("huge counts, short file") << u"file"_s << Hex("FF FF") + QByteArray(2000, '\xFF') << 62;
+    // Text2(0) replaced by a 65535-byte text: long, but complete.
+    {
+        QByteArray h = Hex("FF FF") + QByteArray(65535, 'a');
+        const int a1 = 2 + (static_cast<uchar>(full[0]) | static_cast<uchar>(full[1]) << 8);
+        h += full.mid(a1);
+        QTest::newRow("65535-byte text") << u"file"_s << h << 0;
+    }
+    QTest::newRow("bytes after block K") << u"file"_s << full + QByteArray(100, 'x') << 0;
+    QTest::newRow("a folder in its place") << u"dir"_s << QByteArray() << 75;
+    QTest::newRow("a FIFO in its place") << u"fifo"_s << QByteArray() << 75;
+    QTest::newRow("a file that fails to read") << u"unreadable"_s << QByteArray() << 57;
+}
+
+void TestMdlIniIo::brokenFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("N47.in4"));
+    if (kind == QLatin1String("file"))
+        QVERIFY(WriteAll(path, bytes));
+    else if (kind == QLatin1String("dir"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("unreadable"))
+        // A regular file whose reading fails even for root: reading another
+        // process's memory at address 0 is an I/O error.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    const FakeTargets before = t;
+    QSignalSpy changes(&store, &SettingsStore::Changed);
+    mdlIniIo(store, t, path).LoadIni();
+    if (code == 0) {
+        QVERIFY(t.errors.isEmpty());
+        QCOMPARE(t.calls.last(), QStringLiteral("SetProp"));
+        return;
+    }
+    QVERIFY(t.calls.isEmpty());
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(t.ctrl, before.ctrl);
+    if (code < 0) {
+        QVERIFY(t.errors.isEmpty());
+        return;
+    }
+    QCOMPARE(t.errors.size(), 1);
+    const QString& text = t.errors.first();
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:%1\r\n内容:").arg(code)), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")), qPrintable(text));
+    QVERIFY(text.contains(QDir::toNativeSeparators(path)));
+}
+
+// A failed save shows its message, leaves the old file whole and returns.
+void TestMdlIniIo::saveFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("code");
+    QTest::newRow("the path is a folder") << u"dir"_s << 75;
+    QTest::newRow("the folder is a file") << u"parentfile"_s << 75;
+    QTest::newRow("the disk takes too few bytes") << u"fsize"_s << 57;
+    QTest::newRow("a text too long for its count") << u"longtext"_s << 6;
+}
+
+void TestMdlIniIo::saveFailures()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QTemporaryDir here;
+    QString path = here.filePath(QStringLiteral("N47.in4"));
+    const QByteArray old = QByteArray(3000, 'o');
+    QVERIFY(WriteAll(path, old));
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    rlimit saved {};
+    if (kind == QLatin1String("dir")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("parentfile")) {
+        path = here.filePath(QStringLiteral("N47.in4/inside.in4"));
+    } else if (kind == QLatin1String("longtext")) {
+        store.SetText(Setting::Text2_1, QString(40000, QChar(0x904B))); // 80000 bytes
+    } else if (kind == QLatin1String("fsize")) {
+        // Root may write anywhere; a file-size limit still stops the write.
+        std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    const bool written = mdlIniIo(store, t, path).SaveIni();
+    if (kind == QLatin1String("fsize"))
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    QVERIFY(!written);
+    QCOMPARE(t.errors.size(), 1);
+    const QString& text = t.errors.first();
+    QVERIFY2(text.startsWith(QStringLiteral("エラー Code:%1\r\n内容:").arg(code)), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("モジュール")));
+    if (kind != QLatin1String("dir"))
+        QCOMPARE(ReadAll(here.filePath(QStringLiteral("N47.in4"))), old);
+    // No temporary file left behind.
+    QCOMPARE(
+        QDir(here.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), kind == u"dir"_s ? 0 : 1);
+}
+
+void TestMdlIniIo::saveOverLongerFile()
+{
+    const QString path = dir_.filePath(QStringLiteral("longer.in4"));
+    QVERIFY(WriteAll(path, QByteArray(5000, '\xAB')));
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    QVERIFY(mdlIniIo(store, t, path).SaveIni());
+    const QByteArray now = ReadAll(path);
+    QCOMPARE(now, mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value());
+    QVERIFY(!now.contains('\xAB'));
+}
+
+void TestMdlIniIo::saveCreatesFolder()
+{
+    const QString path = dir_.filePath(QStringLiteral("config/N47/N47.in4"));
+    SettingsStore store(FixedDay);
+    FakeTargets t;
+    QVERIFY(mdlIniIo(store, t, path).SaveIni());
+    QCOMPARE(QFileInfo(path).size(), 1004);
+}
+
+void TestMdlIniIo::location_data()
+{
+    QTest::addColumn<QString>("explicitFile");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("expected"); // "beside", "config" or the explicit file
+
+    QTest::newRow("unpacked: folder writable") << u""_s << false << true << u"beside"_s;
+    QTest::newRow("file already beside, folder read-only") << u""_s << true << false << u"beside"_s;
+    QTest::newRow("installed: read-only, no file") << u""_s << false << false << u"config"_s;
+    QTest::newRow("--settings wins") << u"/tmp/x/my.in4"_s << true << true << u"/tmp/x/my.in4"_s;
+}
+
+void TestMdlIniIo::location()
+{
+    QFETCH(QString, explicitFile);
+    QFETCH(bool, exists);
+    QFETCH(bool, writable);
+    QFETCH(QString, expected);
+    QTemporaryDir here;
+    const QString exe = here.filePath(QStringLiteral("N47"));
+    if (exists)
+        QVERIFY(WriteAll(here.filePath(QStringLiteral("N47.in4")), "x"));
+    const QString got = mdlIniIo::Location(explicitFile, exe, QStringLiteral("/home/u/.config"),
+        [&](const QString& folder) { return folder == here.path() ? writable : true; });
+    if (expected == QLatin1String("beside"))
+        QCOMPARE(got, here.filePath(QStringLiteral("N47.in4")));
+    else if (expected == QLatin1String("config"))
+        QCOMPARE(got, QStringLiteral("/home/u/.config/N47/N47.in4"));
+    else
+        QCOMPARE(got, expected);
+}
+
+QTEST_GUILESS_MAIN(TestMdlIniIo)
+#include "TestMdlIniIo.moc"

@@ -1,0 +1,214 @@
+// The real speech voice: the module, MeCab and eSpeak NG, heard through
+// SDL's disk driver, which writes the mix to a file in real time.
+#include "sound/SoundEngine.h"
+#include "sound/SpeechEngine.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr float kLoud = 0.02f;
+const QString kSentence = u"次は、市役所前です。お降りの方はお知らせください。"_s;
+
+// Frames the mixer has produced and how many of them were loud, counted as
+// they leave the mixer.
+struct Meter {
+    std::atomic<qint64> frames { 0 };
+    std::atomic<qint64> loud { 0 };
+    std::atomic<qint64> lastLoud { -1 };
+    std::atomic<qint64> firstLoud { -1 };
+
+    void Tap(const float* s, int n)
+    {
+        const qint64 base = frames.load();
+        for (int i = 0; i < n; ++i) {
+            if (std::fabs(s[2 * i]) > kLoud) {
+                ++loud;
+                lastLoud = base + i;
+                if (firstLoud < 0)
+                    firstLoud = base + i;
+            }
+        }
+        frames += n;
+    }
+};
+
+} // namespace
+
+class TestSpeechEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void KanjiSentenceIsSpoken();
+    void StopSilencesWithinOneBuffer();
+    void SecondSpeakReplacesTheFirst();
+    void ProbeNeedsModuleDictionaryAndVoice();
+    void MissingPartsReportMinusOne_data();
+    void MissingPartsReportMinusOne();
+
+private:
+    void Start(const SpeechEngineOptions& options);
+    void Start() { Start(Options()); }
+    static SpeechEngineOptions Options();
+    bool WaitSilent(int ms);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<SoundEngine> sound_;
+    std::unique_ptr<SpeechEngine> speech_;
+    Meter meter_;
+    int rate_ = 0;
+};
+
+SpeechEngineOptions TestSpeechEngine::Options()
+{
+    SpeechEngineOptions o;
+    o.modulePath = QStringLiteral(N47_SPEECH_MODULE);
+    return o;
+}
+
+void TestSpeechEngine::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir_->filePath(QStringLiteral("mix.raw"))));
+    meter_.frames = 0;
+    meter_.loud = 0;
+    meter_.lastLoud = -1;
+    meter_.firstLoud = -1;
+}
+
+void TestSpeechEngine::cleanup()
+{
+    speech_.reset();
+    sound_.reset();
+    dir_.reset();
+}
+
+void TestSpeechEngine::Start(const SpeechEngineOptions& options)
+{
+    sound_ = std::make_unique<SoundEngine>();
+    sound_->SetOutputTap([this](const float* s, int n) { meter_.Tap(s, n); });
+    speech_ = std::make_unique<SpeechEngine>(*sound_, QStringLiteral("N47Speech"), options);
+}
+
+bool TestSpeechEngine::WaitSilent(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (speech_->Status() == 1 && t.elapsed() < ms)
+        QTest::qWait(10);
+    return speech_->Status() == 0;
+}
+
+void TestSpeechEngine::KanjiSentenceIsSpoken()
+{
+    Start();
+    QCOMPARE(speech_->Status(), 0);
+    QElapsedTimer t;
+    t.start();
+    speech_->Speak(kSentence);
+    QVERIFY(t.elapsed() < 100); // handed over, not spoken in the call
+    QCOMPARE(speech_->Status(), 1);
+    QVERIFY(WaitSilent(20000));
+    QVERIFY(speech_->Loaded());
+    speech_->Prepare(); // loaded already: nothing more
+    QCOMPARE(speech_->Status(), 0);
+    const int rate = sound_->SampleRate();
+    // Two phrases of speech: seconds of loud samples, not a click.
+    QVERIFY2(meter_.loud > rate, qPrintable(QString::number(double(meter_.loud) / rate)));
+    QVERIFY(meter_.firstLoud >= 0);
+}
+
+void TestSpeechEngine::StopSilencesWithinOneBuffer()
+{
+    Start();
+    speech_->Speak(kSentence + kSentence + kSentence);
+    QTRY_VERIFY_WITH_TIMEOUT(meter_.loud > sound_->SampleRate() / 2, 10000);
+    const qint64 stoppedAt = meter_.frames;
+    speech_->Stop();
+    QCOMPARE(speech_->Status(), 0);
+    QTest::qWait(500);
+    // The buffer being mixed when Stop came may still carry the voice.
+    QVERIFY2(meter_.lastLoud < stoppedAt + 2 * 512,
+        qPrintable(QStringLiteral("%1 frames after the stop").arg(meter_.lastLoud - stoppedAt)));
+}
+
+void TestSpeechEngine::SecondSpeakReplacesTheFirst()
+{
+    Start();
+    speech_->Speak(kSentence + kSentence + kSentence + kSentence); // about 15 s
+    QTRY_VERIFY_WITH_TIMEOUT(meter_.loud > sound_->SampleRate() / 4, 10000);
+    QElapsedTimer t;
+    t.start();
+    speech_->Speak(u"発車します。"_s); // about a second
+    QVERIFY(WaitSilent(20000));
+    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    // The first sentence does not go on underneath.
+    const qint64 silentAt = meter_.frames;
+    QTest::qWait(500);
+    QVERIFY(meter_.lastLoud < silentAt);
+}
+
+void TestSpeechEngine::ProbeNeedsModuleDictionaryAndVoice()
+{
+    QVERIFY(SpeechEngine::Probe(Options()));
+    SpeechEngineOptions noModule = Options();
+    noModule.modulePath = QStringLiteral("/nonexistent/libn47_speech.so");
+    QVERIFY(!SpeechEngine::Probe(noModule));
+    SpeechEngineOptions noDictionary = Options();
+    noDictionary.dictionaries = { QStringLiteral("/nonexistent") };
+    QVERIFY(!SpeechEngine::Probe(noDictionary));
+    SpeechEngineOptions noVoice = Options();
+    noVoice.voiceData = { QStringLiteral("/nonexistent/ja_dict") };
+    QVERIFY(!SpeechEngine::Probe(noVoice));
+}
+
+void TestSpeechEngine::MissingPartsReportMinusOne_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<QByteArray>("driver");
+    QTest::newRow("module missing") << u"/nonexistent/libn47_speech.so"_s << QString() << QByteArray("disk");
+    QTest::newRow("dictionary missing") << QString() << u"/nonexistent"_s << QByteArray("disk");
+    QTest::newRow("not a module") << QStringLiteral(N47_SOURCE_FILE) << QString() << QByteArray("disk");
+    QTest::newRow("no sound device") << QString() << QString() << QByteArray("no-such-driver");
+}
+
+void TestSpeechEngine::MissingPartsReportMinusOne()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, dictionary);
+    QFETCH(QByteArray, driver);
+    qputenv("SDL_AUDIODRIVER", driver);
+    SpeechEngineOptions o = Options();
+    if (!module.isEmpty())
+        o.modulePath = module;
+    if (!dictionary.isEmpty())
+        o.dictionaries = { dictionary };
+    Start(o);
+    int reports = 0;
+    speech_->onUnavailable = [&reports] { ++reports; };
+    speech_->Prepare(); // as a table load does
+    QTRY_COMPARE(reports, 1);
+    QCOMPARE(speech_->Status(), -1);
+    speech_->Speak(kSentence);
+    QCOMPARE(speech_->Status(), -1);
+    speech_->Speak(kSentence); // nothing more happens, nothing breaks
+    speech_->Stop();
+    QTest::qWait(50);
+    QCOMPARE(reports, 1);
+    QCOMPARE(meter_.loud.load(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSpeechEngine)
+#include "TestSpeechEngine.moc"

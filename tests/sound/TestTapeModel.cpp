@@ -1,0 +1,320 @@
+// The tape against recording fakes: what each press of the tape buttons
+// plays, says and steps, and the states of the tape frame.
+#include "settings/SettingsStore.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Log {
+    QStringList lines;
+    void Add(const QString& l) { lines << l; }
+};
+
+class FakeSpeech : public ISpeech {
+public:
+    FakeSpeech(Log& log, int status)
+        : log_(log)
+        , status_(status)
+    {
+    }
+    ~FakeSpeech() override { log_.Add(QStringLiteral("release")); }
+    void Speak(const QString& text) override { log_.Add(QStringLiteral("speak ") + text); }
+    void Stop() override { log_.Add(QStringLiteral("stop")); }
+    int Status() const override { return status_; }
+    void Adjust(const QString& title) override { log_.Add(QStringLiteral("adjust ") + title); }
+
+private:
+    Log& log_;
+    int status_;
+};
+
+class FakeSound : public ISoundPlayer {
+public:
+    explicit FakeSound(Log& log)
+        : log_(log)
+    {
+    }
+    void SndPlay(const QString& path, const QString& slot, bool synchronous) override
+    {
+        log_.Add(QStringLiteral("play %1 %2 %3")
+                     .arg(slot, path, synchronous ? QStringLiteral("sync") : QStringLiteral("async")));
+    }
+    void SndCloseAll() override { }
+
+private:
+    Log& log_;
+};
+
+class FakeView : public ITapeView {
+public:
+    explicit FakeView(Log& log)
+        : log_(log)
+    {
+    }
+    void SetTapeCaption(const QString& caption) override { log_.Add(QStringLiteral("caption ") + caption); }
+    void SetTapeGroupEnabled(bool on) override
+    {
+        log_.Add(QStringLiteral("group %1").arg(on ? u"on"_s : u"off"_s));
+    }
+    void SetTapeButtonsEnabled(bool on) override
+    {
+        log_.Add(QStringLiteral("buttons %1").arg(on ? u"on"_s : u"off"_s));
+    }
+
+private:
+    Log& log_;
+};
+
+class FakeBoard : public IBoardStepper {
+public:
+    explicit FakeBoard(Log& log)
+        : log_(log)
+    {
+    }
+    void Command2Click(int i) override { log_.Add(QStringLiteral("step %1").arg(i)); }
+
+private:
+    Log& log_;
+};
+
+// A tape with its fakes; the speech object is made with `status`, or not at
+// all when `engine` is false.
+struct Rig {
+    Log log;
+    SettingsStore settings;
+    FakeSound sound { log };
+    FakeView view { log };
+    FakeBoard board { log };
+    int factoryCalls = 0;
+    mdlM_Tape tape;
+    QTemporaryDir dir;
+
+    explicit Rig(bool engine = true, int status = 1)
+        : tape(settings, sound, view, [this, engine, status]() -> std::unique_ptr<ISpeech> {
+            ++factoryCalls;
+            if (!engine)
+                return nullptr;
+            return std::make_unique<FakeSpeech>(log, status);
+        })
+    {
+        for (int n = 3; n <= 6; ++n)
+            settings.SetText(
+                Settings::txtSelectSound[static_cast<size_t>(n)], QStringLiteral("e%1.wav").arg(n));
+    }
+
+    // Route 1's table: entries one to three.
+    void Load(const QByteArray& bytes = "one,0,1\r\ntwo,1,2\r\nthree,1,0\r\n")
+    {
+        QFile f(dir.filePath(QStringLiteral("1tp.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        tape.TapeLoad(dir.path() + QLatin1Char('/'), QStringLiteral("001"));
+    }
+    QStringList Take()
+    {
+        QStringList out = log.lines;
+        log.lines.clear();
+        return out;
+    }
+};
+
+} // namespace
+
+class TestTapeModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void InitStates_data();
+    void InitStates();
+    void LoadStates();
+    void Presses_data();
+    void Presses();
+    void StatusMinusOneStopsAgain();
+    void StopAdjustRelease();
+    void EngineLostLater();
+};
+
+void TestTapeModel::InitStates_data()
+{
+    QTest::addColumn<bool>("engine");
+    QTest::addColumn<QString>("os");
+    QTest::addColumn<int>("factoryCalls");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("engine") << true << u"Linux"_s << 1
+                            << QStringList { u"caption 音合使用可"_s, u"group on"_s, u"buttons off"_s };
+    QTest::newRow("no engine") << false << u"Linux"_s << 1
+                               << QStringList { u"caption 音合使用不可"_s, u"group off"_s, u"buttons off"_s };
+    QTest::newRow("Windows Vista") << true << u"Windows Vista"_s << 0
+                                   << QStringList { u"caption 音合使用不可"_s, u"group off"_s,
+                                          u"buttons off"_s };
+}
+
+void TestTapeModel::InitStates()
+{
+    QFETCH(bool, engine);
+    QFETCH(QString, os);
+    QFETCH(int, factoryCalls);
+    QFETCH(QStringList, log);
+    Rig rig(engine);
+    rig.tape.osInfo = [os] { return os; };
+    rig.tape.TapeInit();
+    QCOMPARE(rig.factoryCalls, factoryCalls);
+    QCOMPARE(rig.Take(), log);
+    QCOMPARE(rig.tape.SpeechAvailable(), engine && os != QStringLiteral("Windows Vista"));
+
+    // A load opens the buttons only with an engine; on Vista no file is looked at.
+    rig.Load();
+    if (os == QStringLiteral("Windows Vista")) {
+        QVERIFY(rig.tape.LastPath().isEmpty());
+        QCOMPARE(rig.tape.TapeCount(), 0);
+        QCOMPARE(rig.Take(), QStringList {});
+    } else {
+        QCOMPARE(rig.tape.TapeCount(), 3);
+        QCOMPARE(rig.Take(), engine ? (QStringList { u"group on"_s, u"buttons on"_s }) : QStringList {});
+    }
+}
+
+void TestTapeModel::LoadStates()
+{
+    Rig rig;
+    rig.tape.TapeInit();
+    rig.Take();
+    rig.Load();
+    QCOMPARE(rig.tape.TapeCount(), 3);
+    QVERIFY(rig.tape.LastPath().endsWith(QStringLiteral("/1tp.csv")));
+    rig.tape.TapeNext();
+    QCOMPARE(rig.tape.TapePos(), 1);
+    // The same route again: same count, back before the first entry.
+    rig.Load();
+    QCOMPARE(rig.tape.TapeCount(), 3);
+    QCOMPARE(rig.tape.TapePos(), 0);
+    rig.Take();
+
+    // A failed load disables the frame and keeps what was read.
+    rig.Load("kept,1,0\r\nbad,99999,0\r\n");
+    QCOMPARE(rig.Take(), QStringList { u"group off"_s });
+    QCOMPARE(rig.tape.TapeCount(), 2);
+    QCOMPARE(rig.tape.TapeStepFlagAt(1), qint16(1));
+    QCOMPARE(rig.tape.LastError(), TapeReadError::NumberOutOfRange);
+    // A missing file fails the same way; a later good load recovers.
+    QVERIFY(QFile::remove(rig.dir.filePath(QStringLiteral("1tp.csv"))));
+    rig.tape.TapeLoad(rig.dir.path() + QLatin1Char('/'), QStringLiteral("1"));
+    QCOMPARE(rig.Take(), QStringList { u"group off"_s });
+    QCOMPARE(rig.tape.TapeCount(), 0);
+    rig.Load();
+    QCOMPARE(rig.Take(), (QStringList { u"group on"_s, u"buttons on"_s }));
+
+    // Flags outside the table read 0.
+    QCOMPARE(rig.tape.TapeStepFlagAt(0), qint16(0));
+    QCOMPARE(rig.tape.TapeSoundFlagAt(4), qint16(0));
+    QCOMPARE(rig.tape.TapeSoundFlagAt(2), qint16(2));
+}
+
+void TestTapeModel::Presses_data()
+{
+    // Presses: N = u"送り"_s, B = u"戻し"_s; table: one (step 0, sound 1),
+    // two (step 1, sound 2), three (step 1, sound 0).
+    QTest::addColumn<bool>("always");
+    QTest::addColumn<bool>("sync");
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("pos");
+
+    const QString say1 = u"speak one"_s, say2 = u"speak two"_s, say3 = u"speak three"_s;
+    QTest::newRow("forward by the sound flags, steps by the step flags")
+        << false << true << u"NNN"_s
+        << QStringList { u"play S3 e4.wav sync"_s, u"stop"_s, say1, u"play S3 e5.wav sync"_s, u"stop"_s, say2,
+               u"step 1"_s, u"stop"_s, say3, u"step 1"_s }
+        << 3;
+    QTest::newRow("forward past the end: silent, still steps")
+        << false << false << u"NNNNN"_s
+        << QStringList { u"play S3 e4.wav async"_s, u"stop"_s, say1, u"play S3 e5.wav async"_s, u"stop"_s,
+               say2, u"step 1"_s, u"stop"_s, say3, u"step 1"_s, u"step 1"_s, u"step 1"_s }
+        << 3;
+    QTest::newRow("always sound on forward, flags on back")
+        << true << true << u"NNB"_s
+        << QStringList { u"play S3 e3.wav sync"_s, u"stop"_s, say1, u"play S3 e3.wav sync"_s, u"stop"_s, say2,
+               u"step 1"_s, u"play S2 e4.wav sync"_s, u"stop"_s, say1 }
+        << 1;
+    QTest::newRow("first back after a load: nothing, position 1")
+        << false << true << u"B"_s << QStringList {} << 1;
+    QTest::newRow("back at the first entry: silent, steps only with its flag")
+        << false << true << u"NBB"_s << QStringList { u"play S3 e4.wav sync"_s, u"stop"_s, say1 } << 1;
+    QTest::newRow("back from the end steps back with entry two")
+        << false << false << u"NNNB"_s
+        << QStringList { u"play S3 e4.wav async"_s, u"stop"_s, say1, u"play S3 e5.wav async"_s, u"stop"_s,
+               say2, u"step 1"_s, u"stop"_s, say3, u"step 1"_s, u"play S2 e5.wav async"_s, u"stop"_s, say2,
+               u"step 0"_s }
+        << 2;
+}
+
+void TestTapeModel::Presses()
+{
+    QFETCH(bool, always);
+    QFETCH(bool, sync);
+    QFETCH(QString, presses);
+    QFETCH(QStringList, log);
+    QFETCH(int, pos);
+    Rig rig;
+    rig.settings.SetInt(always ? Setting::Option2_2 : Setting::Option2_3, -1);
+    rig.settings.SetInt(sync ? Setting::Option7_0 : Setting::Option7_1, -1);
+    rig.tape.TapeInit();
+    rig.Load();
+    rig.Take();
+    for (QChar p : presses) {
+        if (p == u'N')
+            rig.tape.CmdTapeNextClick(rig.board);
+        else
+            rig.tape.CmdTapeBackClick(rig.board);
+    }
+    QCOMPARE(rig.Take(), log);
+    QCOMPARE(rig.tape.TapePos(), pos);
+}
+
+void TestTapeModel::StatusMinusOneStopsAgain()
+{
+    Rig rig(true, -1);
+    rig.settings.SetInt(Setting::Option2_3, -1);
+    rig.tape.TapeInit();
+    rig.Load("a,0,0\r\n");
+    rig.Take();
+    rig.tape.CmdTapeNextClick(rig.board);
+    QCOMPARE(rig.Take(), (QStringList { u"stop"_s, u"speak a"_s, u"stop"_s }));
+}
+
+void TestTapeModel::StopAdjustRelease()
+{
+    Rig rig;
+    rig.tape.TapeInit();
+    rig.Take();
+    rig.tape.TapeStop();
+    rig.tape.TapeAdjust();
+    rig.tape.TapeRelease();
+    rig.tape.TapeStop(); // after the release: nothing to reach
+    QCOMPARE(rig.Take(), (QStringList { u"stop"_s, u"adjust 音声の調節"_s, u"release"_s }));
+}
+
+void TestTapeModel::EngineLostLater()
+{
+    Rig rig;
+    rig.tape.TapeInit();
+    rig.Load();
+    rig.Take();
+    rig.tape.SpeechLost();
+    QCOMPARE(rig.Take(), (QStringList { u"caption 音合使用不可"_s, u"group off"_s }));
+    QVERIFY(!rig.tape.SpeechAvailable());
+    rig.tape.SpeechLost();
+    rig.Load(); // the table loads, the buttons stay out of reach
+    QCOMPARE(rig.Take(), QStringList {});
+    QCOMPARE(rig.tape.TapeCount(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestTapeModel)
+#include "TestTapeModel.moc"

@@ -1,0 +1,151 @@
+#include "BoardRender.h"
+
+#include "fare/DataIo.h"
+#include "fare/FareController.h"
+#include "fare/Ports.h"
+#include "fare/StandardPorts.h"
+#include "frame/AppFrame.h"
+#include "frame/Form1.h"
+#include "frame/frmCtl.h"
+#include "settings/mdlIniIo.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// The lamp test needs no waiting on a picture: only the end state counts.
+class NoWaitPump : public IUiPump {
+public:
+    void ProcessPendingEvents() override { QCoreApplication::processEvents(); }
+    void WaitWithoutInput(int) override { QCoreApplication::processEvents(); }
+};
+
+class NoSound : public ISoundPlayer {
+public:
+    void SndPlay(const QString&, const QString&, bool) override { }
+    void SndCloseAll() override { }
+};
+
+// Failures the program would show in a message box, kept for the caller.
+class KeptMessages : public IMessages {
+public:
+    void ShowFailure(const QString& text) override
+    {
+        if (first.isEmpty())
+            first = text;
+    }
+    QString first;
+};
+
+} // namespace
+
+namespace BoardRender {
+
+RenderResult Render(const RenderRequest& request)
+{
+    RenderResult result;
+    const QFileInfo route(request.routeFile);
+    if (!route.isFile()) {
+        result.error = QStringLiteral("%1: no such fare file").arg(request.routeFile);
+        return result;
+    }
+    FareFileInfo info;
+    const FareReadResult read = DataIo::ReadFarePath(route.absoluteFilePath(), request.section, &info);
+    if (!read.Ok()) {
+        result.error = QStringLiteral("%1: %2").arg(request.routeFile, read.message);
+        return result;
+    }
+    const int count = static_cast<int>(read.records.size());
+    const int stop = request.stop == 0 ? request.section : request.stop;
+    if (stop < request.section || stop > count) {
+        result.error = QStringLiteral("the stop must be from the section (%1) to the last stop (%2)")
+                           .arg(request.section)
+                           .arg(count);
+        return result;
+    }
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        result.error = QStringLiteral("cannot make a temporary folder");
+        return result;
+    }
+    StartOptions options;
+    if (!request.settingsFile.isEmpty()) {
+        QFile in4(request.settingsFile);
+        if (!in4.open(QIODevice::ReadOnly)) {
+            result.error = QStringLiteral("%1: %2").arg(request.settingsFile, in4.errorString());
+            return result;
+        }
+        const IoResult<mdlIniIo::Image> image = mdlIniIo::Decode(in4.readAll());
+        if (!image) {
+            result.error
+                = QStringLiteral("%1: %2").arg(request.settingsFile, mdlIniIo::LoadMessage(image.error()));
+            return result;
+        }
+        options.settingsFile = QFileInfo(request.settingsFile).absoluteFilePath();
+    } else {
+        options.settingsFile = scratch.filePath(QStringLiteral("defaults.in4")); // not there: the defaults
+    }
+
+    // The route number is the file's name when that is a number; any other
+    // name is read as route 0 from a copy.
+    QString folder = route.absolutePath();
+    QString number = route.completeBaseName();
+    if (!QRegularExpression(QStringLiteral("^[0-9]{1,5}$")).match(number).hasMatch()
+        || route.suffix().compare(QStringLiteral("hy3"), Qt::CaseInsensitive) != 0) {
+        number = QStringLiteral("0");
+        folder = scratch.path();
+        if (!QFile::copy(route.absoluteFilePath(), scratch.filePath(QStringLiteral("0.hy3")))) {
+            result.error = QStringLiteral("cannot copy %1").arg(request.routeFile);
+            return result;
+        }
+    }
+    options.fareFolder = folder;
+
+    AppFrame frame(options);
+    frame.StartUp();
+
+    NoWaitPump pump;
+    NoSound sound;
+    NoAnnouncements tape;
+    KeptMessages messages;
+    SystemClock clock;
+    FarePorts ports;
+    ports.board = &frame.Board();
+    ports.scroller = &frame.Board();
+    ports.sound = &sound;
+    ports.tape = &tape;
+    ports.preview = &frame.Panel();
+    ports.messages = &messages;
+    ports.pump = &pump;
+    ports.clock = &clock;
+    ports.panel = &frame.Panel();
+    FareController controller(frame.Settings(), ports);
+    controller.SetFareFolderOverride(folder);
+
+    frame.Panel().Check2->setChecked(request.lateNight);
+    controller.CommandButton1Click(10); // 系統
+    for (const QChar digit : QString::number(number.toInt()))
+        controller.CommandButton1Click(digit.digitValue());
+    controller.CommandButton1Click(11); // 区間
+    for (const QChar digit : QString::number(request.section))
+        controller.CommandButton1Click(digit.digitValue());
+    controller.Command1Click(1);
+    for (int n = request.section; n < stop && messages.first.isEmpty(); ++n)
+        controller.Command2Click(1);
+    QCoreApplication::processEvents();
+    if (!messages.first.isEmpty()) {
+        result.error = messages.first;
+        return result;
+    }
+    result.image = frame.Board().grab().toImage();
+    return result;
+}
+
+} // namespace BoardRender

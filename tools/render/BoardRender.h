@@ -1,0 +1,28 @@
+#pragma once
+// Draws the board as the program shows it for one stop of a route: the
+// program's own windows are built (on whatever platform the application
+// runs, offscreen for the tool), the route is set on the keypad and stepped
+// to the stop, and the board window is grabbed.
+#include <QImage>
+#include <QString>
+
+struct RenderRequest {
+    QString routeFile; // a fare file (*.hy3)
+    int section = 1; // the starting section, 1 .. stops - 1
+    int stop = 0; // the stop shown, section .. stops; 0: the starting stop
+    bool lateNight = false;
+    QString settingsFile; // a settings file (*.in4) to start with, or empty for the defaults
+};
+
+struct RenderResult {
+    QImage image;
+    QString error; // why nothing was drawn, or empty
+    bool Ok() const { return error.isEmpty(); }
+};
+
+namespace BoardRender {
+
+// Needs a QApplication. Never shows a message box and never writes a file.
+RenderResult Render(const RenderRequest& request);
+
+} // namespace BoardRender
