@@ -125,11 +125,15 @@ class X11:
         # no reason to end the benchmark (Xlib's own handler exits).
         self.on_error = ctypes.CFUNCTYPE(ci, vp, vp)(lambda d, e: 0)
         x.XSetErrorHandler(self.on_error)
-        self.dpy = x.XOpenDisplay(None)
+        for _ in range(50):  # a screen that has just started may refuse a moment
+            self.dpy = x.XOpenDisplay(None)
+            if self.dpy:
+                break
+            time.sleep(0.1)
         base, err = ctypes.c_int(), ctypes.c_int()
         if not self.dpy or not self.dmg.XDamageQueryExtension(self.dpy, ctypes.byref(base),
                                                               ctypes.byref(err)):
-            sys.exit("no X display with the DAMAGE extension")
+            sys.exit(f"no X display {os.environ.get('DISPLAY')} with the DAMAGE extension")
         self.damage_event = base.value  # XDamageNotify is event 0 of the extension
         self.fd = x.XConnectionNumber(self.dpy)
         self.root = x.XDefaultRootWindow(self.dpy)

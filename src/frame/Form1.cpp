@@ -113,6 +113,7 @@ Form1::Form1(QWidget* parent)
                 label->setMask(QRegion(label->rect()) - QRegion(over.translated(-label->pos())));
             connect(cell, &M_Degit::DblClick, this, [this, k] { DegitDblClick(k); });
             connect(cell, &M_Degit::PictureChanged, this, [this, k] { CellPictureChanged(k); });
+            cell->installEventFilter(this); // shown or hidden on the board
         }
         Degit[k] = cell;
         lblSeiriNum[k] = label;
@@ -284,6 +285,17 @@ void Form1::RepaintChangedCells()
     for (int k = 1; k <= kCells; ++k)
         if (std::exchange(cellChanged_[static_cast<size_t>(k)], false))
             update(Degit[k]->geometry());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A fare cell shown or hidden: the board draws it, or the panel under it.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        if (auto* cell = qobject_cast<M_Degit*>(watched)) {
+            cellArea_ = QRegion();
+            update(cell->geometry());
+        }
+    return QWidget::eventFilter(watched, event);
 }
 
 int Form1::CellAt(const QPoint& pos) const

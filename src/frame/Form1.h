@@ -4,8 +4,8 @@
 // cells and stop-name scroller.
 #include "fare/Ports.h"
 #include "platform/BoardSize.h"
-#include "settings/FrameRecords.h"
 #include "settings/AppearancePorts.h"
+#include "settings/FrameRecords.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -92,6 +92,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The fare cell (1..126) shown at a point of the board, or 0.

@@ -86,6 +86,7 @@ private slots:
     void stepRepaintsCellsOnly();
     void quickStepsEndOnTheLastOne();
     void doubleClickOnTheBoardReachesTheCell();
+    void hiddenCellShowsThePanel();
 
 private:
     void Check(const QImage& got, const QString& name);
@@ -226,6 +227,25 @@ void TestBoardPicture::doubleClickOnTheBoardReachesTheCell()
         QPointF(board.form.mapToGlobal(QPoint(5, 5))), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&board.form, &between);
     QCOMPARE(opened.size(), 1);
+}
+
+void TestBoardPicture::hiddenCellShowsThePanel()
+{
+    // The board draws its cells: one hidden shows the panel picture there,
+    // and shown again it is back.
+    Board board;
+    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+    board.Stop(5);
+    const QImage before = board.Grab();
+    QTRY_COMPARE(OnScreen(board.form), before);
+    M_Degit* cell = board.form.Degit[30];
+    cell->hide();
+    QTRY_VERIFY(OnScreen(board.form) != before);
+    const QRect r = cell->geometry();
+    const QImage panel = board.form.BoardPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(OnScreen(board.form).copy(r), panel.copy(r));
+    cell->show();
+    QTRY_COMPARE(OnScreen(board.form), before);
 }
 
 QTEST_MAIN(TestBoardPicture)
