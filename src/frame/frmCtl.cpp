@@ -3,16 +3,17 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
 #include "frame/Form1.h"
-#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
+#include "frame/PanelTable.h"
 #include "frame/Region.h"
 #include "platform/Colour.h"
-#include "platform/Twips.h"
 #include "platform/Cp932.h"
+#include "platform/Twips.h"
+#include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,31 +44,10 @@ QFont MsFont(const QString& family, double points, bool bold = false)
     return f;
 }
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-void SetForeColor(QWidget* w, quint32 bgr)
-{
-    // The disabled group keeps a grey of its own, so a dead button looks dead.
-    QPalette pal = w->palette();
-    const QColor c = ColorFromBgr(bgr);
-    const QColor dead(128, 128, 128);
-    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
-        pal.setColor(QPalette::Active, role, c);
-        pal.setColor(QPalette::Inactive, role, c);
-        pal.setColor(QPalette::Disabled, role, dead);
-    }
-    w->setPalette(pal);
-}
-
-void SetBackColor(QWidget* w, quint32 bgr)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, ColorFromBgr(bgr));
-    pal.setColor(QPalette::Button, ColorFromBgr(bgr));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
+using ControlBuilder::SetBackColor;
+using ControlBuilder::SetForeColor;
 
 // A control of the default look inside the black window.
 void UseDefaultLook(QWidget* w)
@@ -86,43 +66,63 @@ void UseDefaultLook(QWidget* w)
     w->setAutoFillBackground(true);
 }
 
-void Place(QWidget* w, int left, int top, int width, int height)
+// Controls drawn in the desktop's own colours rather than the window's black;
+// a colour of their row is laid over that look.
+bool HasDefaultLook(const ControlRow& row)
 {
-    w->setGeometry(Twips::Rect(left, top, width, height));
+    static const QStringList names
+        = { QStringLiteral("Command1"), QStringLiteral("Check1"), QStringLiteral("Command2"),
+              QStringLiteral("grpM_Tape"), QStringLiteral("Frame2"), QStringLiteral("HScroll1"),
+              QStringLiteral("Command4"), QStringLiteral("Command8"), QStringLiteral("Check4"),
+              QStringLiteral("Combo1"), QStringLiteral("List2"), QStringLiteral("List3") };
+    return names.contains(row.name);
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, quint32 fore)
+// Text placement of the labels that do not sit at the left.
+Qt::Alignment LabelAlignment(const QString& fullName)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    SetForeColor(l, fore);
-    return l;
+    if (fullName == QLatin1String("Label2(0)") || fullName.startsWith(QLatin1String("Label1(")))
+        return Qt::AlignRight | Qt::AlignVCenter;
+    if (fullName == QLatin1String("Label2(1)") || fullName == QLatin1String("Label5"))
+        return Qt::AlignCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text)
+// The scroller bars: value at the left end, at the right end, and at start.
+struct BarEnds {
+    int left, right, start;
+};
+constexpr std::array<BarEnds, 2> kBarEnds = { { { 2000, 1, 1 }, { 3000, 0, 0 } } };
+
+// The panel's own widgets behind the table's Custom rows.
+QWidget* MakePanelWidget(const ControlRow& row, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
+    if (row.name == QLatin1String("Frame1"))
+        return new InputFrameBox(parent);
+    if (row.name == QLatin1String("Command2"))
+        return new WrapButton(row.caption, parent);
+    if (row.name == QLatin1String("HScroll1") && row.index >= 0 && row.index < 2) {
+        const BarEnds ends = kBarEnds[static_cast<size_t>(row.index)];
+        auto* bar = new HScrollBar(ends.left, ends.right, parent);
+        bar->setSingleStep(1);
+        bar->setPageStep(100);
+        bar->SetValue(ends.start);
+        return bar;
+    }
+    if (row.name == QLatin1String("picSeirikenPrev"))
+        return new PreviewBox(parent);
+    return nullptr;
 }
 
-QListWidget* MakeDigitList(QWidget* parent, const QString& name)
+// Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
+void MakeDigitWheel(QListWidget* list)
 {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    for (int d = 0; d <= 9; ++d)
-        list->addItem(QString::number(d));
-    list->setFont(MsFont(kGothic, 12.75));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
-    // Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setFrameShape(QFrame::Box);
-    UseDefaultLook(list);
-    return list;
 }
 
 } // namespace
@@ -203,9 +203,8 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     SetForeColor(this, 0xFFFFFF);
     setFixedSize(Twips::ToPx(kFoldedWidthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
 
-    BuildKeypadFrame();
-    BuildListFrame();
-    BuildRightSide();
+    BuildControls();
+    ConnectControls();
     BuildShortcuts();
 
     // Before the settings are read the digit lists lie in front.
@@ -218,109 +217,87 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
 
 frmCtl::~frmCtl() = default;
 
-void frmCtl::BuildKeypadFrame()
+void frmCtl::BuildControls()
 {
-    auto* frame = new InputFrameBox(this);
-    frame->setObjectName(QStringLiteral("Frame1(1)"));
-    Place(frame, 30, -60, 1995, 2625);
-    SetBackColor(frame, 0x000000);
-    Frame1[1] = frame;
-    connect(frame, &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(1); });
-
-    Label9 = MakeLabel(frame, QStringLiteral("Label9"), QString(), 0xFFFFFF);
-    Place(Label9, 255, 165, 1545, 330);
-    Label9->setFrameStyle(QFrame::Box | QFrame::Plain);
-
-    const QFont displayFont = MsFont(kGothic, 14.25);
-    const std::array<QRect, 3> displays = { Twips::Rect(225, 180, 810, 315), Twips::Rect(1125, 180, 150, 150),
-        Twips::Rect(1290, 180, 465, 270) };
-    for (int i = 0; i < 3; ++i) {
-        auto* l = MakeLabel(
-            frame, QStringLiteral("Label2(%1)").arg(i), i == 1 ? QStringLiteral("-") : QString(), 0x000080FF);
-        l->setGeometry(displays[static_cast<size_t>(i)]);
-        l->setFont(displayFont);
-        Label2[static_cast<size_t>(i)] = l;
-    }
-    Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2[2]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2[1]->setAlignment(Qt::AlignCenter);
-
-    const QFont keyFont = MsFont(kPGothic, 15.75, true);
-    const QFont smallKeyFont = MsFont(kPGothic, 8.25, true);
-    const std::array<int, 3> keyLeft = { 330, 810, 1290 };
-    for (int i = 0; i < 12; ++i) {
-        const QString caption = i < 10 ? QString::number(i)
-            : i == 10                  ? QStringLiteral("系統")
-                                       : QStringLiteral("区間");
-        auto* key = MakeButton(frame, QStringLiteral("CommandButton1(%1)").arg(i), caption);
-        if (i >= 1 && i <= 9) {
-            const int row = (9 - i) / 3; // 7 8 9 / 4 5 6 / 1 2 3
-            const int col = (i - 1) % 3;
-            const std::array<int, 3> tops = { 570, 975, 1395 };
-            Place(key, keyLeft[static_cast<size_t>(col)], tops[static_cast<size_t>(row)], 450, 390);
-        } else if (i == 0) {
-            Place(key, 330, 1815, 450, 405);
-        } else {
-            Place(key, i == 10 ? 810 : 1290, 1815, 450, 390);
+    const ControlTable table = PanelTable();
+    controls_ = ControlBuilder::Build(this, table, MakePanelWidget);
+    for (const ControlRow& row : table) {
+        QWidget* w = controls_(row.name, row.index);
+        if (!w)
+            continue;
+        if (HasDefaultLook(row)) {
+            UseDefaultLook(w);
+            if (row.back >= 0)
+                SetBackColor(w, static_cast<quint32>(row.back));
+            if (row.fore >= 0)
+                SetForeColor(w, static_cast<quint32>(row.fore));
         }
-        key->setFont(i < 10 ? keyFont : smallKeyFont);
-        SetBackColor(key, i < 10 ? 0x00E0E0E0 : 0x0000FFFF);
-        SetForeColor(key, 0x000000);
-        connect(key, &QPushButton::clicked, this, [this, i] {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setWordWrap(false);
+            label->setAlignment(LabelAlignment(row.FullName()));
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            button->setFocusPolicy(Qt::TabFocus);
+        if (auto* list = qobject_cast<QListWidget*>(w))
+            MakeDigitWheel(list);
+    }
+
+    const ControlSet& c = controls_;
+    for (int i = 0; i < 2; ++i) {
+        const auto n = static_cast<size_t>(i);
+        Frame1[n] = c.Get<InputFrameBox>(QStringLiteral("Frame1"), i);
+        Command1[n] = c.Get<QPushButton>(QStringLiteral("Command1"), i);
+        Command2[n] = c.Get<WrapButton>(QStringLiteral("Command2"), i);
+        Label3[n] = c.Get<QLabel>(QStringLiteral("Label3"), i);
+        HScroll1[n] = c.Get<HScrollBar>(QStringLiteral("HScroll1"), i);
+        Label1[n] = c.Get<QLabel>(QStringLiteral("Label1"), i);
+    }
+    Label9 = c.Get<QLabel>(QStringLiteral("Label9"));
+    for (int i = 0; i < 3; ++i) {
+        Label2[static_cast<size_t>(i)] = c.Get<QLabel>(QStringLiteral("Label2"), i);
+        List3[static_cast<size_t>(i)] = c.Get<QListWidget>(QStringLiteral("List3"), i);
+        Option4[static_cast<size_t>(i)] = c.Get<QPushButton>(QStringLiteral("Option4"), i);
+    }
+    for (int i = 0; i < 12; ++i)
+        CommandButton1[static_cast<size_t>(i)] = c.Get<QPushButton>(QStringLiteral("CommandButton1"), i);
+    for (int i = 0; i < 5; ++i)
+        List2[static_cast<size_t>(i)] = c.Get<QListWidget>(QStringLiteral("List2"), i);
+    Label5 = c.Get<QLabel>(QStringLiteral("Label5"));
+    Label6 = c.Get<QLabel>(QStringLiteral("Label6"));
+    Label7 = c.Get<QLabel>(QStringLiteral("Label7"));
+    Picture1 = c(QStringLiteral("Picture1"));
+    Check1 = c.Get<QPushButton>(QStringLiteral("Check1"));
+    grpM_Tape = c.Get<QGroupBox>(QStringLiteral("grpM_Tape"));
+    cmdTapeBack = c.Get<QPushButton>(QStringLiteral("cmdTapeBack"));
+    cmdTapeNext = c.Get<QPushButton>(QStringLiteral("cmdTapeNext"));
+    cmdTapeStop = c.Get<QPushButton>(QStringLiteral("cmdTapeStop"));
+    cmdTapeSet = c.Get<QPushButton>(QStringLiteral("cmdTapeSet"));
+    Frame2 = c.Get<QGroupBox>(QStringLiteral("Frame2"));
+    Frame6 = c.Get<QFrame>(QStringLiteral("Frame6"));
+    Check2 = c.Get<QCheckBox>(QStringLiteral("Check2"));
+    Command4 = c.Get<QPushButton>(QStringLiteral("Command4"));
+    Command8 = c.Get<QPushButton>(QStringLiteral("Command8"));
+    Check4 = c.Get<QPushButton>(QStringLiteral("Check4"));
+    Label4 = c.Get<QLabel>(QStringLiteral("Label4"));
+    picSeirikenPrev = c.Get<PreviewBox>(QStringLiteral("picSeirikenPrev"));
+    Combo1 = c.Get<QComboBox>(QStringLiteral("Combo1"));
+}
+
+void frmCtl::ConnectControls()
+{
+    for (int i = 0; i < 2; ++i)
+        connect(Frame1[static_cast<size_t>(i)], &InputFrameBox::EmptyAreaDoubleClicked, this,
+            [this, i] { Frame1DblClick(i); });
+    for (int i = 0; i < 12; ++i)
+        connect(CommandButton1[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
             if (controller_)
                 controller_->CommandButton1Click(i);
         });
-        CommandButton1[static_cast<size_t>(i)] = key;
-    }
-    CommandButton1[10]->setToolTip(QStringLiteral("系統の入力 (R)"));
-    CommandButton1[11]->setToolTip(QStringLiteral("区間の入力 (S)"));
-
-    Command1[1] = MakeButton(frame, QStringLiteral("Command1(1)"), QStringLiteral("リセット"));
-    Place(Command1[1], 330, 2250, 1380, 315);
-    UseDefaultLook(Command1[1]);
-    Command1[1]->setToolTip(QStringLiteral("系統設定 (Enter)"));
-    connect(Command1[1], &QPushButton::clicked, this, [this] {
-        if (controller_)
-            controller_->Command1Click(1);
-    });
-}
-
-void frmCtl::BuildListFrame()
-{
-    auto* frame = new InputFrameBox(this);
-    frame->setObjectName(QStringLiteral("Frame1(0)"));
-    Place(frame, 30, -60, 1995, 2625);
-    SetBackColor(frame, 0x000000);
-    Frame1[0] = frame;
-    connect(frame, &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(0); });
-
-    Label5 = MakeLabel(frame, QStringLiteral("Label5"), QStringLiteral("系統設定"), 0xFFFFFF);
-    Place(Label5, 225, 255, 1530, 375);
-    Label5->setFont(MsFont(kPGothic, 14.25));
-    Label5->setAlignment(Qt::AlignCenter);
-    Label6 = MakeLabel(frame, QStringLiteral("Label6"), QStringLiteral("系　統"), 0xFFFFFF);
-    Place(Label6, 240, 705, 735, 210);
-    Label7 = MakeLabel(frame, QStringLiteral("Label7"), QStringLiteral("区間"), 0xFFFFFF);
-    Place(Label7, 1425, 705, 495, 210);
-
-    const std::array<int, 5> routeLeft = { 90, 285, 480, 675, 870 };
-    for (int i = 0; i < 5; ++i) {
-        auto* list = MakeDigitList(frame, QStringLiteral("List2(%1)").arg(i));
-        Place(list, routeLeft[static_cast<size_t>(i)], 915, 465, 315);
-        list->raise(); // each list lies over the one before it
-        List2[static_cast<size_t>(i)] = list;
-    }
-    Picture1 = new QWidget(frame);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Place(Picture1, 1065, 825, 165, 465);
-    SetBackColor(Picture1, 0x000000);
-    Picture1->raise();
-    const std::array<int, 3> sectionLeft = { 1230, 1470, 1710 };
-    for (int i = 0; i < 3; ++i) {
-        auto* list = MakeDigitList(frame, QStringLiteral("List3(%1)").arg(i));
-        Place(list, sectionLeft[static_cast<size_t>(i)], 915, 225, 315);
-        List3[static_cast<size_t>(i)] = list;
-    }
+    for (int i = 0; i < 2; ++i)
+        connect(Command1[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
+            if (controller_)
+                controller_->Command1Click(i);
+        });
     for (int i = 0; i < 5; ++i) {
         auto* list = List2[static_cast<size_t>(i)];
         connect(list, &QListWidget::clicked, this, [this, i] { ListClicked(true, i); });
@@ -338,150 +315,30 @@ void frmCtl::BuildListFrame()
         });
     }
 
-    Command1[0] = MakeButton(frame, QStringLiteral("Command1(0)"), QStringLiteral("リセット"));
-    Place(Command1[0], 105, 1455, 1845, 315);
-    UseDefaultLook(Command1[0]);
-    Command1[0]->setToolTip(QStringLiteral("系統設定 (Enter)"));
-    connect(Command1[0], &QPushButton::clicked, this, [this] {
-        if (controller_)
-            controller_->Command1Click(0);
-    });
-}
-
-void frmCtl::BuildRightSide()
-{
-    Check1 = MakeButton(this, QStringLiteral("Check1"), QStringLiteral("表示消去"));
-    Check1->setCheckable(true);
-    Place(Check1, 2130, 75, 1275, 375);
-    UseDefaultLook(Check1);
-    Check1->setEnabled(false);
     connect(Check1, &QPushButton::clicked, this, [this](bool pressed) {
         if (controller_)
             controller_->Check1Click(pressed);
     });
-
-    const std::array<QString, 2> stepCaption = { QStringLiteral("データ戻し"), QStringLiteral("データ送り") };
-    const std::array<QString, 2> stepTip
-        = { QStringLiteral("データ戻し (← / PageUp)"), QStringLiteral("データ送り (→ / PageDown / Space)") };
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new WrapButton(stepCaption[static_cast<size_t>(i)], this);
-        b->setObjectName(QStringLiteral("Command2(%1)").arg(i));
-        b->setFocusPolicy(Qt::TabFocus);
-        Place(b, i == 0 ? 2070 : 2730, 495, i == 0 ? 645 : 690, 750);
-        UseDefaultLook(b);
-        SetBackColor(b, 0x0000FFFF);
-        SetForeColor(b, 0x000000);
-        b->setToolTip(stepTip[static_cast<size_t>(i)]);
-        b->setEnabled(false);
-        connect(b, &QPushButton::clicked, this, [this, i] {
+    for (int i = 0; i < 2; ++i)
+        connect(Command2[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
             if (controller_)
                 controller_->Command2Click(i);
         });
-        Command2[static_cast<size_t>(i)] = b;
-    }
 
-    grpM_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
-    grpM_Tape->setObjectName(QStringLiteral("grpM_Tape"));
-    Place(grpM_Tape, 2085, 1260, 1290, 1275);
-    UseDefaultLook(grpM_Tape);
-    cmdTapeBack = MakeButton(grpM_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"));
-    Place(cmdTapeBack, 90, 270, 540, 450);
-    cmdTapeNext = MakeButton(grpM_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"));
-    Place(cmdTapeNext, 660, 270, 540, 450);
-    cmdTapeStop = MakeButton(grpM_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"));
-    Place(cmdTapeStop, 90, 780, 540, 390);
-    cmdTapeSet = MakeButton(grpM_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"));
-    Place(cmdTapeSet, 660, 780, 540, 390);
-    for (auto* b : { cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet })
-        b->setEnabled(false);
-    grpM_Tape->setEnabled(false);
-
-    Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Place(Frame2, 3465, 60, 1695, 720);
-    UseDefaultLook(Frame2);
-    const std::array<QString, 3> lightCaption
-        = { QStringLiteral("OFF"), QStringLiteral("ON1"), QStringLiteral("ON2") };
-    const std::array<quint32, 3> lightColor = { 0x000000, 0x0000FF, 0xFF0000 };
+    // One exclusive group carries the backlight state; "OFF" at start.
     backlight_.setExclusive(true);
-    for (int i = 0; i < 3; ++i) {
-        auto* b
-            = MakeButton(Frame2, QStringLiteral("Option4(%1)").arg(i), lightCaption[static_cast<size_t>(i)]);
-        b->setCheckable(true);
-        Place(b, 90 + i * 525, 240, 480, 390);
-        SetForeColor(b, lightColor[static_cast<size_t>(i)]);
-        QFont f = b->font();
-        f.setBold(true);
-        b->setFont(f);
-        backlight_.addButton(b, i);
-        Option4[static_cast<size_t>(i)] = b;
-    }
+    for (int i = 0; i < 3; ++i)
+        backlight_.addButton(Option4[static_cast<size_t>(i)], i);
     Option4[0]->setChecked(true);
     connect(&backlight_, &QButtonGroup::idClicked, this, [this](int id) { Option4_Click(id); });
 
-    Frame6 = new QFrame(this);
-    Frame6->setObjectName(QStringLiteral("Frame6"));
-    Place(Frame6, 3450, 780, 1725, 1410);
-    SetBackColor(Frame6, 0x000000);
-    Label3[0] = MakeLabel(Frame6, QStringLiteral("Label3(0)"), QStringLiteral("ｽｸﾛｰﾙ速度"), 0xFFFFFF);
-    Place(Label3[0], 60, 150, 945, 240);
-    Label3[1] = MakeLabel(Frame6, QStringLiteral("Label3(1)"), QStringLiteral("ｽｸﾛｰﾙ間隔"), 0xFFFFFF);
-    Place(Label3[1], 60, 645, 945, 240);
-    for (int i = 0; i < 2; ++i) {
-        auto* bar = i == 0 ? new HScrollBar(2000, 1, Frame6) : new HScrollBar(3000, 0, Frame6);
-        bar->setObjectName(QStringLiteral("HScroll1(%1)").arg(i));
-        UseDefaultLook(bar);
-        bar->setSingleStep(1);
-        bar->setPageStep(100);
-        bar->SetValue(i == 0 ? 1 : 0);
-        if (i == 0)
-            Place(bar, 120, 405, 1440, 180);
-        else
-            Place(bar, 135, 900, 1410, 180);
-        connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
-        HScroll1[static_cast<size_t>(i)] = bar;
-        bar->setToolTip(QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）"));
+    for (int i = 0; i < 2; ++i)
+        connect(
+            HScroll1[static_cast<size_t>(i)], &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
 
-        auto* value = MakeLabel(
-            Frame6, QStringLiteral("Label1(%1)").arg(i), QString::number(bar->Value()), 0x0080C0FF);
-        Place(value, 1050, i == 0 ? 135 : 615, 570, 240);
-        value->setFrameStyle(QFrame::Box | QFrame::Plain);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Label1[static_cast<size_t>(i)] = value;
-    }
-    Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Place(Check2, 105, 1125, 1515, 270);
-    SetBackColor(Check2, 0x00800000);
-    SetForeColor(Check2, 0x00C0FFFF);
-
-    Command4 = MakeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."));
-    Place(Command4, 3450, 2250, 840, 300);
-    UseDefaultLook(Command4);
-    Command4->setEnabled(false); // until an options dialog is installed
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4Click);
-
-    Command8 = MakeButton(this, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"));
-    Place(Command8, 4290, 2250, 870, 300);
-    UseDefaultLook(Command8);
     connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8Click);
-
-    Check4 = MakeButton(this, QStringLiteral("Check4"), QStringLiteral(">>"));
-    Check4->setCheckable(true);
-    Place(Check4, 4935, 45, 330, 300);
-    UseDefaultLook(Check4);
-    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4Click);
-
-    Label4 = MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"), 0xFFFFFF);
-    Place(Label4, 5370, 135, 2000, 240);
-    picSeirikenPrev = new PreviewBox(this);
-    picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));
-    Place(picSeirikenPrev, 5415, 390, 3375, 1710);
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Place(Combo1, 5430, 2160, 3360, 300);
-    UseDefaultLook(Combo1);
 }
 
 void frmCtl::BuildShortcuts()
@@ -540,8 +397,6 @@ void frmCtl::BuildShortcuts()
         if (Frame1[FrontFrame()]->isEnabled())
             Frame1DblClick(FrontFrame());
     });
-    for (InputFrameBox* frame : Frame1)
-        frame->setToolTip(QStringLiteral("キーパッドと数字リストの切り替え: 空いた所をダブルクリック (F)"));
 }
 
 void frmCtl::SetController(FareController* controller)
@@ -609,10 +464,10 @@ void frmCtl::Option4_Click(int index)
 
     const quint32 color = static_cast<quint32>(settings_.Int(Settings::Command5[static_cast<size_t>(index)]));
     // The "ユーザーパネル" choice of each state's frame.
-    static constexpr std::array<Setting, 3> userPanel = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
+    static constexpr std::array<Setting, 3> userPanel
+        = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
     int error = 0;
-    if (settings_.Selected(Setting::Option3_1)
-        && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
+    if (settings_.Selected(Setting::Option3_1) && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
         const QString path = settings_.Text(Settings::txtSelectPanel[static_cast<size_t>(index)]);
         if (PanelPicture::FileExists(path)) {
             PanelPicture::Result loaded = PanelPicture::Load(path);
@@ -799,7 +654,8 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
+void frmCtl::DrawPreview(
+    int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
 {
     if (previewDrawer)
         previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);

@@ -6,6 +6,7 @@
 #include "settings/FrameRecords.h"
 #include "platform/VOR4Ivi.h"
 #include "settings/AppearancePorts.h"
+#include "platform/widgets/ControlTable.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -176,14 +177,16 @@ public:
     QLabel* Label4 = nullptr;
     PreviewBox* picSeirikenPrev = nullptr;
     QComboBox* Combo1 = nullptr;
+    // Every control of the panel's table, by name and index.
+    const ControlSet& Controls() const { return controls_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildKeypadFrame();
-    void BuildListFrame();
-    void BuildRightSide();
+    // Builds the table's controls and points the members at them.
+    void BuildControls();
+    void ConnectControls();
     void BuildShortcuts();
     void UpdateKeypadDisplays();
     void ListClicked(bool route, int i);
@@ -191,6 +194,7 @@ private:
     SettingsStore& settings_;
     Form1& board_;
     FareController* controller_ = nullptr;
+    ControlSet controls_;
     QButtonGroup backlight_;
     // The keypad frame (1) is at the back at start: the digit lists show.
     qint16 inputFrame_ = 1;
