@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each on its seed corpus.
+# Builds every fuzz target with clang and runs each on its seed corpus.
 #   scripts/fuzz.sh [SECONDS]   each target for SECONDS (default 20); 0 runs
 #                               each until it fails or is stopped (long runs)
 # Findings are left in $FUZZ_OUT (default <build>/fuzz-out/<target>); the
-# committed seeds in fuzz/corpus are only read. Exits non-zero on a finding.
+# committed seeds (fuzz/corpus, tests/ticket/fuzz-seeds, data/sample) are
+# only read. Exits non-zero on a finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
@@ -12,21 +13,34 @@ case $build in /*) ;; *) build=$root/$build ;; esac
 out=${FUZZ_OUT:-$build/fuzz-out}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DN47_BUILD_TESTS=OFF -DN47_BUILD_BENCH=OFF >/dev/null
-targets=(fuzz_farefile:farefile fuzz_farefile_roundtrip:farefile fuzz_farecsv_roundtrip:farecsv)
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]%%:*}"
+    -DN47_BUILD_TESTS=ON -DN47_BUILD_BENCH=OFF >/dev/null
+# target : seed folders (from the repository root) : environment of its own.
+# fontconfig keeps its cache until exit, so the plug-in target checks no leaks.
+targets=(
+  "fuzz_farefile:fuzz/corpus/farefile:"
+  "fuzz_farefile_roundtrip:fuzz/corpus/farefile:"
+  "fuzz_farecsv_roundtrip:fuzz/corpus/farecsv:"
+  "fuzz_tapefile:fuzz/corpus/tapefile:"
+  "fuzz_inifile:fuzz/corpus/inifile:"
+  "fuzz_ticketplugin:tests/ticket/fuzz-seeds data/sample:ASAN_OPTIONS=detect_leaks=0"
+)
+names=()
+for t in "${targets[@]}"; do names+=("${t%%:*}"); done
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${names[@]}"
 
 limit=()
 [ "$seconds" -gt 0 ] && limit=(-max_total_time="$seconds")
 status=0
 for t in "${targets[@]}"; do
-    name=${t%%:*}
-    seeds=$root/fuzz/corpus/${t##*:}
+    IFS=: read -r name seeds own <<<"$t"
+    seedDirs=()
+    for d in $seeds; do seedDirs+=("$root/$d"); done
     mkdir -p "$out/$name"
     echo "== $name (${seconds}s, seeds $seeds)"
     # New inputs go to the first folder; the seeds stay as committed.
-    if ! "$build/bin/$name" "${limit[@]}" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$out/$name/" -print_final_stats=1 "$out/$name" "$seeds"; then
+    # shellcheck disable=SC2086
+    if ! env $own "$build/bin/$name" "${limit[@]}" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$out/$name/" -print_final_stats=1 "$out/$name" "${seedDirs[@]}"; then
         echo "$name: FAILED; the input is in $out/$name/"
         status=1
     fi

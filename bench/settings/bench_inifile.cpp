@@ -66,13 +66,22 @@ int main(int argc, char** argv)
     SettingsTargets targets(board, panel);
     mdlIniIo io(store, targets, path);
 
-    const Figures save = Time(runs, [&] { io.SaveIni(); });
+    // LoadIni first, as at start-up: the file is copied in without this
+    // process touching its code (the code page tables still cold).
+    if (!QFile::copy(QStringLiteral(N47_DEFAULT_SETTINGS), path)) {
+        std::fprintf(stderr, "cannot copy %s\n", N47_DEFAULT_SETTINGS);
+        return 1;
+    }
     QFile read(path);
     read.open(QIODevice::ReadOnly);
     const QByteArray bytes = read.readAll();
     read.close();
     const Figures load = Time(runs, [&] { io.LoadIni(); });
+    const Figures save = Time(runs, [&] { io.SaveIni(); });
 
+    // The same work without the file: what the program's own code costs.
+    const Figures collect = Time(runs, [&] { (void)mdlIniIo::Encode(io.Collect()); });
+    const Figures apply = Time(runs, [&] { io.Apply(mdlIniIo::Parse(bytes)); });
     const Figures baseSave = Time(runs, [&] {
         QSaveFile f(plain);
         f.open(QIODevice::WriteOnly);
@@ -85,13 +94,16 @@ int main(int argc, char** argv)
         (void)f.readAll();
     });
 
-    std::printf("settings file of %lld bytes (every setting at its default), %d repeats\n",
+    std::printf("settings file of %lld bytes (every setting at its default), %d repeats after a first call\n",
         static_cast<long long>(bytes.size()), runs);
     Print("SaveIni, from the real board and panel", save);
+    Print("  of it without the file: collect, encode", collect);
     Print("  baseline: QSaveFile of the same bytes", baseSave);
     Print("LoadIni, onto the real board and panel", load);
+    Print("  of it without the file: parse, apply", apply);
     Print("  baseline: QFile read of the same bytes", baseLoad);
-    std::printf("goal: LoadIni and SaveIni each under 2 ms: %s\n",
+    std::printf("goal: LoadIni and SaveIni each under 2 ms (first call and median): %s\n",
         std::max({ save.first, save.median, load.first, load.median }) < 2.0 ? "met" : "NOT met");
+    std::printf("(a save's time is mostly the file system's, as its baseline shows)\n");
     return 0;
 }

@@ -94,6 +94,9 @@ AppFrame::~AppFrame()
 {
     cornerKeeper_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
+    if (seiriken_)
+        seiriken_->SetPage(nullptr);
+    optionPage_.reset();
     optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_->previewDrawer = nullptr;
@@ -116,8 +119,10 @@ void AppFrame::StartUp()
     //    dialog, hidden, which "設定..." shows from then on.
     optionDialog_ = std::make_unique<frmOption>(*settings_);
     optionDialog_->SetPorts(board_.get(), panel_.get());
+    // Its ticket-preview page belongs to the plug-in side.
     optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
     seiriken_->SetPage(optionPage_.get());
+    optionDialog_->SetPlgin = [this](const QString& path) { return seiriken_->SetPlgin(path); };
     mdlN47_000::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.

@@ -4,8 +4,8 @@
 #include "fare/FareController.h"
 #include "frame/Form1.h"
 #include "frame/PanelPicture.h"
-#include "frame/PanelTable.h"
 #include "frame/Region.h"
+#include "frame/frmCtlTable.h"
 #include "platform/Colour.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
@@ -46,72 +46,27 @@ QFont MsFont(const QString& family, double points, bool bold = false)
 
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-using ControlBuilder::SetBackColor;
-using ControlBuilder::SetForeColor;
-
-// A control of the default look inside the black window.
-void UseDefaultLook(QWidget* w)
+void SetForeColor(QWidget* w, quint32 bgr)
 {
-    // Every role set explicitly, or the black of the window would be inherited.
-    const QPalette app = QGuiApplication::palette();
+    // The disabled group keeps a grey of its own, so a dead button looks dead.
     QPalette pal = w->palette();
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const auto group = static_cast<QPalette::ColorGroup>(g);
-            const auto role = static_cast<QPalette::ColorRole>(r);
-            if (role != QPalette::NoRole)
-                pal.setColor(group, role, app.color(group, role));
-        }
+    const QColor c = ColorFromBgr(bgr);
+    const QColor dead(128, 128, 128);
+    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
+        pal.setColor(QPalette::Active, role, c);
+        pal.setColor(QPalette::Inactive, role, c);
+        pal.setColor(QPalette::Disabled, role, dead);
+    }
+    w->setPalette(pal);
+}
+
+void SetBackColor(QWidget* w, quint32 bgr)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ColorFromBgr(bgr));
+    pal.setColor(QPalette::Button, ColorFromBgr(bgr));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
-}
-
-// Controls drawn in the desktop's own colours rather than the window's black;
-// a colour of their row is laid over that look.
-bool HasDefaultLook(const ControlRow& row)
-{
-    static const QStringList names
-        = { QStringLiteral("Command1"), QStringLiteral("Check1"), QStringLiteral("Command2"),
-              QStringLiteral("grpM_Tape"), QStringLiteral("Frame2"), QStringLiteral("HScroll1"),
-              QStringLiteral("Command4"), QStringLiteral("Command8"), QStringLiteral("Check4"),
-              QStringLiteral("Combo1"), QStringLiteral("List2"), QStringLiteral("List3") };
-    return names.contains(row.name);
-}
-
-// Text placement of the labels that do not sit at the left.
-Qt::Alignment LabelAlignment(const QString& fullName)
-{
-    if (fullName == QLatin1String("Label2(0)") || fullName.startsWith(QLatin1String("Label1(")))
-        return Qt::AlignRight | Qt::AlignVCenter;
-    if (fullName == QLatin1String("Label2(1)") || fullName == QLatin1String("Label5"))
-        return Qt::AlignCenter;
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-// The scroller bars: value at the left end, at the right end, and at start.
-struct BarEnds {
-    int left, right, start;
-};
-constexpr std::array<BarEnds, 2> kBarEnds = { { { 2000, 1, 1 }, { 3000, 0, 0 } } };
-
-// The panel's own widgets behind the table's Custom rows.
-QWidget* MakePanelWidget(const ControlRow& row, QWidget* parent)
-{
-    if (row.name == QLatin1String("Frame1"))
-        return new InputFrameBox(parent);
-    if (row.name == QLatin1String("Command2"))
-        return new WrapButton(row.caption, parent);
-    if (row.name == QLatin1String("HScroll1") && row.index >= 0 && row.index < 2) {
-        const BarEnds ends = kBarEnds[static_cast<size_t>(row.index)];
-        auto* bar = new HScrollBar(ends.left, ends.right, parent);
-        bar->setSingleStep(1);
-        bar->setPageStep(100);
-        bar->SetValue(ends.start);
-        return bar;
-    }
-    if (row.name == QLatin1String("picSeirikenPrev"))
-        return new PreviewBox(parent);
-    return nullptr;
 }
 
 // Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
@@ -191,6 +146,20 @@ void PreviewBox::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, image_);
 }
 
+// The panel's own widget kinds of its table.
+QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
+{
+    if (row.name == QLatin1String("Frame1"))
+        return new InputFrameBox(owner);
+    if (row.name == QLatin1String("Command2"))
+        return new WrapButton(row.caption, owner);
+    if (row.name == QLatin1String("HScroll1"))
+        return row.index == 0 ? new HScrollBar(2000, 1, owner) : new HScrollBar(3000, 0, owner);
+    if (row.name == QLatin1String("picSeirikenPrev"))
+        return new PreviewBox(owner);
+    return nullptr;
+}
+
 frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , settings_(settings)
@@ -203,8 +172,13 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     SetForeColor(this, 0xFFFFFF);
     setFixedSize(Twips::ToPx(kFoldedWidthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
 
-    BuildControls();
-    ConnectControls();
+    controls_ = ControlBuilder::Build(this, frmCtlTable(), MakePanelControl);
+    // Buttons take the focus by Tab only: a click leaves the keys to the panel.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setFocusPolicy(Qt::TabFocus);
+    BuildKeypadFrame();
+    BuildListFrame();
+    BuildRightSide();
     BuildShortcuts();
 
     // Before the settings are read the digit lists lie in front.
@@ -217,87 +191,51 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
 
 frmCtl::~frmCtl() = default;
 
-void frmCtl::BuildControls()
+// The controls come from the panel's table; these add what a table row does
+// not say: alignment, the member arrays and the handlers.
+void frmCtl::BuildKeypadFrame()
 {
-    const ControlTable table = PanelTable();
-    controls_ = ControlBuilder::Build(this, table, MakePanelWidget);
-    for (const ControlRow& row : table) {
-        QWidget* w = controls_(row.name, row.index);
-        if (!w)
-            continue;
-        if (HasDefaultLook(row)) {
-            UseDefaultLook(w);
-            if (row.back >= 0)
-                SetBackColor(w, static_cast<quint32>(row.back));
-            if (row.fore >= 0)
-                SetForeColor(w, static_cast<quint32>(row.fore));
-        }
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setWordWrap(false);
-            label->setAlignment(LabelAlignment(row.FullName()));
-        }
-        if (auto* button = qobject_cast<QPushButton*>(w))
-            button->setFocusPolicy(Qt::TabFocus);
-        if (auto* list = qobject_cast<QListWidget*>(w))
-            MakeDigitWheel(list);
-    }
-
-    const ControlSet& c = controls_;
-    for (int i = 0; i < 2; ++i) {
-        const auto n = static_cast<size_t>(i);
-        Frame1[n] = c.Get<InputFrameBox>(QStringLiteral("Frame1"), i);
-        Command1[n] = c.Get<QPushButton>(QStringLiteral("Command1"), i);
-        Command2[n] = c.Get<WrapButton>(QStringLiteral("Command2"), i);
-        Label3[n] = c.Get<QLabel>(QStringLiteral("Label3"), i);
-        HScroll1[n] = c.Get<HScrollBar>(QStringLiteral("HScroll1"), i);
-        Label1[n] = c.Get<QLabel>(QStringLiteral("Label1"), i);
-    }
-    Label9 = c.Get<QLabel>(QStringLiteral("Label9"));
-    for (int i = 0; i < 3; ++i) {
-        Label2[static_cast<size_t>(i)] = c.Get<QLabel>(QStringLiteral("Label2"), i);
-        List3[static_cast<size_t>(i)] = c.Get<QListWidget>(QStringLiteral("List3"), i);
-        Option4[static_cast<size_t>(i)] = c.Get<QPushButton>(QStringLiteral("Option4"), i);
-    }
-    for (int i = 0; i < 12; ++i)
-        CommandButton1[static_cast<size_t>(i)] = c.Get<QPushButton>(QStringLiteral("CommandButton1"), i);
-    for (int i = 0; i < 5; ++i)
-        List2[static_cast<size_t>(i)] = c.Get<QListWidget>(QStringLiteral("List2"), i);
-    Label5 = c.Get<QLabel>(QStringLiteral("Label5"));
-    Label6 = c.Get<QLabel>(QStringLiteral("Label6"));
-    Label7 = c.Get<QLabel>(QStringLiteral("Label7"));
-    Picture1 = c(QStringLiteral("Picture1"));
-    Check1 = c.Get<QPushButton>(QStringLiteral("Check1"));
-    grpM_Tape = c.Get<QGroupBox>(QStringLiteral("grpM_Tape"));
-    cmdTapeBack = c.Get<QPushButton>(QStringLiteral("cmdTapeBack"));
-    cmdTapeNext = c.Get<QPushButton>(QStringLiteral("cmdTapeNext"));
-    cmdTapeStop = c.Get<QPushButton>(QStringLiteral("cmdTapeStop"));
-    cmdTapeSet = c.Get<QPushButton>(QStringLiteral("cmdTapeSet"));
-    Frame2 = c.Get<QGroupBox>(QStringLiteral("Frame2"));
-    Frame6 = c.Get<QFrame>(QStringLiteral("Frame6"));
-    Check2 = c.Get<QCheckBox>(QStringLiteral("Check2"));
-    Command4 = c.Get<QPushButton>(QStringLiteral("Command4"));
-    Command8 = c.Get<QPushButton>(QStringLiteral("Command8"));
-    Check4 = c.Get<QPushButton>(QStringLiteral("Check4"));
-    Label4 = c.Get<QLabel>(QStringLiteral("Label4"));
-    picSeirikenPrev = c.Get<PreviewBox>(QStringLiteral("picSeirikenPrev"));
-    Combo1 = c.Get<QComboBox>(QStringLiteral("Combo1"));
-}
-
-void frmCtl::ConnectControls()
-{
-    for (int i = 0; i < 2; ++i)
-        connect(Frame1[static_cast<size_t>(i)], &InputFrameBox::EmptyAreaDoubleClicked, this,
-            [this, i] { Frame1DblClick(i); });
-    for (int i = 0; i < 12; ++i)
-        connect(CommandButton1[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
+    Frame1[1] = controls_.Get<InputFrameBox>(QStringLiteral("Frame1"), 1);
+    connect(Frame1[1], &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(1); });
+    Label9 = controls_.Get<QLabel>(QStringLiteral("Label9"));
+    for (int i = 0; i < 3; ++i)
+        Label2[static_cast<size_t>(i)] = controls_.Get<QLabel>(QStringLiteral("Label2"), i);
+    Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2[2]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label2[1]->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 12; ++i) {
+        auto* key = controls_.Get<QPushButton>(QStringLiteral("CommandButton1"), i);
+        connect(key, &QPushButton::clicked, this, [this, i] {
             if (controller_)
                 controller_->CommandButton1Click(i);
         });
-    for (int i = 0; i < 2; ++i)
-        connect(Command1[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
-            if (controller_)
-                controller_->Command1Click(i);
-        });
+        CommandButton1[static_cast<size_t>(i)] = key;
+    }
+    Command1[1] = controls_.Get<QPushButton>(QStringLiteral("Command1"), 1);
+    connect(Command1[1], &QPushButton::clicked, this, [this] {
+        if (controller_)
+            controller_->Command1Click(1);
+    });
+}
+
+void frmCtl::BuildListFrame()
+{
+    Frame1[0] = controls_.Get<InputFrameBox>(QStringLiteral("Frame1"), 0);
+    connect(Frame1[0], &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(0); });
+    Label5 = controls_.Get<QLabel>(QStringLiteral("Label5"));
+    Label5->setAlignment(Qt::AlignCenter);
+    Label6 = controls_.Get<QLabel>(QStringLiteral("Label6"));
+    Label7 = controls_.Get<QLabel>(QStringLiteral("Label7"));
+    Picture1 = controls_(QStringLiteral("Picture1"));
+    // Each list lies over the one before it, as the table makes them.
+    for (int i = 0; i < 5; ++i)
+        List2[static_cast<size_t>(i)] = controls_.Get<QListWidget>(QStringLiteral("List2"), i);
+    for (int i = 0; i < 3; ++i)
+        List3[static_cast<size_t>(i)] = controls_.Get<QListWidget>(QStringLiteral("List3"), i);
+    for (auto* list : List2)
+        MakeDigitWheel(list);
+    for (auto* list : List3)
+        MakeDigitWheel(list);
     for (int i = 0; i < 5; ++i) {
         auto* list = List2[static_cast<size_t>(i)];
         connect(list, &QListWidget::clicked, this, [this, i] { ListClicked(true, i); });
@@ -314,31 +252,71 @@ void frmCtl::ConnectControls()
                 ListClicked(false, i);
         });
     }
+    Command1[0] = controls_.Get<QPushButton>(QStringLiteral("Command1"), 0);
+    connect(Command1[0], &QPushButton::clicked, this, [this] {
+        if (controller_)
+            controller_->Command1Click(0);
+    });
+}
 
+void frmCtl::BuildRightSide()
+{
+    Check1 = controls_.Get<QPushButton>(QStringLiteral("Check1"));
     connect(Check1, &QPushButton::clicked, this, [this](bool pressed) {
         if (controller_)
             controller_->Check1Click(pressed);
     });
-    for (int i = 0; i < 2; ++i)
-        connect(Command2[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
+    for (int i = 0; i < 2; ++i) {
+        auto* b = controls_.Get<WrapButton>(QStringLiteral("Command2"), i);
+        connect(b, &QPushButton::clicked, this, [this, i] {
             if (controller_)
                 controller_->Command2Click(i);
         });
+        Command2[static_cast<size_t>(i)] = b;
+    }
 
-    // One exclusive group carries the backlight state; "OFF" at start.
+    grpM_Tape = controls_.Get<QGroupBox>(QStringLiteral("grpM_Tape"));
+    cmdTapeBack = controls_.Get<QPushButton>(QStringLiteral("cmdTapeBack"));
+    cmdTapeNext = controls_.Get<QPushButton>(QStringLiteral("cmdTapeNext"));
+    cmdTapeStop = controls_.Get<QPushButton>(QStringLiteral("cmdTapeStop"));
+    cmdTapeSet = controls_.Get<QPushButton>(QStringLiteral("cmdTapeSet"));
+
+    Frame2 = controls_.Get<QGroupBox>(QStringLiteral("Frame2"));
     backlight_.setExclusive(true);
-    for (int i = 0; i < 3; ++i)
-        backlight_.addButton(Option4[static_cast<size_t>(i)], i);
+    for (int i = 0; i < 3; ++i) {
+        auto* b = controls_.Get<QPushButton>(QStringLiteral("Option4"), i);
+        backlight_.addButton(b, i);
+        Option4[static_cast<size_t>(i)] = b;
+    }
     Option4[0]->setChecked(true);
     connect(&backlight_, &QButtonGroup::idClicked, this, [this](int id) { Option4_Click(id); });
 
-    for (int i = 0; i < 2; ++i)
-        connect(
-            HScroll1[static_cast<size_t>(i)], &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
+    Frame6 = controls_.Get<QFrame>(QStringLiteral("Frame6"));
+    for (int i = 0; i < 2; ++i) {
+        Label3[static_cast<size_t>(i)] = controls_.Get<QLabel>(QStringLiteral("Label3"), i);
+        auto* bar = controls_.Get<HScrollBar>(QStringLiteral("HScroll1"), i);
+        bar->setSingleStep(1);
+        bar->setPageStep(100);
+        bar->SetValue(i == 0 ? 1 : 0);
+        connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
+        HScroll1[static_cast<size_t>(i)] = bar;
+        auto* value = controls_.Get<QLabel>(QStringLiteral("Label1"), i);
+        value->setText(QString::number(bar->Value()));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label1[static_cast<size_t>(i)] = value;
+    }
+    Check2 = controls_.Get<QCheckBox>(QStringLiteral("Check2"));
 
+    Command4 = controls_.Get<QPushButton>(QStringLiteral("Command4"));
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4Click);
+    Command8 = controls_.Get<QPushButton>(QStringLiteral("Command8"));
     connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8Click);
+    Check4 = controls_.Get<QPushButton>(QStringLiteral("Check4"));
     connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4Click);
+
+    Label4 = controls_.Get<QLabel>(QStringLiteral("Label4"));
+    picSeirikenPrev = controls_.Get<PreviewBox>(QStringLiteral("picSeirikenPrev"));
+    Combo1 = controls_.Get<QComboBox>(QStringLiteral("Combo1"));
 }
 
 void frmCtl::BuildShortcuts()

@@ -5,8 +5,8 @@
 #include "fare/Ports.h"
 #include "settings/FrameRecords.h"
 #include "platform/VOR4Ivi.h"
-#include "settings/AppearancePorts.h"
 #include "platform/widgets/ControlTable.h"
+#include "settings/AppearancePorts.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -145,6 +145,9 @@ public:
         int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
     ITicketPreview* previewDrawer = nullptr;
 
+    // Every control of the panel's table by name and index.
+    const ControlSet& Controls() const { return controls_; }
+
     // Controls, indexed as their arrays.
     std::array<InputFrameBox*, 2> Frame1 {};
     QLabel* Label9 = nullptr;
@@ -177,24 +180,22 @@ public:
     QLabel* Label4 = nullptr;
     PreviewBox* picSeirikenPrev = nullptr;
     QComboBox* Combo1 = nullptr;
-    // Every control of the panel's table, by name and index.
-    const ControlSet& Controls() const { return controls_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Builds the table's controls and points the members at them.
-    void BuildControls();
-    void ConnectControls();
+    void BuildKeypadFrame();
+    void BuildListFrame();
+    void BuildRightSide();
     void BuildShortcuts();
     void UpdateKeypadDisplays();
     void ListClicked(bool route, int i);
 
+    ControlSet controls_;
     SettingsStore& settings_;
     Form1& board_;
     FareController* controller_ = nullptr;
-    ControlSet controls_;
     QButtonGroup backlight_;
     // The keypad frame (1) is at the back at start: the digit lists show.
     qint16 inputFrame_ = 1;

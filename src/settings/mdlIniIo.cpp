@@ -145,42 +145,55 @@ IoResult<QByteArray> mdlIniIo::Encode(const Image& image)
     return IoResult<QByteArray>::Ok(w.out);
 }
 
-IoResult<mdlIniIo::Image> mdlIniIo::Decode(const QByteArray& bytes)
+mdlIniIo::Parsed mdlIniIo::Parse(const QByteArray& bytes)
 {
-    Image image;
+    Parsed p;
+    Image& image = p.image;
     Reader r(bytes);
-    bool ok = true;
     for (const SettingDef& d : SettingsStore::Definitions()) {
         QVariant& v = image.options[static_cast<size_t>(d.key)];
+        bool& read = p.optionRead[static_cast<size_t>(d.key)];
         if (d.kind == SettingKind::Text) {
             QString text;
-            ok = ok && r.Text(text);
+            read = r.Text(text);
             v = text;
         } else if (d.kind == SettingKind::Colour) {
             int32_t c = 0;
-            ok = ok && r.I32(c);
+            read = r.I32(c);
             v = static_cast<int>(c);
         } else {
             int16_t n = 0;
-            ok = ok && r.I16(n);
+            read = r.I16(n);
             v = d.kind == SettingKind::Radio ? (n != 0 ? -1 : 0) : static_cast<int>(n);
         }
     }
     CtrlDataInfo& g = image.ctrl;
-    ok = ok && r.I16(g.InputFrame) && r.I32(g.ScrollSpeed) && r.I32(g.ScrollWait) && r.I16(g.LateNight)
+    p.ctrlRead = r.I16(g.InputFrame) && r.I32(g.ScrollSpeed) && r.I32(g.ScrollWait) && r.I16(g.LateNight)
         && r.I16(g.PreviewOpen) && r.I32(g.PanelLeft) && r.I32(g.PanelTop);
-    ok = ok && r.I32(image.form.BoardLeft) && r.I32(image.form.BoardTop);
+    p.formRead = r.I32(image.form.BoardLeft) && r.I32(image.form.BoardTop);
+    p.custColorsRead = true;
     for (quint32& c : image.custColors) {
         int32_t v = 0;
-        ok = ok && r.I32(v);
+        p.custColorsRead = r.I32(v) && p.custColorsRead;
         c = static_cast<quint32>(v);
     }
-    ok = ok && r.I16(image.degitCount);
-    for (DegitCellInfo& k : image.cells)
-        ok = ok && r.I16(k.Shift) && r.I16(k.ZeroMode) && r.I16(k.FillZero);
-    if (!ok)
+    const bool countRead = r.I16(image.degitCount);
+    for (DegitCellInfo& k : image.cells) {
+        if (!(r.I16(k.Shift) && r.I16(k.ZeroMode) && r.I16(k.FillZero)))
+            break;
+        ++p.cellsRead;
+    }
+    // The reader stops at the first shortage, so the last cell tells all.
+    p.complete = countRead && p.cellsRead == kCells;
+    return p;
+}
+
+IoResult<mdlIniIo::Image> mdlIniIo::Decode(const QByteArray& bytes)
+{
+    Parsed p = Parse(bytes);
+    if (!p.complete)
         return IoResult<Image>::Fail(62, QStringLiteral("設定ファイルが途中で終わっています。"));
-    return IoResult<Image>::Ok(std::move(image));
+    return IoResult<Image>::Ok(std::move(p.image));
 }
 
 QString mdlIniIo::Location(const QString& explicitFile, const QString& executablePath,
@@ -222,26 +235,23 @@ QString mdlIniIo::SaveMessage(const IoError& error)
         + error.message;
 }
 
-IoResult<mdlIniIo::Image> mdlIniIo::Read() const
+IoResult<QByteArray> mdlIniIo::Read() const
 {
     const QFileInfo info(path_);
     const QString shown = Native(path_);
     // A FIFO or a device could block or never end: only regular files.
     if (!info.isFile())
-        return IoResult<Image>::Fail(75, QStringLiteral("%1 は通常のファイルではありません。").arg(shown));
+        return IoResult<QByteArray>::Fail(
+            75, QStringLiteral("%1 は通常のファイルではありません。").arg(shown));
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
-        return IoResult<Image>::Fail(
+        return IoResult<QByteArray>::Fail(
             75, QStringLiteral("%1 を開けません (%2)。").arg(shown, file.errorString()));
-    const QByteArray bytes = file.read(kMaxFileBytes);
+    QByteArray bytes = file.read(kMaxFileBytes);
     if (file.error() != QFileDevice::NoError)
-        return IoResult<Image>::Fail(
+        return IoResult<QByteArray>::Fail(
             57, QStringLiteral("%1 を読み込めません (%2)。").arg(shown, file.errorString()));
-    IoResult<Image> decoded = Decode(bytes);
-    if (!decoded)
-        return IoResult<Image>::Fail(decoded.error().code,
-            decoded.error().message + QStringLiteral(" (") + shown + QStringLiteral(")"));
-    return decoded;
+    return IoResult<QByteArray>::Ok(std::move(bytes));
 }
 
 void mdlIniIo::LoadIni()
@@ -249,34 +259,57 @@ void mdlIniIo::LoadIni()
     // Absent (or no usable name): nothing to restore, and nothing to say.
     if (path_.isEmpty() || !QFileInfo::exists(path_))
         return;
-    IoResult<Image> image = Read();
-    if (!image) {
-        targets_.ShowError(LoadMessage(image.error()));
+    const IoResult<QByteArray> bytes = Read();
+    if (!bytes) {
+        targets_.ShowError(LoadMessage(bytes.error()));
         return;
     }
-    Apply(image.value());
+    const Parsed parsed = Parse(bytes.value());
+    Apply(parsed);
+    if (!parsed.complete)
+        targets_.ShowError(LoadMessage(IoError { 62,
+            QStringLiteral("%1 が途中で終わっています。読めた設定だけを使います。").arg(Native(path_)) }));
 }
 
 void mdlIniIo::Apply(const Image& image)
 {
-    const auto colour = [&image](Setting key) {
-        return static_cast<quint32>(image.options[static_cast<size_t>(key)].toInt());
+    Parsed whole;
+    whole.image = image;
+    whole.optionRead.fill(true);
+    whole.ctrlRead = whole.formRead = whole.custColorsRead = whole.complete = true;
+    whole.cellsRead = kCells;
+    Apply(whole);
+}
+
+void mdlIniIo::Apply(const Parsed& parsed)
+{
+    const Image& image = parsed.image;
+    // A colour the file did not hold stays as the store has it.
+    const auto colour = [this, &parsed](Setting key) {
+        const size_t i = static_cast<size_t>(key);
+        return static_cast<quint32>(
+            parsed.optionRead[i] ? parsed.image.options[i].toInt() : settings_.Int(key));
     };
     const quint32 back = colour(Setting::Command8_0);
     const quint32 base = colour(Setting::Command8_1);
     const quint32 lit = colour(Setting::Command8_2);
     for (int k = 1; k <= kCells; ++k)
-        targets_.SetCell(k, image.cells[static_cast<size_t>(k - 1)], back, base, lit);
+        targets_.SetCell(k,
+            k <= parsed.cellsRead ? image.cells[static_cast<size_t>(k - 1)] : targets_.GetCell(k), back, base,
+            lit);
     targets_.SetClockColors(back, base, lit);
     targets_.SetScrollerColors(colour(Setting::Command9_0), colour(Setting::Command9_1));
-    targets_.SetOptionInfo([this, &image](char block) {
+    targets_.SetOptionInfo([this, &parsed](char block) {
         for (const SettingDef& d : SettingsStore::Definitions())
-            if (d.block == block)
-                settings_.SetValue(d.key, image.options[static_cast<size_t>(d.key)]);
+            if (d.block == block && parsed.optionRead[static_cast<size_t>(d.key)])
+                settings_.SetValue(d.key, parsed.image.options[static_cast<size_t>(d.key)]);
     });
-    settings_.CustColors() = image.custColors;
-    targets_.SetCtrlDataInfo(image.ctrl);
-    targets_.SetFormInfo(image.form);
+    if (parsed.custColorsRead)
+        settings_.CustColors() = image.custColors;
+    if (parsed.ctrlRead)
+        targets_.SetCtrlDataInfo(image.ctrl);
+    if (parsed.formRead)
+        targets_.SetFormInfo(image.form);
     targets_.SetProp();
 }
 

@@ -8,9 +8,10 @@
 //   G    CtrlDataInfo (22 bytes)   H  FormInfo (8)   I  17 custom colours (68)
 //   J    int16 126 (read and ignored)   K  126 x (Shift, ZeroMode, FillZero)
 //
-// Integers are little-endian. A file that ends before its last block is not
-// applied at all: every setting keeps the value it had. Bytes after block K
-// are ignored.
+// Integers are little-endian. Of a file that ends before its last block, what
+// was read whole is applied (each setting of A-F, each of G, H and I as a
+// record, each cell of K) and everything else keeps the value it had; the
+// shortage is then reported. Bytes after block K are ignored.
 //
 // Error numbers shown in "エラー Code:" messages:
 //    6  a text longer than its 16-bit byte count can hold (save)
@@ -71,7 +72,20 @@ public:
         std::array<DegitCellInfo, kCells> cells {}; // K, cells 1..126
     };
 
+    // An image with what of it the bytes held whole.
+    struct Parsed {
+        Image image;
+        std::array<bool, kSettingCount> optionRead {};
+        bool ctrlRead = false;
+        bool formRead = false;
+        bool custColorsRead = false;
+        int cellsRead = 0; // entries of K, from cell 1
+        bool complete = false;
+    };
+
     static IoResult<QByteArray> Encode(const Image& image);
+    static Parsed Parse(const QByteArray& bytes);
+    // The whole image, or error 62 when the bytes end early.
     static IoResult<Image> Decode(const QByteArray& bytes);
 
     // Where the file lives: `explicitFile` when given; else beside the
@@ -95,6 +109,7 @@ public:
     // The two halves without the file.
     Image Collect() const;
     void Apply(const Image& image);
+    void Apply(const Parsed& parsed); // only what was read
 
     const QString& Path() const { return path_; }
     // The complete message text of a failure.
@@ -102,7 +117,7 @@ public:
     static QString SaveMessage(const IoError& error);
 
 private:
-    IoResult<Image> Read() const;
+    IoResult<QByteArray> Read() const;
     IoStatus Write(const QByteArray& bytes) const;
 
     SettingsStore& settings_;

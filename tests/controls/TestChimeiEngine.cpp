@@ -62,6 +62,7 @@ private slots:
     void cellsOnTheStrip();
     void dotsArePitchedSinglePixels();
     void substitutionsAndVerticalForms();
+    void everyVerticalForm();
     void smallPunctuationUpperRight();
     void shiftOfShinAndYama();
     void faceRule_data();
@@ -194,6 +195,25 @@ void TestChimeiEngine::substitutionsAndVerticalForms()
     // The same glyph untransposed would be wide: compare with the plain arrow of a half-width piece.
     QCOMPARE(ChimeiEngine::PlanDot16(U(u"→"), 0).transposed, true);
     QCOMPARE(ChimeiEngine::PlanDot16(U(u"→→"), 0).transposed, false); // the whole piece is compared
+}
+
+void TestChimeiEngine::everyVerticalForm()
+{
+    // Each of these lies on its side, drawn as itself at no offset; others stand.
+    const QString turned = U(u"（）『』〔〕「」［］＜＞｛｝〈〉《》【】～＝→←⇒⇔");
+    for (const QChar ch : turned) {
+        const DotPlan plan = ChimeiEngine::PlanDot16(QString(ch), 0);
+        QVERIFY2(plan.transposed, qPrintable(QString(ch)));
+        QCOMPARE(plan.text, QString(ch));
+        QCOMPARE(QPoint(plan.dx, plan.dy), QPoint(0, 0));
+    }
+    for (const QChar ch : U(u"中ー。、＋－・"))
+        QVERIFY2(!ChimeiEngine::PlanDot16(QString(ch), 0).transposed, qPrintable(QString(ch)));
+    // Drawn on its side: the two bars of ＝ stand upright.
+    Engine t;
+    const QRect equals = Dots(t.Draw(U(u"＝")));
+    QVERIFY2(equals.height() > equals.width(),
+        qPrintable(QStringLiteral("%1x%2").arg(equals.width()).arg(equals.height())));
 }
 
 void TestChimeiEngine::smallPunctuationUpperRight()

@@ -258,10 +258,13 @@ cp "$settings" "$work/expected.in4"
 e2e_start_n47 "$n47" --settings "$settings"
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear after the restart"
 board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear after the restart"
-sleep 1 # the window manager's frame
 read -r bx by _ _ < <(geometry "$board")
 [ "$bx,$by" = "60,40" ] || fail "board back at $bx,$by, not 60,40"
-read -r ox oy ow oh < <(outer_geometry "$panel")
+for _ in $(seq 30); do # a window manager frames the panel after it appears
+    read -r ox oy ow oh < <(outer_geometry "$panel")
+    [ "$ox,$oy,$ow,$oh" = "$pox,$poy,$pow,$poh" ] && break
+    sleep 0.1
+done
 [ "$ox,$oy,$ow,$oh" = "$pox,$poy,$pow,$poh" ] ||
     fail "panel frame back as ${ow}x${oh} at $ox,$oy, not ${pow}x${poh} at $pox,$poy"
 read -r px py pw ph < <(geometry "$panel")

@@ -55,6 +55,7 @@ private slots:
     void closeDuringWaitAskedAfter();
     void optionsDialogRestartsScroller();
     void optionsDialogAppliesAtOk();
+    void optionsPreviewPageReachesPlugins();
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
@@ -484,6 +485,37 @@ void TestAppFrame::optionsDialogAppliesAtOk()
     QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
     QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
     QVERIFY(board.lblSeiriNum[1]->text() != label1);
+}
+
+// The dialog's ticket-preview page drives the plug-in side: a file that is no
+// plug-in is refused with its message, the clearing button empties the path.
+void TestAppFrame::optionsPreviewPageReachesPlugins()
+{
+    QTemporaryDir dir;
+    QFile notPlugin(dir.filePath(QStringLiteral("x.4SP")));
+    QVERIFY(notPlugin.open(QIODevice::WriteOnly));
+    notPlugin.write("not a plug-in");
+    notPlugin.close();
+    AppFrame app;
+    app.StartUp();
+    frmOption* dialog = app.OptionDialog();
+    QString title;
+    dialog->pickers.file = [&](QWidget*, const QString&, const QString& t) {
+        title = t;
+        return notPlugin.fileName();
+    };
+    app.Settings().SetInt(Setting::chkUseSeiriPrev, 1);
+    app.Settings().SetText(Setting::txtSeiriPlgDir, QStringLiteral("/kept.4SP"));
+    MessageBox::ResetHistory();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    dialog->Get<QPushButton>(QStringLiteral("Command1"))->click();
+    QCOMPARE(title, QStringLiteral("プラグインの選択"));
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().title, QStringLiteral("プラグインロードエラー"));
+    QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QStringLiteral("/kept.4SP"));
+    QCOMPARE(dialog->SetPlgin(notPlugin.fileName()), 0);
+    dialog->Get<QPushButton>(QStringLiteral("Command11"))->click();
+    QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QString());
 }
 
 void TestAppFrame::previewOpensOnScreen()

@@ -197,8 +197,10 @@ void TestBacklight::errorText_data()
     const QString notFound = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
     const QString device = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
     QTest::newRow("7") << 7 << internal;
+    QTest::newRow("28") << 28 << internal;
     QTest::newRow("51") << 51 << internal;
     QTest::newRow("53") << 53 << notFound;
+    QTest::newRow("75") << 75 << notFound;
     QTest::newRow("76") << 76 << notFound;
     QTest::newRow("57") << 57 << device;
     QTest::newRow("68") << 68 << device;

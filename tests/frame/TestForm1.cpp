@@ -17,6 +17,7 @@ private slots:
     void closeRequestIgnored();
     void cellAndLabelPlaces_data();
     void cellAndLabelPlaces();
+    void everyCellAndLabelAtItsTwips();
     void hiddenParts();
     void clockStaysOffWhileHidden();
     void clockTickWritesHourAndMinute();
@@ -83,6 +84,27 @@ void TestForm1::cellAndLabelPlaces()
     QVERIFY(!board.Degit[k]->isHidden());
     QCOMPARE(board.lblSeiriNum[k]->alignment(), Qt::AlignCenter);
     QVERIFY(board.lblSeiriNum[k]->font().bold());
+}
+
+void TestForm1::everyCellAndLabelAtItsTwips()
+{
+    // The board's layout table in twips, 15 twips a pixel.
+    const int cellTop[7] = { 570, 1140, 1695, 2250, 2820, 3360, 3930 };
+    const int labelTop[7] = { 345, 900, 1470, 2010, 2580, 3135, 3690 };
+    const int leftRow0[18] = { 285, 1125, 1917, 2745, 3549, 4365, 5181, 6000, 6813, 7629, 8445, 9261, 10077,
+        10893, 11709, 12525, 13341, 14160 };
+    const int left[18] = { 285, 1125, 1920, 2745, 3555, 4365, 5175, 6000, 6810, 7635, 8445, 9255, 10080, 10890,
+        11715, 12525, 13335, 14160 };
+    const auto px = [](int twips) { return qRound(twips / 15.0); };
+    Form1 board;
+    for (int k = 1; k <= 126; ++k) {
+        const int r = (k - 1) / 18, c = (k - 1) % 18;
+        const int x = r == 0 ? leftRow0[c] : left[c];
+        const QRect cell(px(x), px(cellTop[r]), px(780), px(300));
+        const QRect label(px(c == 0 ? 315 : x), px(labelTop[r]), px(780), px(240));
+        QVERIFY2(board.Degit[k]->geometry() == cell, qPrintable(QStringLiteral("cell %1").arg(k)));
+        QVERIFY2(board.lblSeiriNum[k]->geometry() == label, qPrintable(QStringLiteral("label %1").arg(k)));
+    }
 }
 
 void TestForm1::hiddenParts()

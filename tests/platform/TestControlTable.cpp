@@ -80,6 +80,7 @@ void TestControlTable::kinds_data()
     QTest::addColumn<QString>("className");
     QTest::newRow("label") << int(K::Label) << false << "QLabel";
     QTest::newRow("text box") << int(K::TextBox) << false << "QLineEdit";
+    QTest::newRow("memo box") << int(K::MemoBox) << false << "QPlainTextEdit";
     QTest::newRow("button") << int(K::Button) << false << "QPushButton";
     QTest::newRow("wrapped button") << int(K::Button) << true << "WrapPushButton";
     QTest::newRow("toggle") << int(K::ToggleButton) << false << "QPushButton";

@@ -8,6 +8,7 @@
 #include "frame/SettingsTargets.h"
 #include "frame/frmCtl.h"
 #include "platform/widgets/ControlWidgets.h"
+#include "platform/widgets/MessageBox.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +57,7 @@ private slots:
     void roundTrip();
     void wholeProgramRoundTrip();
     void firstRunComesBackAsLeft();
+    void failuresLetTheProgramGoOn();
 };
 
 void TestIniWindows::roundTrip()
@@ -128,8 +131,74 @@ void TestIniWindows::roundTrip()
     QCOMPARE(second.readAll(), first.readAll());
 }
 
-// The whole program, twice: what the first run holds at exit shows in the
-// second run's options dialog, its preview cell, the board and the panel.
+// The fixed print date, as the date picker gives it.
+const QString kPickedDate = QStringLiteral("2031/02/03");
+
+// Every setting set to `wanted` the way a user does: typing, clicking, picking
+// from a list, and through the colour and date pickers (the colour picker also
+// fills the custom colours). Controls are worked in table order, which
+// enables each dependent control before its turn; the caller compares the
+// store with `wanted`, so a control that could not be worked shows there.
+void ChangeThroughControls(frmOption& dialog, SettingsStore& wanted)
+{
+    wanted.SetText(Setting::Label10, kPickedDate);
+    quint32 pending = 0;
+    dialog.pickers.colour = [&](QWidget*, quint32& colour, SettingsStore::CustColorTable& table) {
+        colour = pending;
+        table = wanted.CustColors();
+        return true;
+    };
+    dialog.pickers.date = [](QWidget*, QDate& date) {
+        date = QDate::fromString(kPickedDate, QStringLiteral("yyyy/MM/dd"));
+        return true;
+    };
+    // A box being cleared may disable the controls after it (Check1 those of
+    // the labels): boxes are cleared last, and disabled controls tried again.
+    std::vector<Setting> later;
+    const auto work = [&](Setting key, bool lastRound) {
+        const SettingDef& d = SettingsStore::Def(key);
+        QWidget* w = dialog.Controls()(d.name);
+        if (!w->isEnabled() && key != Setting::Label10) {
+            if (!lastRound)
+                later.push_back(key);
+            return;
+        }
+        if (auto* colour = qobject_cast<ColourButton*>(w)) {
+            pending = static_cast<quint32>(wanted.Int(key));
+            colour->click();
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            if ((check->checkState() == Qt::Checked) == wanted.Checked(key))
+                return;
+            if (!lastRound && !wanted.Checked(key))
+                later.push_back(key);
+            else
+                check->click();
+        } else if (auto* radio = qobject_cast<QAbstractButton*>(w)) {
+            if (wanted.Selected(key))
+                radio->click();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(wanted.Text(key));
+            emit edit->textEdited(edit->text());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setCurrentIndex(wanted.Int(key));
+            emit combo->activated(combo->currentIndex());
+        } else if (key == Setting::Label10) {
+            dialog.Command7Click(); // "日付選択..."
+        }
+    };
+    for (const SettingDef& d : SettingsStore::Definitions())
+        work(d.key, false);
+    // Disabled ones first, then the boxes to clear.
+    std::stable_partition(later.begin(), later.end(), [&](Setting key) {
+        return !qobject_cast<QCheckBox*>(dialog.Controls()(SettingsStore::Def(key).name));
+    });
+    for (Setting key : later)
+        work(key, true);
+}
+
+// The whole program, twice: every option set through the dialog's controls
+// in the first run shows in the second run's dialog, its preview cell, the
+// board and the panel.
 void TestIniWindows::wholeProgramRoundTrip()
 {
     QTemporaryDir dir;
@@ -140,7 +209,12 @@ void TestIniWindows::wholeProgramRoundTrip()
         AppFrame first(options);
         first.quit = [] {};
         first.StartUp();
-        IniFixtures::ChangeEverything(first.Settings());
+        SettingsStore wanted(FixedDay);
+        IniFixtures::ChangeEverything(wanted);
+        ChangeThroughControls(*first.OptionDialog(), wanted);
+        for (const SettingDef& d : SettingsStore::Definitions())
+            QVERIFY2(first.Settings().Value(d.key) == wanted.Value(d.key), qPrintable(d.name));
+        QCOMPARE(first.Settings().CustColors(), wanted.CustColors());
         first.Panel().SetCtrlDataInfo(panelState);
         first.Board().SetFormInfo(FormInfo { 450, 600 });
         first.ShutDown();
@@ -150,6 +224,7 @@ void TestIniWindows::wholeProgramRoundTrip()
     second.StartUp();
     SettingsStore expected(FixedDay);
     IniFixtures::ChangeEverything(expected);
+    expected.SetText(Setting::Label10, kPickedDate);
     const frmOption& dialog = *second.OptionDialog();
     int shown = 0;
     for (const SettingDef& d : SettingsStore::Definitions()) {
@@ -203,6 +278,51 @@ void TestIniWindows::firstRunComesBackAsLeft()
     second.StartUp();
     QCOMPARE(second.Panel().FrontFrame(), 0);
     QCOMPARE(second.Panel().InputFrame(), qint16(1));
+}
+
+// A broken file at start-up and a failed save at exit are reported, and the
+// program starts and ends all the same.
+void TestIniWindows::failuresLetTheProgramGoOn()
+{
+    QTemporaryDir dir;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    {
+        QFile cut(options.settingsFile);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(QByteArray(100, '\0'));
+    }
+    MessageBox::ResetHistory();
+    AppFrame app(options);
+    int quits = 0;
+    app.quit = [&] { ++quits; };
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    app.StartUp();
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().title, MessageBox::AppTitle());
+    QCOMPARE(MessageBox::Last().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(MessageBox::Last().text.startsWith(QStringLiteral("エラー Code:62\r\n内容:")));
+    QVERIFY(MessageBox::Last().text.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")));
+    QVERIFY(app.Board().isVisible());
+    QVERIFY(app.Panel().isVisible());
+    // What the cut file holds whole is used: its first fields are zeros.
+    QCOMPARE(app.Settings().Int(Setting::Check1), 0);
+    QCOMPARE(app.Settings().Text(Setting::Label10), app.Settings().TodayText()); // beyond the end: kept
+
+    // The file's place is taken by a folder: the save fails, the exit goes on.
+    QVERIFY(QFile::remove(options.settingsFile));
+    QVERIFY(QDir().mkdir(options.settingsFile));
+    const auto save = app.writeSettingsFile;
+    app.writeSettingsFile = [&] {
+        MessageBox::setNextAnswer(QMessageBox::Ok); // the failure's box
+        save();
+    };
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(app.Panel().close());
+    QCOMPARE(MessageBox::Count(), 3); // the question, then the failure
+    QVERIFY(MessageBox::Last().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+    QVERIFY(!MessageBox::Last().text.contains(QStringLiteral("モジュール")));
+    QCOMPARE(quits, 1);
 }
 
 QTEST_MAIN(TestIniWindows)

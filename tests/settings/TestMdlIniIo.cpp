@@ -313,62 +313,75 @@ void TestMdlIniIo::loadAndSaveOrder()
     QCOMPARE(fresh.Int(Setting::Check1), 0);
 }
 
-// Each row: what lies at the settings path. A broken file is never applied:
-// the store and the windows keep what they had.
+// A file with every field changed, and where each of its fields ends.
+struct ChangedFile {
+    QByteArray bytes;
+    std::vector<int> optionEnds; // by setting key
+    SettingsStore store { FixedDay };
+    FakeTargets targets;
+
+    ChangedFile()
+    {
+        ChangeEverything(store);
+        ChangeEverything(targets);
+        bytes = mdlIniIo::Encode(mdlIniIo(store, targets, QString()).Collect()).value();
+        int at = 0;
+        for (const SettingDef& d : SettingsStore::Definitions()) {
+            const int count = static_cast<uchar>(bytes[at]) | static_cast<uchar>(bytes[at + 1]) << 8;
+            at += d.kind == SettingKind::Text ? 2 + count : d.kind == SettingKind::Colour ? 4 : 2;
+            optionEnds.push_back(at);
+        }
+    }
+    int Size() const { return static_cast<int>(bytes.size()); }
+};
+
+// Each row: what lies at the settings path. Of a file cut short, what it
+// holds whole is applied and the rest keeps its value; other failures apply
+// nothing.
 void TestMdlIniIo::brokenFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("code"); // 0: loads, -1: silent, else the error shown
+    // Bytes of the changed file taken as read: the fields that end within
+    // them are applied. -1: nothing applied at all.
+    QTest::addColumn<int>("read");
 
-    SettingsStore store(FixedDay);
-    FakeTargets t;
-    ChangeEverything(store);
-    ChangeEverything(t);
-    const QByteArray full = mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value();
-    // Where each block ends: A-F by walking the texts, G-K from the end.
-    int at = 0;
-    QList<QPair<char, int>> ends;
-    char block = 'A';
+    const ChangedFile f;
+    const QByteArray& full = f.bytes;
+    const int size = f.Size();
+    QList<QPair<char, int>> ends; // where each block ends: A-F at their last field
     for (const SettingDef& d : SettingsStore::Definitions()) {
-        if (d.block != block) {
-            ends.append({ block, at });
-            block = d.block;
-        }
-        const uchar lo = static_cast<uchar>(full[at]);
-        const uchar hi = static_cast<uchar>(full[at + 1]);
-        at += d.kind == SettingKind::Text ? 2 + (lo | hi << 8) : d.kind == SettingKind::Colour ? 4 : 2;
+        if (ends.isEmpty() || ends.last().first != d.block)
+            ends.append({ d.block, 0 });
+        ends.last().second = f.optionEnds[static_cast<size_t>(d.key)];
     }
-    ends.append({ 'F', at });
-    const int size = static_cast<int>(full.size());
     ends.append({ 'G', size - 834 });
     ends.append({ 'H', size - 826 });
     ends.append({ 'I', size - 758 });
     ends.append({ 'J', size - 756 });
     ends.append({ 'K', size });
 
-    QTest::newRow("complete") << u"file"_s << full << 0;
-    QTest::newRow("missing") << u"none"_s << QByteArray() << -1;
-    QTest::newRow("0 bytes") << u"file"_s << QByteArray() << 62;
-    QTest::newRow("1 byte") << u"file"_s << Hex("05") << 62;
-    for (const auto& [b, end] : ends) {
-        QTest::addRow("cut in block %c", b) << u"file"_s << full.left(end - 1) << 62;
-        if (b == 'A')
-            QTest::addRow("cut in a text of block A") << u"file"_s << full.left(5) << 62;
-    }
-    QTest::newRow("text count past the end") << u"file"_s << Hex("10 00 41 42") << 62;
-    QTest::newRow("huge counts, short file") << u"file"_s << Hex("FF FF") + QByteArray(2000, '\xFF') << 62;
+    QTest::newRow("complete") << u"file"_s << full << 0 << size;
+    QTest::newRow("missing") << u"none"_s << QByteArray() << -1 << -1;
+    QTest::newRow("0 bytes") << u"file"_s << QByteArray() << 62 << 0;
+    QTest::newRow("1 byte") << u"file"_s << full.left(1) << 62 << 1;
+    for (const auto& [b, end] : ends)
+        QTest::addRow("cut in block %c", b) << u"file"_s << full.left(end - 1) << 62 << end - 1;
+    QTest::newRow("cut in a text of block A") << u"file"_s << full.left(5) << 62 << 5;
+    QTest::newRow("cut after 10 cells of K")
+        << u"file"_s << full.left(size - 756 + 63) << 62 << size - 756 + 63;
+    QTest::newRow("text count past the end") << u"file"_s << Hex("10 00 41 42") << 62 << 0;
+    QTest::newRow("huge counts, short file")
+        << u"file"_s << Hex("FF FF") + QByteArray(2000, '\xFF') << 62 << 0;
     // Text2(0) replaced by a 65535-byte text: long, but complete.
-    {
-        QByteArray h = Hex("FF FF") + QByteArray(65535, 'a');
-        const int a1 = 2 + (static_cast<uchar>(full[0]) | static_cast<uchar>(full[1]) << 8);
-        h += full.mid(a1);
-        QTest::newRow("65535-byte text") << u"file"_s << h << 0;
-    }
-    QTest::newRow("bytes after block K") << u"file"_s << full + QByteArray(100, 'x') << 0;
-    QTest::newRow("a folder in its place") << u"dir"_s << QByteArray() << 75;
-    QTest::newRow("a FIFO in its place") << u"fifo"_s << QByteArray() << 75;
-    QTest::newRow("a file that fails to read") << u"unreadable"_s << QByteArray() << 57;
+    QTest::newRow("65535-byte text") << u"file"_s
+                                     << Hex("FF FF") + QByteArray(65535, 'a') + full.mid(f.optionEnds[0]) << 0
+                                     << size;
+    QTest::newRow("bytes after block K") << u"file"_s << full + QByteArray(100, 'x') << 0 << size;
+    QTest::newRow("a folder in its place") << u"dir"_s << QByteArray() << 75 << -1;
+    QTest::newRow("a FIFO in its place") << u"fifo"_s << QByteArray() << 75 << -1;
+    QTest::newRow("a file that fails to read") << u"unreadable"_s << QByteArray() << 57 << -1;
 }
 
 void TestMdlIniIo::brokenFiles()
@@ -376,6 +389,7 @@ void TestMdlIniIo::brokenFiles()
     QFETCH(QString, kind);
     QFETCH(QByteArray, bytes);
     QFETCH(int, code);
+    QFETCH(int, read);
     QTemporaryDir here;
     const QString path = here.filePath(QStringLiteral("N47.in4"));
     if (kind == QLatin1String("file"))
@@ -391,18 +405,36 @@ void TestMdlIniIo::brokenFiles()
 
     SettingsStore store(FixedDay);
     FakeTargets t;
-    const FakeTargets before = t;
+    const SettingsStore defaults(FixedDay);
+    const FakeTargets before;
     QSignalSpy changes(&store, &SettingsStore::Changed);
     mdlIniIo(store, t, path).LoadIni();
-    if (code == 0) {
-        QVERIFY(t.errors.isEmpty());
+
+    if (read < 0) {
+        QVERIFY(t.calls.isEmpty());
+        QCOMPARE(changes.count(), 0);
+    } else {
+        const ChangedFile f;
+        const int size = f.Size();
         QCOMPARE(t.calls.last(), QStringLiteral("SetProp"));
-        return;
+        for (const SettingDef& d : SettingsStore::Definitions()) {
+            if (d.key == Setting::Text2_0 && bytes.size() > size)
+                continue; // the long-text row
+            const bool whole = f.optionEnds[static_cast<size_t>(d.key)] <= read;
+            const QVariant want = whole ? f.store.Value(d.key) : defaults.Value(d.key);
+            QVERIFY2(store.Value(d.key) == want, qPrintable(d.name));
+        }
+        QCOMPARE(t.ctrl, read >= size - 834 ? f.targets.ctrl : before.ctrl);
+        QCOMPARE(t.form, read >= size - 826 ? f.targets.form : before.form);
+        QCOMPARE(store.CustColors(), read >= size - 758 ? f.store.CustColors() : defaults.CustColors());
+        const int cells = read <= size - 756 ? 0 : (read - (size - 756)) / 6;
+        for (int k = 1; k <= 126; ++k) {
+            QCOMPARE(t.cells[static_cast<size_t>(k)],
+                k <= cells ? f.targets.cells[static_cast<size_t>(k)] : DegitCellInfo {});
+            QVERIFY(t.blanked[static_cast<size_t>(k)]);
+        }
     }
-    QVERIFY(t.calls.isEmpty());
-    QCOMPARE(changes.count(), 0);
-    QCOMPARE(t.ctrl, before.ctrl);
-    if (code < 0) {
+    if (code <= 0) {
         QVERIFY(t.errors.isEmpty());
         return;
     }

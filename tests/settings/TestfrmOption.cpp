@@ -12,6 +12,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -83,6 +85,10 @@ QString Kind(QWidget* w)
         return u"list"_s;
     if (qobject_cast<QLineEdit*>(w))
         return u"text"_s;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+        return memo->isReadOnly() ? u"memo"_s : u"editable memo"_s;
+    if (qobject_cast<QListWidget*>(w))
+        return u"list box"_s;
     if (qobject_cast<QLabel*>(w))
         return u"label"_s;
     if (qobject_cast<QGroupBox*>(w) || qobject_cast<QFrame*>(w))
@@ -282,6 +288,11 @@ void TestfrmOption::controls_data()
     row(u"chkUseSeiriPrev"_s, u"check"_s, p5, u"整理券プレビュー機能を使用する"_s);
     row(u"Frame10"_s, u"frame"_s, p5, u"整理券プラグイン設定"_s);
     row(u"txtSeiriPlgDir"_s, u"text"_s, u"Frame10"_s, QString());
+    row(u"Command1"_s, u"button"_s, u"Frame10"_s, u"..."_s);
+    row(u"Command11"_s, u"button"_s, u"Frame10"_s, u"×"_s);
+    row(u"List1"_s, u"list box"_s, u"Frame10"_s, QString());
+    row(u"lblPlginComment"_s, u"label"_s, u"Frame10"_s, u"上記プラグインの特記事項："_s);
+    row(u"txtPlginComment"_s, u"memo"_s, u"Frame10"_s, QString());
     row(u"Frame7"_s, u"frame"_s, p5,
         u"日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"_s);
     row(u"Option4(0)"_s, u"radio"_s, u"Frame7"_s,

@@ -6,9 +6,11 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 
 QString ControlRow::FullName() const
@@ -50,6 +52,21 @@ void SetBackColor(QWidget* w, quint32 bgr)
     w->setAutoFillBackground(true);
 }
 
+void UseSystemLook(QWidget* w)
+{
+    const QPalette app = QGuiApplication::palette();
+    QPalette pal = w->palette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            if (role != QPalette::NoRole)
+                pal.setColor(group, role, app.color(group, role));
+        }
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
 namespace {
 
 QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
@@ -57,7 +74,7 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
     switch (row.kind) {
     case ControlKind::Label: {
         auto* l = new QLabel(row.caption, parent);
-        l->setWordWrap(true);
+        l->setWordWrap(row.wrap);
         l->setTextFormat(Qt::PlainText);
         if (row.border)
             l->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -66,6 +83,11 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
     case ControlKind::TextBox: {
         auto* t = new QLineEdit(row.caption, parent);
         return t;
+    }
+    case ControlKind::MemoBox: {
+        auto* m = new QPlainTextEdit(row.caption, parent);
+        m->setReadOnly(true);
+        return m;
     }
     case ControlKind::Button:
         return row.wrap ? new WrapPushButton(row.caption, parent) : new QPushButton(row.caption, parent);
@@ -141,6 +163,8 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
             f.setBold(row.font.bold);
             w->setFont(f);
         }
+        if (row.systemLook)
+            UseSystemLook(w);
         if (row.fore >= 0)
             SetForeColor(w, static_cast<quint32>(row.fore));
         if (row.back >= 0 && row.kind != ControlKind::ColourButton)

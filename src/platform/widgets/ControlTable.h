@@ -13,6 +13,7 @@
 enum class ControlKind {
     Label, // QLabel, words wrapped
     TextBox, // QLineEdit
+    MemoBox, // QPlainTextEdit, read-only
     Button, // QPushButton
     ToggleButton, // checkable QPushButton
     PushRadio, // checkable QPushButton, exclusive among its siblings
@@ -48,8 +49,9 @@ struct ControlRow {
     bool enabled = true;
     bool visible = true;
     QStringList items; // entries of lists
-    bool wrap = false; // check and radio captions wrapped over several lines
-    bool border = false;
+    bool wrap = false; // captions wrapped over several lines
+    bool border = false; // a plain box around labels and plain frames
+    bool systemLook = false; // the toolkit's own colours, not the window's
 
     // "Name(index)" for array members, "Name" otherwise.
     QString FullName() const;
@@ -102,6 +104,16 @@ struct ControlRow {
         border = true;
         return *this;
     }
+    ControlRow& SystemLook()
+    {
+        systemLook = true;
+        return *this;
+    }
+    ControlRow& Bold()
+    {
+        font.bold = true;
+        return *this;
+    }
 };
 
 using ControlTable = std::vector<ControlRow>;
@@ -149,6 +161,9 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
 // the text roles (grey when disabled), back colour on the window and button.
 void SetForeColor(QWidget* w, quint32 bgr);
 void SetBackColor(QWidget* w, quint32 bgr);
+// Every colour role from the application's palette, so a control inside a
+// coloured window keeps the toolkit's look.
+void UseSystemLook(QWidget* w);
 
 QString FullName(const QString& name, int index);
 

@@ -67,7 +67,8 @@ void Page1(ControlTable& t)
     t.push_back(Row(K::CheckBox, u"Check2"_s, -1, f3, QRect(150, 1710, 3450, 255),
         u"数字が1桁の番号は頭に0を付け足す"_s));
     t.push_back(Row(K::Label, u"Label15"_s, -1, f3, QRect(90, 2160, 3500, 960),
-        u"※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"_s));
+        u"※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"_s)
+                    .Wrap());
 
     t.push_back(Row(K::Frame, u"Frame4"_s, -1, p, QRect(3960, 240, 3900, 3600), u"本体パネル"_s));
     t.push_back(Row(K::Radio, u"Option3"_s, 0, u"Frame4"_s, QRect(120, 270, 3660, 255),
@@ -79,7 +80,8 @@ void Page1(ControlTable& t)
 
     t.push_back(Row(K::Label, u"Label12"_s, -1, p, QRect(150, 3960, 7710, 930)).Back(0x00FFFF));
     t.push_back(Row(K::Label, u"Label5"_s, 1, p, QRect(210, 3990, 7590, 870),
-        u"※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください。"_s));
+        u"※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください。"_s)
+                    .Wrap());
 }
 
 // Page 2: digit colours and information digits.
@@ -134,7 +136,8 @@ void Page2(ControlTable& t)
         Row(K::ComboBox, u"Combo4"_s, 3, f1, QRect(3600, 1695, 900, 330)).Disabled().Items(Numbers(126)));
     t.push_back(Row(K::Label, u"lblCombo4"_s, 3, f1, QRect(4560, 1740, 2400, 255), tail));
     t.push_back(Row(K::Label, u"Label7"_s, -1, f1, QRect(120, 2130, 7470, 750),
-        u"デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら情報用数字は運賃の表示よりも優先されます。"_s));
+        u"デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら情報用数字は運賃の表示よりも優先されます。"_s)
+                    .Wrap());
 }
 
 // Page 3: stop-name scroller.
@@ -216,7 +219,8 @@ void Page4(ControlTable& t)
         u"放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす（フラグの内容が1～3以外の場合はサウンドは鳴りません）"_s,
         4);
     t.push_back(Row(K::Label, u"Label1"_s, 7, p, QRect(150, 4500, 7710, 480),
-        u"「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。"_s));
+        u"「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、あらかじめご了承ください。"_s)
+                    .Wrap());
 }
 
 // Page 5: ticket preview. The plug-in frame leaves room for the plug-in's
@@ -229,16 +233,14 @@ void Page5(ControlTable& t)
     t.push_back(Row(K::Frame, u"Frame10"_s, -1, p, QRect(150, 660, 7710, 2280), u"整理券プラグイン設定"_s)
                     .Disabled()
                     .Hidden());
-    t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, u"Frame10"_s, QRect(120, 300, 6420, 285)));
-    t.push_back(Row(K::Button, u"Command1"_s, -1, u"Frame10"_s, QRect(6600, 285, 480, 315), u"..."_s));
-    t.push_back(Row(K::Button, u"Command11"_s, -1, u"Frame10"_s, QRect(7110, 285, 480, 315), u"×"_s));
-    t.push_back(Row(K::Label, u"Label16"_s, -1, u"Frame10"_s, QRect(120, 690, 3600, 240),
-        u"上記プラグインのプロパティ："_s));
-    t.push_back(Row(K::ListBox, u"List1"_s, -1, u"Frame10"_s, QRect(120, 930, 3600, 1230)));
-    t.push_back(Row(K::Label, u"Label17"_s, -1, u"Frame10"_s, QRect(3870, 690, 3720, 240),
+    const QString f10 = u"Frame10"_s;
+    t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, f10, QRect(120, 300, 6420, 285)));
+    t.push_back(Row(K::Button, u"Command1"_s, -1, f10, QRect(6570, 300, 450, 285), u"..."_s));
+    t.push_back(Row(K::Button, u"Command11"_s, -1, f10, QRect(7050, 300, 450, 285), u"×"_s));
+    t.push_back(Row(K::ListBox, u"List1"_s, -1, f10, QRect(120, 660, 3600, 1500)));
+    t.push_back(Row(K::Label, u"lblPlginComment"_s, -1, f10, QRect(3840, 660, 3660, 255),
         u"上記プラグインの特記事項："_s));
-    // Multi-line and read-only, made by the dialog.
-    t.push_back(Row(K::Custom, u"txtPlginComment"_s, -1, u"Frame10"_s, QRect(3870, 930, 3720, 1230)));
+    t.push_back(Row(K::MemoBox, u"txtPlginComment"_s, -1, f10, QRect(3840, 930, 3660, 1230)));
     t.push_back(Row(K::Frame, u"Frame7"_s, -1, p, QRect(150, 3060, 7710, 1350),
         u"日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"_s)
                     .Disabled()

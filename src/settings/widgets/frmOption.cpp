@@ -37,16 +37,15 @@ QString FromLibrary(const char* text)
     return text ? Cp932::Decode(QByteArray(text)) : QString();
 }
 
-// Description/pattern pairs, each ended by NUL, one more NUL at the end.
-QString FilterList(std::initializer_list<std::pair<QString, QString>> pairs)
+} // namespace
+
+QString frmOption::FilterList(std::initializer_list<std::pair<QString, QString>> pairs)
 {
     QString out;
     for (const auto& [description, pattern] : pairs)
         out += description + QChar(0) + pattern + QChar(0);
     return out + QChar(0);
 }
-
-} // namespace
 
 OptionPickers OptionPickers::Library()
 {
@@ -59,30 +58,30 @@ OptionPickers OptionPickers::Library()
         return FromLibrary(Lm3FileDlg(Handle(owner), 0, bytes.constData(), static_cast<int32_t>(bytes.size()),
             "", Cp932::Encode(title).constData()));
     };
-    p.colour = [](QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table) {
-        int32_t c = static_cast<int32_t>(colour);
+    p.colour = [](QWidget* owner, quint32& rgb, SettingsStore::CustColorTable& table) {
+        int32_t c = static_cast<int32_t>(rgb);
         const bool chosen = Lm3ChooseColor(Handle(owner), &c, reinterpret_cast<int32_t*>(table.data())) != 0;
         if (chosen)
-            colour = static_cast<quint32>(c);
+            rgb = static_cast<quint32>(c);
         return chosen;
     };
-    p.date = [](QWidget* owner, QDate& date) {
+    p.date = [](QWidget* owner, QDate& day) {
         Vor4Date d {};
-        d.year = static_cast<int16_t>(date.year());
-        d.month = static_cast<int16_t>(date.month());
-        d.day = static_cast<int16_t>(date.day());
+        d.year = static_cast<int16_t>(day.year());
+        d.month = static_cast<int16_t>(day.month());
+        d.day = static_cast<int16_t>(day.day());
         if (Call_dlg111(Handle(owner), &d) == 0)
             return false;
         const QDate chosen(d.year, d.month, d.day);
         if (!chosen.isValid())
             return false;
-        date = chosen;
+        day = chosen;
         return true;
     };
-    p.openFolder = [](const QString& folder) {
+    p.openFolder = [](const QString& path) {
         // Nothing to open is no failure worth telling.
-        if (!folder.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        if (!path.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return p;
 }
@@ -305,20 +304,26 @@ void frmOption::Command10Click(int i)
 
 void frmOption::cmdSelectSoundClick(int i)
 {
-    if (i < 0 || i > 10 || i == 2 || !pickers.file)
+    if (i < 0 || i > 10 || i == 2)
         return;
-    const QString path = pickers.file(this, SoundFilter(), u"サウンドの選択"_s);
-    if (!path.isEmpty() && Acceptable(path))
+    const QString path = PickFile(SoundFilter(), u"サウンドの選択"_s);
+    if (!path.isEmpty())
         settings_.SetText(Settings::txtSelectSound[static_cast<size_t>(i)], path);
 }
 
 void frmOption::Command6Click(int i)
 {
-    if (i < 0 || i > 2 || !pickers.file)
+    if (i < 0 || i > 2)
         return;
-    const QString path = pickers.file(this, PanelFilter(), u"パネル画像の選択"_s);
-    if (!path.isEmpty() && Acceptable(path))
+    const QString path = PickFile(PanelFilter(), u"パネル画像の選択"_s);
+    if (!path.isEmpty())
         settings_.SetText(Settings::txtSelectPanel[static_cast<size_t>(i)], path);
+}
+
+QString frmOption::PickFile(const QString& filter, const QString& title)
+{
+    const QString path = pickers.file ? pickers.file(this, filter, title) : QString();
+    return !path.isEmpty() && Acceptable(path) ? path : QString();
 }
 
 void frmOption::GetBtnColor(Setting key)

@@ -72,6 +72,11 @@ public:
     QString GetPathString(const QString& unused = QString());
     // Colour picker on a colour setting; the setting changes when chosen.
     void GetBtnColor(Setting key);
+    // File picker with a NUL-separated filter list: the chosen path, or empty
+    // when cancelled or refused (a path the settings file cannot hold).
+    QString PickFile(const QString& filter, const QString& title);
+    // Description/pattern pairs, each ended by NUL, one more NUL at the end.
+    static QString FilterList(std::initializer_list<std::pair<QString, QString>> pairs);
 
     OptionPickers pickers;
 

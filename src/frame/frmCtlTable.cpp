@@ -1,0 +1,170 @@
+#include "frame/frmCtlTable.h"
+
+using namespace Qt::StringLiterals;
+using ControlBuilder::Row;
+using K = ControlKind;
+
+namespace {
+
+// The stop-name window shares the scroller's bars, so their tooltip names its key.
+const QString kScrollTip = QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）");
+
+const QString kGothic = u"ＭＳ ゴシック"_s;
+const QString kPGothic = u"ＭＳ Ｐゴシック"_s;
+const QString kFrameTip = u"キーパッドと数字リストの切り替え: 空いた所をダブルクリック (F)"_s;
+
+// Items of the digit lists.
+QStringList Digits()
+{
+    QStringList out;
+    for (int d = 0; d <= 9; ++d)
+        out << QString::number(d);
+    return out;
+}
+
+// Keypad frame: the two displays and the twelve keys.
+void KeypadFrame(ControlTable& t)
+{
+    const QString f = u"Frame1(1)"_s;
+    t.push_back(
+        Row(K::Custom, u"Frame1"_s, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
+    t.push_back(Row(K::Label, u"Label9"_s, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
+    const QRect displays[3]
+        = { QRect(225, 180, 810, 315), QRect(1125, 180, 150, 150), QRect(1290, 180, 465, 270) };
+    for (int i = 0; i < 3; ++i)
+        t.push_back(Row(K::Label, u"Label2"_s, i, f, displays[i], i == 1 ? u"-"_s : QString())
+                        .Font(kGothic, 14.25)
+                        .Fore(0x000080FF));
+    const int keyLeft[3] = { 330, 810, 1290 };
+    const int keyTop[3] = { 570, 975, 1395 }; // rows 7 8 9 / 4 5 6 / 1 2 3
+    for (int i = 0; i <= 11; ++i) {
+        QRect box;
+        if (i >= 1 && i <= 9)
+            box = QRect(keyLeft[(i - 1) % 3], keyTop[(9 - i) / 3], 450, 390);
+        else if (i == 0)
+            box = QRect(330, 1815, 450, 405);
+        else
+            box = QRect(i == 10 ? 810 : 1290, 1815, 450, 390);
+        const QString caption = i < 10 ? QString::number(i) : i == 10 ? u"系統"_s : u"区間"_s;
+        ControlRow key = Row(K::Button, u"CommandButton1"_s, i, f, box, caption)
+                             .Font(kPGothic, i < 10 ? 15.75 : 8.25, true)
+                             .Back(i < 10 ? 0x00E0E0E0 : 0x0000FFFF)
+                             .Fore(0x000000);
+        if (i == 10)
+            key.Tip(u"系統の入力 (R)"_s);
+        if (i == 11)
+            key.Tip(u"区間の入力 (S)"_s);
+        t.push_back(key);
+    }
+    t.push_back(Row(K::Button, u"Command1"_s, 1, f, QRect(330, 2250, 1380, 315), u"リセット"_s)
+                    .SystemLook()
+                    .Tip(u"系統設定 (Enter)"_s));
+}
+
+// Digit-list frame: route and section digit lists and their reset button.
+void ListFrame(ControlTable& t)
+{
+    const QString f = u"Frame1(0)"_s;
+    t.push_back(
+        Row(K::Custom, u"Frame1"_s, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
+    t.push_back(Row(K::Label, u"Label5"_s, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
+                    .Font(kPGothic, 14.25)
+                    .Fore(0xFFFFFF));
+    t.push_back(Row(K::Label, u"Label6"_s, -1, f, QRect(240, 705, 735, 210), u"系　統"_s).Fore(0xFFFFFF));
+    t.push_back(Row(K::Label, u"Label7"_s, -1, f, QRect(1425, 705, 495, 210), u"区間"_s).Fore(0xFFFFFF));
+    const int routeLeft[5] = { 90, 285, 480, 675, 870 };
+    for (int i = 0; i < 5; ++i)
+        t.push_back(Row(K::ListBox, u"List2"_s, i, f, QRect(routeLeft[i], 915, 465, 315))
+                        .Font(kGothic, 12.75)
+                        .Items(Digits())
+                        .SystemLook());
+    t.push_back(Row(K::Picture, u"Picture1"_s, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000));
+    const int sectionLeft[3] = { 1230, 1470, 1710 };
+    for (int i = 0; i < 3; ++i)
+        t.push_back(Row(K::ListBox, u"List3"_s, i, f, QRect(sectionLeft[i], 915, 225, 315))
+                        .Font(kGothic, 12.75)
+                        .Items(Digits())
+                        .SystemLook());
+    t.push_back(Row(K::Button, u"Command1"_s, 0, f, QRect(105, 1455, 1845, 315), u"リセット"_s)
+                    .SystemLook()
+                    .Tip(u"系統設定 (Enter)"_s));
+}
+
+void RightSide(ControlTable& t)
+{
+    t.push_back(Row(K::ToggleButton, u"Check1"_s, -1, QString(), QRect(2130, 75, 1275, 375), u"表示消去"_s)
+                    .SystemLook()
+                    .Disabled());
+    t.push_back(Row(K::Custom, u"Command2"_s, 0, QString(), QRect(2070, 495, 645, 750), u"データ戻し"_s)
+                    .SystemLook()
+                    .Back(0x0000FFFF)
+                    .Fore(0x000000)
+                    .Tip(u"データ戻し (← / PageUp)"_s)
+                    .Disabled());
+    t.push_back(Row(K::Custom, u"Command2"_s, 1, QString(), QRect(2730, 495, 690, 750), u"データ送り"_s)
+                    .SystemLook()
+                    .Back(0x0000FFFF)
+                    .Fore(0x000000)
+                    .Tip(u"データ送り (→ / PageDown / Space)"_s)
+                    .Disabled());
+
+    const QString tape = u"grpM_Tape"_s;
+    t.push_back(Row(K::Frame, tape, -1, QString(), QRect(2085, 1260, 1290, 1275), u"音合使用不可"_s)
+                    .SystemLook()
+                    .Disabled());
+    t.push_back(Row(K::Button, u"cmdTapeBack"_s, -1, tape, QRect(90, 270, 540, 450), u"戻し"_s).Disabled());
+    t.push_back(Row(K::Button, u"cmdTapeNext"_s, -1, tape, QRect(660, 270, 540, 450), u"送り"_s).Disabled());
+    t.push_back(Row(K::Button, u"cmdTapeStop"_s, -1, tape, QRect(90, 780, 540, 390), u"■"_s).Disabled());
+    t.push_back(Row(K::Button, u"cmdTapeSet"_s, -1, tape, QRect(660, 780, 540, 390), u"調整"_s).Disabled());
+
+    t.push_back(Row(K::Frame, u"Frame2"_s, -1, QString(), QRect(3465, 60, 1695, 720), u"バックライト"_s)
+                    .SystemLook());
+    const QString lightCaption[3] = { u"OFF"_s, u"ON1"_s, u"ON2"_s };
+    const quint32 lightColour[3] = { 0x000000, 0x0000FF, 0xFF0000 };
+    for (int i = 0; i < 3; ++i)
+        t.push_back(Row(
+            K::PushRadio, u"Option4"_s, i, u"Frame2"_s, QRect(90 + i * 525, 240, 480, 390), lightCaption[i])
+                        .Fore(lightColour[i])
+                        .Bold());
+
+    const QString f6 = u"Frame6"_s;
+    t.push_back(Row(K::PlainFrame, f6, -1, QString(), QRect(3450, 780, 1725, 1410)).Back(0x000000));
+    t.push_back(Row(K::Label, u"Label3"_s, 0, f6, QRect(60, 150, 945, 240), u"ｽｸﾛｰﾙ速度"_s).Fore(0xFFFFFF));
+    t.push_back(Row(K::Label, u"Label3"_s, 1, f6, QRect(60, 645, 945, 240), u"ｽｸﾛｰﾙ間隔"_s).Fore(0xFFFFFF));
+    t.push_back(
+        Row(K::Custom, u"HScroll1"_s, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
+    t.push_back(
+        Row(K::Custom, u"HScroll1"_s, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
+    t.push_back(
+        Row(K::Label, u"Label1"_s, 0, f6, QRect(1050, 135, 570, 240), u"1"_s).Fore(0x0080C0FF).Border());
+    t.push_back(
+        Row(K::Label, u"Label1"_s, 1, f6, QRect(1050, 615, 570, 240), u"0"_s).Fore(0x0080C0FF).Border());
+    t.push_back(Row(K::CheckBox, u"Check2"_s, -1, f6, QRect(105, 1125, 1515, 270), u"深夜料金"_s)
+                    .Back(0x00800000)
+                    .Fore(0x00C0FFFF));
+
+    t.push_back(Row(K::Button, u"Command4"_s, -1, QString(), QRect(3450, 2250, 840, 300), u"設定..."_s)
+                    .SystemLook()
+                    .Disabled()); // until an options dialog is installed
+    t.push_back(
+        Row(K::Button, u"Command8"_s, -1, QString(), QRect(4290, 2250, 870, 300), u"ﾊﾞｰｼﾞｮﾝ"_s).SystemLook());
+    t.push_back(Row(K::ToggleButton, u"Check4"_s, -1, QString(), QRect(4935, 45, 330, 300), u">>"_s)
+                    .SystemLook()
+                    .Tip(u"整理券プレビューを開きます"_s));
+
+    t.push_back(Row(K::Label, u"Label4"_s, -1, QString(), QRect(5370, 135, 2000, 240), u"整理券プレビュー"_s)
+                    .Fore(0xFFFFFF));
+    t.push_back(Row(K::Custom, u"picSeirikenPrev"_s, -1, QString(), QRect(5415, 390, 3375, 1710)));
+    t.push_back(Row(K::ComboBox, u"Combo1"_s, -1, QString(), QRect(5430, 2160, 3360, 300)).SystemLook());
+}
+
+} // namespace
+
+ControlTable frmCtlTable()
+{
+    ControlTable t;
+    KeypadFrame(t);
+    ListFrame(t);
+    RightSide(t);
+    return t;
+}
