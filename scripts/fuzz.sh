@@ -22,7 +22,7 @@ targets=(
   "fuzz_farecsv_roundtrip:fuzz/corpus/farecsv:"
   "fuzz_tapefile:fuzz/corpus/tapefile:"
   "fuzz_inifile:fuzz/corpus/inifile:"
-  "fuzz_ticketplugin:tests/ticket/fuzz-seeds data/sample:ASAN_OPTIONS=detect_leaks=0"
+  "fuzz_ticketplugin:fuzz/corpus/ticketplugin data/sample:ASAN_OPTIONS=detect_leaks=0"
 )
 names=()
 for t in "${targets[@]}"; do names+=("${t%%:*}"); done
@@ -36,12 +36,16 @@ for t in "${targets[@]}"; do
     seedDirs=()
     for d in $seeds; do seedDirs+=("$root/$d"); done
     mkdir -p "$out/$name"
-    echo "== $name (${seconds}s, seeds $seeds)"
-    # New inputs go to the first folder; the seeds stay as committed.
+    # New inputs go to the first folder; the seeds stay as committed. The
+    # fuzzer's running account goes to a log; its last lines show on a finding.
+    log=$out/$name.log
     # shellcheck disable=SC2086
-    if ! env $own "$build/bin/$name" "${limit[@]}" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$out/$name/" -print_final_stats=1 "$out/$name" "${seedDirs[@]}"; then
-        echo "$name: FAILED; the input is in $out/$name/"
+    if env $own "$build/bin/$name" "${limit[@]}" -max_len=70000 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$out/$name/" -print_final_stats=1 "$out/$name" "${seedDirs[@]}" >"$log" 2>&1; then
+        echo "fuzz $name: $(grep -a -m1 '^Done ' "$log" || echo done) (seeds $seeds)"
+    else
+        tail -n 40 "$log"
+        echo "fuzz $name: FAILED; the input is in $out/$name/, the account in $log"
         status=1
     fi
 done

@@ -60,7 +60,8 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
     previewClock_ = std::make_unique<SystemPreviewClock>();
     preview_ = std::make_unique<PanelPreview>(
-        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); }, panel_->Combo1);
+        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); },
+        panel_->Combo1);
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
     panel_->previewDrawer = seiriken_.get();
     tape_->step = [this](int i) { controller_->Command2Click(i); };

@@ -231,7 +231,7 @@ int32_t LM4_SetCorpAddList(const char* path, Vor4Hwnd comboBox)
 }
 
 int32_t LM4_DrawSeiriken(const char* path, intptr_t surface, const char* stopName, const char* date,
-                         const char* time, int32_t route, int16_t ticketNo, int16_t stopSeq, int16_t corpIndex)
+    const char* time, int32_t route, int16_t ticketNo, int16_t stopSeq, int16_t corpIndex)
 {
     auto* device = reinterpret_cast<QPaintDevice*>(surface);
     if (!device)

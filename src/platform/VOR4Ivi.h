@@ -64,8 +64,7 @@ VOR4IVI_API int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info);
 VOR4IVI_API int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox);
 VOR4IVI_API int32_t LM4_SetCorpAddList(const char* path, Vor4Hwnd comboBox);
 VOR4IVI_API int32_t LM4_DrawSeiriken(const char* path, intptr_t surface, const char* stopName,
-                                     const char* date, const char* time, int32_t route,
-                                     int16_t ticketNo, int16_t stopSeq, int16_t corpIndex);
+    const char* date, const char* time, int32_t route, int16_t ticketNo, int16_t stopSeq, int16_t corpIndex);
 
 #ifdef __cplusplus
 }

@@ -165,11 +165,11 @@ QString SpeechEngine::ModulePath(const SpeechEngineOptions& options)
 {
     if (!options.modulePath.isEmpty())
         return options.modulePath;
-    // Beside the executable (the build), else in lib/n47 beside its bin folder (an install).
+    // Beside the executable, as the build puts it, else where an install does.
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     const QString beside = dir + QStringLiteral("/libn47_speech.so");
     const QString installed = dir + QStringLiteral("/../lib/n47/libn47_speech.so");
-    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
 }
 
 QString SpeechEngine::Dictionary(const SpeechEngineOptions& options)

@@ -12,15 +12,21 @@
 
 class ISoundDevice;
 
+// The multiarch folder of the system's libraries, set by the build.
+#ifndef N47_LIB_ARCH
+#define N47_LIB_ARCH "x86_64-linux-gnu"
+#endif
+
 struct SpeechEngineOptions {
-    // The module; empty: libn47_speech beside the executable.
+    // The module; empty: libn47_speech.so beside the executable, or in
+    // ../lib/n47 of an install.
     QString modulePath;
     // MeCab dictionaries (UTF-8 IPAdic), the first present one is used.
     QStringList dictionaries = { QStringLiteral("/var/lib/mecab/dic/ipadic-utf8"),
-        QStringLiteral("/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8"),
+        QStringLiteral("/usr/lib/" N47_LIB_ARCH "/mecab/dic/ipadic-utf8"),
         QStringLiteral("/usr/share/mecab/dic/ipadic-utf8") };
     // Where eSpeak NG keeps its Japanese voice, for the check before use.
-    QStringList voiceData = { QStringLiteral("/usr/lib/x86_64-linux-gnu/espeak-ng-data/ja_dict"),
+    QStringList voiceData = { QStringLiteral("/usr/lib/" N47_LIB_ARCH "/espeak-ng-data/ja_dict"),
         QStringLiteral("/usr/lib/espeak-ng-data/ja_dict"),
         QStringLiteral("/usr/share/espeak-ng-data/ja_dict") };
 };

@@ -33,12 +33,18 @@ box_y=$((py + 26))
 dark() { "${probe[@]}" count "$box_x" "$box_y" 224 112 0 0 0 90; }
 white() { "${probe[@]}" count "$box_x" "$box_y" 224 112 255 255 255 8; }
 # Just below and right of the box: the panel's black background, not white paper.
-[ "$("${probe[@]}" count $((box_x + 226)) "$box_y" 4 112 255 255 255 8)" -eq 0 ] ||
-    fail "the preview box is wider than the plug-in's 224 pixels"
 picture() { import -window root -crop "224x112+${box_x}+${box_y}" rgb:- 2>/dev/null | md5sum; }
 
 step "before any route the preview is blank"
-[ "$(white)" -eq $((224 * 112)) ] || fail "preview not blank before a route ($(white) white pixels)"
+blank=0
+for _ in $(seq 50); do # the panel may still be painting its first picture
+    [ "$(white)" -eq $((224 * 112)) ] && { blank=1; break; }
+    sleep 0.1
+done
+[ "$blank" = 1 ] || fail "preview not blank before a route ($(white) white pixels)"
+# Right of the box: the panel's black background, not white paper.
+[ "$("${probe[@]}" count $((box_x + 226)) "$box_y" 4 112 255 255 255 8)" -eq 0 ] ||
+    fail "the preview box is wider than the plug-in's 224 pixels"
 
 twips_px() { echo $((($1 * 2 + 15) / 30)); }
 click_box() { # LEFT TOP WIDTH HEIGHT: click the box's centre, in twips

@@ -137,6 +137,7 @@ void TestSpeechEngine::StopSilencesWithinOneBuffer()
     const qint64 stoppedAt = meter_.frames;
     speech_->Stop();
     QCOMPARE(speech_->Status(), 0);
+    sound_->PlayFromStart(QStringLiteral("N47Speech"), false); // a stopped voice stays stopped
     QTest::qWait(500);
     // The buffer being mixed when Stop came may still carry the voice.
     QVERIFY2(meter_.lastLoud < stoppedAt + 2 * 512,

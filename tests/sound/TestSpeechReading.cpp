@@ -37,6 +37,7 @@ void TestSpeechReading::Reading_data()
         << QStringLiteral("市役所前行き") << QStringLiteral("シヤクショマエゆき");
     QTest::newRow("destination 行") << QStringLiteral("駅前行") << QStringLiteral("エキマエゆき");
     QTest::newRow("verb 行き stays") << QStringLiteral("行きます") << QStringLiteral("イキます");
+    QTest::newRow("small ke of a place name") << QStringLiteral("清水ヶ丘") << QStringLiteral("シミズがオカ");
     QTest::newRow("number") << QStringLiteral("12番") << QStringLiteral("じゅうにバン");
     QTest::newRow("full-width digits")
         << QStringLiteral("２３０円") << QStringLiteral("にひゃくさんじゅうエン");

@@ -21,6 +21,7 @@ class TestOptionPreviewPage : public QObject {
     Q_OBJECT
 private slots:
     void pageThroughItsButtons();
+    void previewSwitchAndFixedDate();
 };
 
 void TestOptionPreviewPage::pageThroughItsButtons()
@@ -90,6 +91,16 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     QCOMPARE(list->count(), 10);
     QCOMPARE(combo.count(), 0);
 
+    // A path that the settings file cannot hold is refused when picked, as if cancelled.
+    picked = dir.filePath(QStringLiteral("😀.4SP"));
+    MessageBox::ResetHistory();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    click("Command1");
+    QCOMPARE(MessageBox::Count(), 1);
+    QVERIFY(MessageBox::Last().text.contains(picked));
+    QCOMPARE(settings.Text(Setting::txtSeiriPlgDir), sample);
+    QCOMPARE(list->count(), 10);
+
     // The dialog's SetPlgin is the model's: loaded settings fill the page again.
     QCOMPARE(dialog.SetPlgin(sample), 2);
     QCOMPARE(combo.count(), 3);
@@ -99,6 +110,43 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     QCOMPARE(list->count(), 0);
     QVERIFY(comment->toPlainText().isEmpty());
     QCOMPARE(combo.count(), 3);
+}
+
+void TestOptionPreviewPage::previewSwitchAndFixedDate()
+{
+    SettingsStore settings([] { return QDate(2008, 12, 24); });
+    frmOption dialog(settings);
+    QWidget* frames[]
+        = { dialog.Control(QStringLiteral("Frame10")), dialog.Control(QStringLiteral("Frame7")) };
+    auto* preview = dialog.Get<QCheckBox>(QStringLiteral("chkUseSeiriPrev"));
+    for (bool on : { true, false }) {
+        preview->click();
+        QCOMPARE(preview->isChecked(), on);
+        QCOMPARE(settings.Checked(Setting::chkUseSeiriPrev), on);
+        for (QWidget* f : frames) {
+            QCOMPARE(f->isEnabled(), on);
+            QCOMPARE(f->isVisibleTo(f->parentWidget()), on);
+        }
+    }
+
+    // "日付選択...": the picked date as year/two-digit month/two-digit day; cancelling keeps it.
+    preview->click();
+    QDate offered;
+    QDate answer(987, 1, 5);
+    dialog.pickers.date = [&](QWidget*, QDate& date) {
+        offered = date;
+        if (!answer.isValid())
+            return false;
+        date = answer;
+        return true;
+    };
+    QCOMPARE(settings.Text(Setting::Label10), QStringLiteral("2008/12/24"));
+    dialog.Get<QPushButton>(QStringLiteral("Command7"))->click();
+    QCOMPARE(offered, QDate(2008, 12, 24));
+    QCOMPARE(settings.Text(Setting::Label10), QStringLiteral("987/01/05"));
+    answer = QDate();
+    dialog.Get<QPushButton>(QStringLiteral("Command7"))->click();
+    QCOMPARE(settings.Text(Setting::Label10), QStringLiteral("987/01/05"));
 }
 
 QTEST_MAIN(TestOptionPreviewPage)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace TicketPlugin;
 
@@ -134,7 +135,7 @@ class TestTicketPlugin : public QObject {
 private slots:
     void refused_data();
     void refused();
-    void hugeAndDeepFilesAreRefused();
+    void unusualFilesAreRefused();
     void accepted();
     void templates_data();
     void templates();
@@ -146,6 +147,7 @@ private slots:
     void barcodeOutsideTheRangeIsNotDrawn();
     void companySample();
     void drawingStaysInsideTheTicket();
+    void textsPastTheAreaLimitAreLeftOut();
     void longStopNameFits_data();
     void longStopNameFits();
     void barcodeSymbologies_data();
@@ -233,7 +235,7 @@ void TestTicketPlugin::refused()
     QVERIFY2(r.error().message.contains(reason), qPrintable(r.error().message));
 }
 
-void TestTicketPlugin::hugeAndDeepFilesAreRefused()
+void TestTicketPlugin::unusualFilesAreRefused()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -254,6 +256,11 @@ void TestTicketPlugin::hugeAndDeepFilesAreRefused()
         + QByteArray(100000, '[') + QByteArray(100000, ']') + '}';
     QVERIFY(!Parse(deep).ok());
 
+    // A pipe would block a reader waiting for its writer.
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.4SP")));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY(!ReadFile(QFile::decodeName(fifo)).ok());
+    QVERIFY(!ReadFile(QStringLiteral("/dev/zero")).ok());
     QVERIFY(!ReadFile(dir.filePath(QStringLiteral("missing.4SP"))).ok());
     QVERIFY(!ReadFile(dir.path()).ok());
     QVERIFY(!ReadFile(QString()).ok());
@@ -482,6 +489,23 @@ void TestTicketPlugin::drawingStaysInsideTheTicket()
         for (int x = 0; x < img.width(); ++x)
             if (x >= 100 || y >= 60)
                 QCOMPARE(img.pixel(x, y), qRgb(0, 255, 0));
+}
+
+void TestTicketPlugin::textsPastTheAreaLimitAreLeftOut()
+{
+    // 20 characters of 512 pixels are more than one drawing may set; the
+    // small texts before and after it are drawn.
+    const ReadResult r = Parse(
+        Doc({}, QStringLiteral(R"({"type": "text", "x": 0, "y": 0, "w": 30, "h": 30, "text": "■", "size": 28},
+            {"type": "text", "x": 30, "y": 0, "w": 40, "h": 60, "text": "■■■■■■■■■■■■■■■■■■■■", "size": 512,
+             "fit": "condense"},
+            {"type": "text", "x": 70, "y": 0, "w": 30, "h": 30, "text": "■", "size": 28})")));
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QVERIFY(20LL * 512 * 512 > kMaxTextArea);
+    const QImage img = Render(r.value(), SomeFields());
+    QVERIFY(DarkShare(img, QRect(0, 0, 30, 30)) > 0.3);
+    QCOMPARE(DarkShare(img, QRect(30, 0, 40, 60)), 0.0);
+    QVERIFY(DarkShare(img, QRect(70, 0, 30, 30)) > 0.3);
 }
 
 void TestTicketPlugin::longStopNameFits_data()

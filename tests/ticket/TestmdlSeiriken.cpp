@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -27,20 +28,10 @@ public:
     void SetList1(const QStringList& lines) override { list1 = lines; }
     Vor4Hwnd CommentBox() override { return reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(&comment)); }
     void ClearComment() override { comment.clear(); }
-    void SetPluginFramesShown(bool shown) override { framesShown = shown; }
-    void SetLabel10(const QString& text) override { label10 = text; }
-    QString Label10() const override { return label10; }
     QString PickFile(const QString& name, const QString& pattern, const QString& title) override
     {
         pickerArgs = QStringList { name, pattern, title };
         return pickResult;
-    }
-    bool PickDate(QDate& date) override
-    {
-        offeredDate = date;
-        if (pickedDate.isValid())
-            date = pickedDate;
-        return pickedDate.isValid();
     }
     void ShowError(const QString& title, const QString& text) override
     {
@@ -50,11 +41,8 @@ public:
     QString path;
     QStringList list1;
     QPlainTextEdit comment;
-    bool framesShown = false;
-    QString label10 = QStringLiteral("2008/12/24");
     QString pickResult;
     QStringList pickerArgs;
-    QDate pickedDate, offeredDate;
     QStringList errors;
 };
 
@@ -123,8 +111,6 @@ private slots:
     void pickerRefusesAnInvalidFile();
     void pickerAdoptsAValidFile();
     void clearingKeepsCompaniesAndSize();
-    void previewSwitchShowsTheFrames();
-    void fixedDatePicker();
     void drawingStep_data();
     void drawingStep();
     void previewOffStaysBlank();
@@ -326,26 +312,6 @@ void TestmdlSeiriken::clearingKeepsCompaniesAndSize()
     QCOMPARE(box_->size(), QSize(70, 30));
 }
 
-void TestmdlSeiriken::previewSwitchShowsTheFrames()
-{
-    model_->chkUseSeiriPrevClick(true);
-    QVERIFY(page_->framesShown);
-    model_->chkUseSeiriPrevClick(false);
-    QVERIFY(!page_->framesShown);
-}
-
-void TestmdlSeiriken::fixedDatePicker()
-{
-    page_->label10 = QStringLiteral("2008/12/24");
-    page_->pickedDate = QDate(987, 1, 5);
-    model_->Command7Click();
-    QCOMPARE(page_->offeredDate, QDate(2008, 12, 24));
-    QCOMPARE(page_->label10, QStringLiteral("987/01/05"));
-    page_->pickedDate = QDate();
-    model_->Command7Click();
-    QCOMPARE(page_->label10, QStringLiteral("987/01/05"));
-}
-
 void TestmdlSeiriken::drawingStep_data()
 {
     QTest::addColumn<int>("dateChoice"); // Option4(i)
@@ -471,7 +437,13 @@ void TestmdlSeiriken::copyPutsThePictureOnTheClipboard()
     QVERIFY(!AllWhite(image_));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+    // A right-click on the box opens the menu.
+    box_->show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), box_->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(box_, &click);
     QMenu* menu = panel_->ContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
     QCOMPARE(menu->actions().size(), 1);
     QAction* copy = menu->actions().first();
     QCOMPARE(copy->text(), QStringLiteral("コピー(&C)"));

@@ -117,19 +117,19 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     setPalette(pal);
     setFixedSize(Twips::ToPx(kWidthTwips - kBorderTwips), Twips::ToPx(kHeightTwips));
 
-    controls_
-        = ControlBuilder::Build(this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) -> QWidget* {
-              if (row.name == u"txtPlginComment"_s) {
-                  auto* box = new QPlainTextEdit(parentWidget);
-                  box->setReadOnly(true);
-                  return box;
-              }
-              auto* cell = new M_Degit(parentWidget);
-              cell->setObjectName(row.FullName());
-              SavedLayout::Apply(objectName(), row.FullName(), cell);
-              preview_ = cell;
-              return cell;
-          });
+    controls_ = ControlBuilder::Build(
+        this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) -> QWidget* {
+            if (row.name == u"txtPlginComment"_s) {
+                auto* box = new QPlainTextEdit(parentWidget);
+                box->setReadOnly(true);
+                return box;
+            }
+            auto* cell = new M_Degit(parentWidget);
+            cell->setObjectName(row.FullName());
+            SavedLayout::Apply(objectName(), row.FullName(), cell);
+            preview_ = cell;
+            return cell;
+        });
     // Enter in a box must not close the dialog through OK.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);

@@ -79,6 +79,8 @@ public:
     static QString FilterList(std::initializer_list<std::pair<QString, QString>> pairs);
 
     OptionPickers pickers;
+    // A picked path the settings file cannot hold is refused with a message.
+    bool Acceptable(const QString& path);
 
     // Handlers.
     void Option1Click(int i);
@@ -105,8 +107,6 @@ private:
     void Load();
     void ConnectHandlers();
     void SetPreviewColours();
-    // A picked path the settings file cannot hold is refused with a message.
-    bool Acceptable(const QString& path);
 
     SettingsStore& settings_;
     ControlSet controls_;

@@ -163,6 +163,8 @@ QString SpeechReading::Compose(const std::vector<SpeechToken>& tokens)
         } else if (t.partOfSpeech == QStringLiteral("記号") || AllOf(s, IsAsciiMark)) {
             for (QChar c : s) // marks come grouped: "!("
                 out += SymbolReading(QString(c));
+        } else if (s == QStringLiteral("ヶ") || s == QStringLiteral("ヵ")) {
+            out += QStringLiteral("が"); // 清水ヶ丘: the small ke of place names
         } else if (AllOf(s, IsKana)) {
             // Kana stays as written; only the particles は and へ are spoken
             // わ and え.

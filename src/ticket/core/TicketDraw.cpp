@@ -35,10 +35,16 @@ void DrawRun(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment 
     p.restore();
 }
 
-void DrawText(QPainter& p, const Element& e, const QString& text)
+void DrawText(QPainter& p, const Element& e, const QString& text, qint64& areaLeft)
 {
     if (text.isEmpty() || e.w <= 0 || e.h <= 0)
         return;
+    const qint64 glyphs
+        = e.fit == Fit::Fixed && e.cells > 0 ? std::min<qint64>(e.cells, text.size()) : text.size();
+    const qint64 area = glyphs * e.size * e.size;
+    if (area > areaLeft)
+        return;
+    areaLeft -= area;
     p.setFont(MakeFont(e));
     p.setPen(QColor(e.color));
     const QRectF box(e.x, e.y, e.w, e.h);
@@ -108,6 +114,7 @@ void Draw(const Plugin& plugin, const Fields& fields, QPainter& p)
     p.setClipRect(0, 0, rec.PrevWidth, rec.PrevHeight, Qt::IntersectClip);
     p.fillRect(0, 0, rec.PrevWidth, rec.PrevHeight, QColor(plugin.paper));
     const bool barcodes = BarcodeInRange(plugin, fields);
+    qint64 textArea = kMaxTextArea;
     for (const Element& e : plugin.elements) {
         switch (e.kind) {
         case Element::Kind::Fill:
@@ -134,7 +141,7 @@ void Draw(const Plugin& plugin, const Fields& fields, QPainter& p)
             break;
         }
         case Element::Kind::Text:
-            DrawText(p, e, Expand(e.text, plugin, fields));
+            DrawText(p, e, Expand(e.text, plugin, fields), textArea);
             break;
         case Element::Kind::Barcode:
             if (barcodes)

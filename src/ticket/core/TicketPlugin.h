@@ -23,6 +23,10 @@ constexpr int kMaxElements = 256;
 constexpr int kMaxTextChars = 512; // one template or company name
 constexpr int kMaxCommentChars = 8192;
 constexpr int kMaxCompanies = 64;
+// Texts of one drawing together: characters times the square of their size.
+// A real ticket uses a few percent of it; texts past it are left out, so no
+// description can make a step draw for long.
+constexpr qint64 kMaxTextArea = 1024LL * 64 * 64;
 
 // The capability record, in the order of the library call's record.
 struct Record {

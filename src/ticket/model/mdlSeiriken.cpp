@@ -110,31 +110,6 @@ void mdlSeiriken::Command11Click()
     page_->ClearComment();
 }
 
-void mdlSeiriken::chkUseSeiriPrevClick(bool checked)
-{
-    if (page_)
-        page_->SetPluginFramesShown(checked);
-}
-
-void mdlSeiriken::Command7Click()
-{
-    if (!page_)
-        return;
-    QDate date = QDate::fromString(page_->Label10(), QStringLiteral("yyyy/MM/dd"));
-    if (!date.isValid())
-        date = clock_.Now().date();
-    if (page_->PickDate(date) && date.isValid())
-        page_->SetLabel10(FixedDateText(date));
-}
-
-QString mdlSeiriken::FixedDateText(const QDate& date)
-{
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
 QString mdlSeiriken::PrintDate(const QDateTime& now, const QString& ticketDate) const
 {
     if (settings_.Selected(Setting::Option4_1))

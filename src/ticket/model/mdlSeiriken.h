@@ -45,14 +45,8 @@ public:
     virtual void SetList1(const QStringList& lines) = 0; // List1 emptied, then these lines
     virtual Vor4Hwnd CommentBox() = 0; // txtPlginComment, for the plug-in
     virtual void ClearComment() = 0;
-    // Frame10 and Frame7: enabled and shown, or disabled and hidden.
-    virtual void SetPluginFramesShown(bool shown) = 0;
-    virtual void SetLabel10(const QString& text) = 0;
-    virtual QString Label10() const = 0;
     // The file dialog of the resource library; empty when cancelled.
     virtual QString PickFile(const QString& filterName, const QString& pattern, const QString& title) = 0;
-    // The date picker; false when cancelled.
-    virtual bool PickDate(QDate& date) = 0;
     virtual void ShowError(const QString& title, const QString& text) = 0;
 };
 
@@ -99,11 +93,10 @@ public:
     // Examines and adopts a plug-in: 0 for an empty path or an invalid file, 2 when adopted.
     int SetPlgin(const QString& path);
 
-    // Handlers of the options page.
+    // Handlers of the options page (the dialog itself shows and hides the
+    // frames with the preview switch and runs the date picker on the store).
     void Command1Click(); // "..." plug-in selection
     void Command11Click(); // clearing
-    void chkUseSeiriPrevClick(bool checked); // preview switch
-    void Command7Click(); // "日付選択..."
 
     // The drawing step of the board composition for stop n.
     void DrawPreview(
@@ -113,8 +106,6 @@ public:
     static QStringList List1Lines(const Vor4PlgInfo& info);
     // The date text handed to the plug-in under the current date choice.
     QString PrintDate(const QDateTime& now, const QString& ticketDate) const;
-    // A picked date as Label10 shows it.
-    static QString FixedDateText(const QDate& date);
 
 private:
     SettingsStore& settings_;

@@ -48,37 +48,15 @@ void OptionPreviewPage::ClearComment()
         box->clear();
 }
 
-void OptionPreviewPage::SetPluginFramesShown(bool shown)
-{
-    for (const QString& name : { QStringLiteral("Frame10"), QStringLiteral("Frame7") })
-        if (QWidget* frame = dialog_.Control(name)) {
-            frame->setEnabled(shown);
-            frame->setVisible(shown);
-        }
-}
-
-void OptionPreviewPage::SetLabel10(const QString& text)
-{
-    settings_.SetText(Setting::Label10, text);
-}
-
-QString OptionPreviewPage::Label10() const
-{
-    return settings_.Text(Setting::Label10);
-}
-
 QString OptionPreviewPage::PickFile(const QString& filterName, const QString& pattern, const QString& title)
 {
     if (!dialog_.pickers.file)
         return QString();
     // Description and pattern, each ended by NUL, one more NUL at the end.
     const QString filter = filterName + QChar(0) + pattern + QChar(0) + QChar(0);
-    return dialog_.pickers.file(&dialog_, filter, title);
-}
-
-bool OptionPreviewPage::PickDate(QDate& date)
-{
-    return dialog_.pickers.date && dialog_.pickers.date(&dialog_, date);
+    const QString path = dialog_.pickers.file(&dialog_, filter, title);
+    // A path the settings file cannot hold is refused as the other pickers refuse it.
+    return path.isEmpty() || dialog_.Acceptable(path) ? path : QString();
 }
 
 void OptionPreviewPage::ShowError(const QString& title, const QString& text)

@@ -1,7 +1,7 @@
 #pragma once
 // The options page "整理券プレビュー" as the ticket model sees it: the plug-in
 // path (held by the store, which the page's box shows), the capability list
-// List1, the remarks box txtPlginComment, the frames, the pickers. Connects
+// List1, the remarks box txtPlginComment, the file picker and the error box. Connects
 // the page's "..." and clearing buttons to the model and makes the dialog's
 // SetPlgin the model's.
 #include "ticket/model/mdlSeiriken.h"
@@ -18,11 +18,7 @@ public:
     void SetList1(const QStringList& lines) override;
     Vor4Hwnd CommentBox() override;
     void ClearComment() override;
-    void SetPluginFramesShown(bool shown) override;
-    void SetLabel10(const QString& text) override;
-    QString Label10() const override;
     QString PickFile(const QString& filterName, const QString& pattern, const QString& title) override;
-    bool PickDate(QDate& date) override;
     void ShowError(const QString& title, const QString& text) override;
 
 private:

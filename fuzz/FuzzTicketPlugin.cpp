@@ -8,6 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// fontconfig keeps its font cache until exit; only its allocations are left
+// out of the leak report.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
