@@ -1,12 +1,17 @@
 // The operation panel drawn in several states, compared pixel for pixel with
 // pictures kept in the fixtures. N47_WRITE_PANEL_PICTURES=1 writes them anew.
+// The pictures hold for the toolkit, style and fonts named in setup.txt beside
+// them; elsewhere the comparison is skipped.
 #include "frame/AppFrame.h"
+#include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QImage>
+#include <QStyle>
 #include <QtTest>
 #include <functional>
 
@@ -24,6 +29,22 @@ QString PicturePath(const QString& name)
 {
     return QStringLiteral(N47_FIXTURES "/panel/%1.png").arg(name);
 }
+
+// What the drawing depends on besides the panel itself.
+QByteArray DrawingSetup()
+{
+    QByteArray out
+        = "Qt " + QByteArray(qVersion()) + "\nstyle " + QApplication::style()->name().toUtf8() + "\n";
+    for (const char* family : { "ＭＳ Ｐゴシック", "ＭＳ ゴシック" })
+        out += QByteArray(family) + " -> " + QFontInfo(QFont(QString::fromUtf8(family))).family().toUtf8()
+            + "\n";
+    return out;
+}
+
+bool Writing()
+{
+    return qEnvironmentVariableIsSet("N47_WRITE_PANEL_PICTURES");
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
@@ -31,9 +52,26 @@ Q_DECLARE_METATYPE(Setup)
 class TestPanelPictures : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void pictures_data();
     void pictures();
 };
+
+void TestPanelPictures::initTestCase()
+{
+    InstallFontSubstitutes(); // the program's own faces
+    QFile setup(PicturePath(QStringLiteral("setup")).replace(QStringLiteral(".png"), QStringLiteral(".txt")));
+    if (Writing()) {
+        QVERIFY(setup.open(QIODevice::WriteOnly));
+        setup.write(DrawingSetup());
+        return;
+    }
+    QVERIFY(setup.open(QIODevice::ReadOnly));
+    const QByteArray made = setup.readAll();
+    if (made != DrawingSetup())
+        QSKIP(qPrintable(QStringLiteral("pictures made under\n%1drawn here under\n%2")
+                             .arg(QString::fromUtf8(made), QString::fromUtf8(DrawingSetup()))));
+}
 
 void TestPanelPictures::pictures_data()
 {
@@ -72,7 +110,7 @@ void TestPanelPictures::pictures()
     setup(f.panel);
     QCoreApplication::processEvents();
     const QImage shot = f.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (qEnvironmentVariableIsSet("N47_WRITE_PANEL_PICTURES")) {
+    if (Writing()) {
         QVERIFY(shot.save(PicturePath(name)));
         return;
     }
