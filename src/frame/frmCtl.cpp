@@ -12,8 +12,8 @@
 #include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -44,7 +44,6 @@ QFont MsFont(const QString& family, double points, bool bold = false)
     return f;
 }
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 void SetForeColor(QWidget* w, quint32 bgr)
@@ -70,28 +69,15 @@ void SetBackColor(QWidget* w, quint32 bgr)
     w->setAutoFillBackground(true);
 }
 
-// A control of the default look inside the black window.
-void UseDefaultLook(QWidget* w)
+// Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
+void MakeDigitWheel(QListWidget* list)
 {
-    ControlBuilder::UseSystemLook(w);
-}
-
-QListWidget* MakeDigitList(QWidget* parent, const QString& name)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    for (int d = 0; d <= 9; ++d)
-        list->addItem(QString::number(d));
-    list->setFont(MsFont(kGothic, 12.75));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
-    // Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setFrameShape(QFrame::Box);
-    UseDefaultLook(list);
-    return list;
 }
 
 } // namespace
@@ -165,8 +151,6 @@ QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
 {
     if (row.name == QLatin1String("Frame1"))
         return new InputFrameBox(owner);
-    if (row.name == QLatin1String("List2") || row.name == QLatin1String("List3"))
-        return MakeDigitList(owner, row.FullName());
     if (row.name == QLatin1String("Command2"))
         return new WrapButton(row.caption, owner);
     if (row.name == QLatin1String("HScroll1"))
@@ -248,6 +232,10 @@ void frmCtl::BuildListFrame()
         List2[static_cast<size_t>(i)] = controls_.Get<QListWidget>(QStringLiteral("List2"), i);
     for (int i = 0; i < 3; ++i)
         List3[static_cast<size_t>(i)] = controls_.Get<QListWidget>(QStringLiteral("List3"), i);
+    for (auto* list : List2)
+        MakeDigitWheel(list);
+    for (auto* list : List3)
+        MakeDigitWheel(list);
     for (int i = 0; i < 5; ++i) {
         auto* list = List2[static_cast<size_t>(i)];
         connect(list, &QListWidget::clicked, this, [this, i] { ListClicked(true, i); });
@@ -387,8 +375,6 @@ void frmCtl::BuildShortcuts()
         if (Frame1[FrontFrame()]->isEnabled())
             Frame1DblClick(FrontFrame());
     });
-    for (InputFrameBox* frame : Frame1)
-        frame->setToolTip(QStringLiteral("キーパッドと数字リストの切り替え: 空いた所をダブルクリック (F)"));
 }
 
 void frmCtl::SetController(FareController* controller)

@@ -11,12 +11,23 @@ const QString kScrollTip = QStringLiteral("停名のスクロール（停名表�
 
 const QString kGothic = u"ＭＳ ゴシック"_s;
 const QString kPGothic = u"ＭＳ Ｐゴシック"_s;
+const QString kFrameTip = u"キーパッドと数字リストの切り替え: 空いた所をダブルクリック (F)"_s;
+
+// Items of the digit lists.
+QStringList Digits()
+{
+    QStringList out;
+    for (int d = 0; d <= 9; ++d)
+        out << QString::number(d);
+    return out;
+}
 
 // Keypad frame: the two displays and the twelve keys.
 void KeypadFrame(ControlTable& t)
 {
     const QString f = u"Frame1(1)"_s;
-    t.push_back(Row(K::Custom, u"Frame1"_s, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000));
+    t.push_back(
+        Row(K::Custom, u"Frame1"_s, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
     t.push_back(Row(K::Label, u"Label9"_s, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
     const QRect displays[3]
         = { QRect(225, 180, 810, 315), QRect(1125, 180, 150, 150), QRect(1290, 180, 465, 270) };
@@ -54,7 +65,8 @@ void KeypadFrame(ControlTable& t)
 void ListFrame(ControlTable& t)
 {
     const QString f = u"Frame1(0)"_s;
-    t.push_back(Row(K::Custom, u"Frame1"_s, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000));
+    t.push_back(
+        Row(K::Custom, u"Frame1"_s, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
     t.push_back(Row(K::Label, u"Label5"_s, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
                     .Font(kPGothic, 14.25)
                     .Fore(0xFFFFFF));
@@ -62,11 +74,17 @@ void ListFrame(ControlTable& t)
     t.push_back(Row(K::Label, u"Label7"_s, -1, f, QRect(1425, 705, 495, 210), u"区間"_s).Fore(0xFFFFFF));
     const int routeLeft[5] = { 90, 285, 480, 675, 870 };
     for (int i = 0; i < 5; ++i)
-        t.push_back(Row(K::Custom, u"List2"_s, i, f, QRect(routeLeft[i], 915, 465, 315)));
+        t.push_back(Row(K::ListBox, u"List2"_s, i, f, QRect(routeLeft[i], 915, 465, 315))
+                        .Font(kGothic, 12.75)
+                        .Items(Digits())
+                        .SystemLook());
     t.push_back(Row(K::Picture, u"Picture1"_s, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000));
     const int sectionLeft[3] = { 1230, 1470, 1710 };
     for (int i = 0; i < 3; ++i)
-        t.push_back(Row(K::Custom, u"List3"_s, i, f, QRect(sectionLeft[i], 915, 225, 315)));
+        t.push_back(Row(K::ListBox, u"List3"_s, i, f, QRect(sectionLeft[i], 915, 225, 315))
+                        .Font(kGothic, 12.75)
+                        .Items(Digits())
+                        .SystemLook());
     t.push_back(Row(K::Button, u"Command1"_s, 0, f, QRect(105, 1455, 1845, 315), u"リセット"_s)
                     .SystemLook()
                     .Tip(u"系統設定 (Enter)"_s));
@@ -104,8 +122,8 @@ void RightSide(ControlTable& t)
     const QString lightCaption[3] = { u"OFF"_s, u"ON1"_s, u"ON2"_s };
     const quint32 lightColour[3] = { 0x000000, 0x0000FF, 0xFF0000 };
     for (int i = 0; i < 3; ++i)
-        t.push_back(Row(K::ToggleButton, u"Option4"_s, i, u"Frame2"_s, QRect(90 + i * 525, 240, 480, 390),
-            lightCaption[i])
+        t.push_back(Row(
+            K::PushRadio, u"Option4"_s, i, u"Frame2"_s, QRect(90 + i * 525, 240, 480, 390), lightCaption[i])
                         .Fore(lightColour[i])
                         .Bold());
 
@@ -113,8 +131,10 @@ void RightSide(ControlTable& t)
     t.push_back(Row(K::PlainFrame, f6, -1, QString(), QRect(3450, 780, 1725, 1410)).Back(0x000000));
     t.push_back(Row(K::Label, u"Label3"_s, 0, f6, QRect(60, 150, 945, 240), u"ｽｸﾛｰﾙ速度"_s).Fore(0xFFFFFF));
     t.push_back(Row(K::Label, u"Label3"_s, 1, f6, QRect(60, 645, 945, 240), u"ｽｸﾛｰﾙ間隔"_s).Fore(0xFFFFFF));
-    t.push_back(Row(K::Custom, u"HScroll1"_s, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
-    t.push_back(Row(K::Custom, u"HScroll1"_s, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
+    t.push_back(
+        Row(K::Custom, u"HScroll1"_s, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
+    t.push_back(
+        Row(K::Custom, u"HScroll1"_s, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
     t.push_back(
         Row(K::Label, u"Label1"_s, 0, f6, QRect(1050, 135, 570, 240), u"1"_s).Fore(0x0080C0FF).Border());
     t.push_back(

@@ -53,11 +53,13 @@ void TestFrmCtlTable::rows_data()
     row(u"Label7"_s, lists, QRect(1425, 705, -1, -1), u"区間"_s, 0xFFFFFF, -1, QString());
     const int routeLeft[5] = { 90, 285, 480, 675, 870 };
     for (int i = 0; i < 5; ++i)
-        row(u"List2(%1)"_s.arg(i), lists, QRect(routeLeft[i], 915, 465, 315), QString(), -1, -1, QString());
+        row(u"List2(%1)"_s.arg(i), lists, QRect(routeLeft[i], 915, 465, 315), QString(), -1, -1,
+            u"ＭＳ ゴシック 12.75 0"_s);
     row(u"Picture1"_s, lists, QRect(1065, 825, 165, 465), QString(), -1, 0x000000, QString());
     const int sectionLeft[3] = { 1230, 1470, 1710 };
     for (int i = 0; i < 3; ++i)
-        row(u"List3(%1)"_s.arg(i), lists, QRect(sectionLeft[i], 915, 225, 315), QString(), -1, -1, QString());
+        row(u"List3(%1)"_s.arg(i), lists, QRect(sectionLeft[i], 915, 225, 315), QString(), -1, -1,
+            u"ＭＳ ゴシック 12.75 0"_s); // the route lists' font
     row(u"Command1(0)"_s, lists, QRect(105, 1455, 1845, 315), u"リセット"_s, -1, -1, QString());
     row(u"Check1"_s, QString(), QRect(2130, 75, 1275, 375), u"表示消去"_s, -1, -1, QString());
     row(u"Command2(0)"_s, QString(), QRect(2070, 495, 645, 750), u"データ戻し"_s, 0x000000, 0x0000FFFF,
