@@ -72,6 +72,7 @@ int RunApplication(int argc, char** argv)
         std::fprintf(stderr, "N47: %s\n", why.toLocal8Bit().constData());
         return 1;
     }
+    FontConfigWarmUp fontConfig;
 
     previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
@@ -85,6 +86,7 @@ int RunApplication(int argc, char** argv)
         QApplication::setStyle(style);
     InstallFontSubstitutes();
     InstallJapaneseQtTexts(app);
+    fontConfig.Wait();
 
     AppFrame frame(*command.start);
     QApplication::setWindowIcon(frame.Board().windowIcon());
