@@ -200,9 +200,6 @@ void frmCtl::BuildKeypadFrame()
     Label9 = controls_.Get<QLabel>(QStringLiteral("Label9"));
     for (int i = 0; i < 3; ++i)
         Label2[static_cast<size_t>(i)] = controls_.Get<QLabel>(QStringLiteral("Label2"), i);
-    Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2[2]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2[1]->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 12; ++i) {
         auto* key = controls_.Get<QPushButton>(QStringLiteral("CommandButton1"), i);
         connect(key, &QPushButton::clicked, this, [this, i] {
@@ -223,7 +220,6 @@ void frmCtl::BuildListFrame()
     Frame1[0] = controls_.Get<InputFrameBox>(QStringLiteral("Frame1"), 0);
     connect(Frame1[0], &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(0); });
     Label5 = controls_.Get<QLabel>(QStringLiteral("Label5"));
-    Label5->setAlignment(Qt::AlignCenter);
     Label6 = controls_.Get<QLabel>(QStringLiteral("Label6"));
     Label7 = controls_.Get<QLabel>(QStringLiteral("Label7"));
     Picture1 = controls_(QStringLiteral("Picture1"));
@@ -302,7 +298,6 @@ void frmCtl::BuildRightSide()
         HScroll1[static_cast<size_t>(i)] = bar;
         auto* value = controls_.Get<QLabel>(QStringLiteral("Label1"), i);
         value->setText(QString::number(bar->Value()));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[static_cast<size_t>(i)] = value;
     }
     Check2 = controls_.Get<QCheckBox>(QStringLiteral("Check2"));
