@@ -1,4 +1,6 @@
 // Figures: painting digit cells from their pictures, and the scroller's CPU share.
+#include "controls/core/DegitPaint.h"
+#include "controls/core/M_DegitModel.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 
@@ -92,6 +94,23 @@ int main(int argc, char** argv)
         (void)c->Picture();
     });
 
+    // What a step asks of the cells: every cell a new value, its picture
+    // rebuilt, and the board rendered (the figures above leave the rebuilds out).
+    int stepNo = 0;
+    const double cellStep = MicrosPer(300, [&](int) {
+        ++stepNo;
+        for (int k = 0; k < 126; ++k)
+            cells[size_t(k)]->SetValue(100 + 10 * (stepNo % 300) + k);
+        board.render(&target);
+    });
+    // The quick drawing against drawing every segment with paths, per picture.
+    QImage quick(cells[0]->size(), QImage::Format_RGB32), reference(quick.size(), QImage::Format_RGB32);
+    const M_DegitModel& model = cells[0]->Model();
+    const double quickDraw
+        = MicrosPer(20000, [&](int i) { DegitPaint::Draw(quick, model, QString::number(1000 + i % 9000)); });
+    const double referenceDraw = MicrosPer(
+        2000, [&](int i) { DegitPaint::DrawReference(reference, model, QString::number(1000 + i % 9000)); });
+
     std::printf("digit cell: paint one from its picture   %8.1f us\n", oneCell);
     std::printf("digit cell: paint all 126 (board render) %8.1f us  (goal < 2000 us)\n", allCells);
     std::printf("            baseline: board of 126 empty children %8.1f us  ratio %.2f\n", emptyBoard,
@@ -100,6 +119,12 @@ int main(int argc, char** argv)
         rebuild * 126);
     std::printf(
         "digit cell: style + blank before first paint %5.1f us; 126 cells %.1f us\n", prepare, prepare * 126);
+    std::printf("digit cell: a step (126 new values, pictures rebuilt, board rendered) %8.1f us"
+                "  ratio %.2f to the empty board\n",
+        cellStep, cellStep / emptyBoard);
+    std::printf("digit cell: draw one picture from glyph masks %6.2f us; with segment paths %6.2f us"
+                "  (ratio %.1f)\n",
+        quickDraw, referenceDraw, referenceDraw / quickDraw);
 
     // Scroller: setting a name and painting it, a usual stop name against the
     // longest a fare file can hold (65,534 bytes), hidden as during a step.

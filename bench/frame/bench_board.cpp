@@ -2,9 +2,12 @@
 // 126 new fares written into the cells and the board repainted at once,
 // against a bare widget repainting the same 126 boxes with plain fills.
 #include "controls/widgets/mdlN47_000.h"
+#include "fare/FareFileWriter.h"
+#include "frame/AppFrame.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
+#include "frame/frmCtl.h"
 #include "resources/PanelLayout.h"
 #include "settings/SettingsStore.h"
 
@@ -12,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,11 +38,34 @@ public:
     }
 };
 
-// Median and 95th percentile of `runs` timings of f, in microseconds.
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Runs the event loop until `counter` has seen one more paint (or 1 s passed).
+void UntilPainted(PaintCounter& counter)
+{
+    const int before = counter.paints;
+    QElapsedTimer t;
+    t.start();
+    while (counter.paints == before && t.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+}
+
+// Median and 95th percentile of `runs` timings of f, in microseconds. The
+// runs are a frame apart and more, as a user's steps are, so every run pays
+// its own repaint.
 template <typename F> std::pair<double, double> Time(int runs, F&& f)
 {
     std::vector<double> us;
     for (int i = 0; i < runs; ++i) {
+        QThread::msleep(20);
         QElapsedTimer t;
         t.start();
         f(i);
@@ -71,24 +100,28 @@ int main(int argc, char** argv)
     fills.show();
     QCoreApplication::processEvents();
 
+    PaintCounter boardPaints, fillPaints;
+    board.installEventFilter(&boardPaints);
+    fills.installEventFilter(&fillPaints);
+
     // Every cell changes at every step, as on a long route.
     auto step = [&](int i) {
         for (int k = 1; k <= Form1::kCells; ++k)
             board.SetCellValue(k, 100 + 10 * (i % 300) + k);
-        QCoreApplication::processEvents(); // the pending repaint, as a step's own does
+        UntilPainted(boardPaints);
     };
     for (int i = 0; i < 50; ++i)
         step(i);
-    const auto [med, p95] = Time(600, step);
+    const auto [med, p95] = Time(300, step);
     auto fill = [&](int i) {
         fills.step = i;
         for (int k = 1; k <= 126; ++k)
             fills.update(PanelLayout::CellRect(k));
-        QCoreApplication::processEvents();
+        UntilPainted(fillPaints);
     };
     for (int i = 0; i < 50; ++i)
         fill(i);
-    const auto [fmed, fp95] = Time(600, fill);
+    const auto [fmed, fp95] = Time(300, fill);
     // The same fares again: nothing to draw.
     auto same = [&](int) {
         for (int k = 1; k <= Form1::kCells; ++k)
@@ -96,12 +129,48 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     };
     same(0);
-    const auto [smed, sp95] = Time(600, same);
+    const auto [smed, sp95] = Time(300, same);
+
+    // The whole program's step: "データ送り" on the panel with a 301-stop
+    // route whose every fare changes, all its ports real (sound, scroller,
+    // preview, panel), and the repaint it causes.
+    QTemporaryDir dir;
+    std::vector<FareRecord> records(301);
+    for (int s = 0; s < 301; ++s) {
+        records[size_t(s)].StopName = QStringLiteral("停留所%1").arg(s + 1);
+        records[size_t(s)].TicketNo = qint16(s + 1);
+        for (int c = 1; c <= 126; ++c)
+            records[size_t(s)].Values[c] = qint16(100 + 10 * (s + 1) + c);
+    }
+    QString error;
+    FareFileWriter::Write(dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error);
+    AppFrame frame;
+    frame.StartUp();
+    frame.Settings().SetText(Setting::Text2_0, dir.path());
+    frmCtl& panel = frame.Panel();
+    panel.Frame1DblClick(0);
+    for (int key : { 10, 1, 2, 11, 1 })
+        panel.CommandButton1[size_t(key)]->click();
+    panel.Command1[1]->click(); // with its lamp test
+    QCoreApplication::processEvents();
+    if (!panel.Command2[1]->isEnabled()) {
+        std::printf("the route did not load: no whole-step figure\n");
+        return 1;
+    }
+    PaintCounter framePaints;
+    frame.Board().installEventFilter(&framePaints);
+    auto whole = [&](int i) {
+        panel.Command2[i / 150 % 2 ? 0 : 1]->click(); // forward, then back
+        UntilPainted(framePaints);
+    };
+    const auto [wmed, wp95] = Time(300, whole);
 
     std::printf("board step in process (126 cells written, board repainted), offscreen:\n");
     std::printf("  N47 board          median %7.1f us  p95 %7.1f us\n", med, p95);
     std::printf("  baseline: 126 box fills in one widget  median %7.1f us  p95 %7.1f us   ratio %.2f\n", fmed,
         fp95, med / fmed);
     std::printf("  same fares again (nothing changes)     median %7.1f us  p95 %7.1f us\n", smed, sp95);
+    std::printf("whole step in process ('データ送り' clicked, every port real), offscreen:\n");
+    std::printf("  median %7.1f us  p95 %7.1f us   ratio %.2f to the box fills\n", wmed, wp95, wmed / fmed);
     return 0;
 }

@@ -125,11 +125,15 @@ class X11:
         # no reason to end the benchmark (Xlib's own handler exits).
         self.on_error = ctypes.CFUNCTYPE(ci, vp, vp)(lambda d, e: 0)
         x.XSetErrorHandler(self.on_error)
-        self.dpy = x.XOpenDisplay(None)
+        for _ in range(50):  # a screen that has just started may refuse a moment
+            self.dpy = x.XOpenDisplay(None)
+            if self.dpy:
+                break
+            time.sleep(0.1)
         base, err = ctypes.c_int(), ctypes.c_int()
         if not self.dpy or not self.dmg.XDamageQueryExtension(self.dpy, ctypes.byref(base),
                                                               ctypes.byref(err)):
-            sys.exit("no X display with the DAMAGE extension")
+            sys.exit(f"no X display {os.environ.get('DISPLAY')} with the DAMAGE extension")
         self.damage_event = base.value  # XDamageNotify is event 0 of the extension
         self.fd = x.XConnectionNumber(self.dpy)
         self.root = x.XDefaultRootWindow(self.dpy)
@@ -414,13 +418,16 @@ class Session:
             sys.exit(f"{self.program.name}: no repaint after the burst")
         return last - mark
 
-    def shows_same_after(self, keys):
-        """True when the board looks the same after the given keys, one at a time."""
-        before = e2e_x11.grab(0, 0)
-        for k in keys:
-            self.step(self.x11.key(k.encode()))
+    def burst_checked(self, count):
+        """A burst forward, then one back: milliseconds of the forward one,
+        and whether the board shows a new stop after it and the first one
+        again after the way back (no key lost, the last step shown)."""
         self.settle(0.3)
-        return e2e_x11.grab(0, 0) == before
+        before = e2e_x11.grab(0, 0)
+        ms = self.burst(count, "Right")
+        moved = e2e_x11.grab(0, 0) != before
+        self.burst(count, "Left")
+        return ms, moved and e2e_x11.grab(0, 0) == before
 
     def clicks(self, count):
         """The earlier method: a "データ送り" click, first and last damage
@@ -545,8 +552,10 @@ def steps(x11, minimal, n47):
             if p is n47:
                 s.set_route()
             server, client, cpu = s.steps(steps)
-            burst = s.burst(100)
-            same = s.shows_same_after(["Right", "Left"]) if p is n47 else True
+            if p is n47:
+                burst, same = s.burst_checked(100)
+            else:
+                burst, same = s.burst(100), True
             clicks = s.clicks(16) if p is n47 else None
         finally:
             s.close()
@@ -568,7 +577,8 @@ def steps(x11, minimal, n47):
           f" ratio {ncpu / mcpu:.2f}")
     print(f"100 step keys sent at once, last key to the board's last damage:")
     print(f"  minimal {mburst} ms   N47 {nburst} ms (goal <= 100)"
-          f"   ratio {nburst / max(mburst, 1):.2f};  N47 shows the 100th step: "
+          f"   ratio {nburst / max(mburst, 1):.2f};  N47 shows the 100th step"
+          f" (and the first again after 100 back): "
           f"{'yes' if same else 'NO'}")
 
     first, last = clicks

@@ -86,7 +86,8 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
         else
             iniTargets_->LoadOptionsDirectly(fillBlock);
     };
-    iniIo_ = std::make_unique<mdlIniIo>(*settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
+    iniIo_ = std::make_unique<mdlIniIo>(
+        *settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };
 }

@@ -19,6 +19,9 @@
 #include <QTime>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 // Resources of the OBJECT library sit in a static archive; pull them in.
 static void InitBuiltInResources()
 {
@@ -76,8 +79,13 @@ Form1::Form1(QWidget* parent)
     labelFont.setPixelSize(Twips::PointsToPx(11.25));
     labelFont.setBold(true);
 
+    cellLayer_ = new QWidget(this);
+    cellLayer_->setObjectName(QStringLiteral("cellLayer"));
+    cellLayer_->setGeometry(rect());
+    cellLayer_->hide();
+
     for (int k = 0; k <= kCells; ++k) {
-        auto* cell = new M_Degit(this);
+        auto* cell = new M_Degit(cellLayer_);
         cell->setObjectName(QStringLiteral("Degit(%1)").arg(k));
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(k));
@@ -97,22 +105,20 @@ Form1::Form1(QWidget* parent)
             cell->setGeometry(Twips::Rect(c.x(), c.y(), kCellW, kCellH));
             label->setGeometry(Twips::Rect(l.x(), l.y(), kLabelW, kLabelH));
             label->setText(FullWidthNumber((k - 1) % 18 + 1));
+            cell->show(); // shown on the board; its layer is not
             // Some rows' labels reach one pixel into their cells; the cell
             // is drawn over that row, so a cell update never repaints the label.
             const QRect over = label->geometry() & cell->geometry();
             if (!over.isEmpty())
                 label->setMask(QRegion(label->rect()) - QRegion(over.translated(-label->pos())));
             connect(cell, &M_Degit::DblClick, this, [this, k] { DegitDblClick(k); });
+            connect(cell, &M_Degit::PictureChanged, this, [this, k] { CellPictureChanged(k); });
+            cell->installEventFilter(this); // shown or hidden on the board
         }
-        SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell);
         Degit[k] = cell;
         lblSeiriNum[k] = label;
+        SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell);
     }
-
-    // Cells above all labels: a repainted cell then looks only at the cells
-    // above it for parts it need not paint.
-    for (M_Degit* cell : Degit)
-        cell->raise();
 
     // Clock cells: present on the board model, hidden on this one.
     const std::array<int, 2> clockLeft = { 5445, 5850 };
@@ -131,6 +137,9 @@ Form1::Form1(QWidget* parent)
     ChimeiCtl->setGeometry(Twips::Rect(30, -2685, 525, 2880));
     SavedLayout::Apply(QStringLiteral("Form1"), ChimeiCtl->objectName(), ChimeiCtl);
     ChimeiCtl->hide();
+
+    repaintTimer_.setSingleShot(true);
+    connect(&repaintTimer_, &QTimer::timeout, this, &Form1::RepaintChangedCells);
 
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1Timer);
@@ -253,12 +262,86 @@ void Form1::SetChimei(const QString& name)
     ChimeiCtl->SetChimei(name);
 }
 
-void Form1::paintEvent(QPaintEvent*)
+namespace {
+constexpr int kFrameMs = 16;
+}
+
+void Form1::CellPictureChanged(int k)
 {
+    const QRect now = Degit[k]->geometry();
+    if (now != cellDrawn_[k]) {
+        update(cellDrawn_[k]);
+        cellArea_ = QRegion();
+    }
+    cellChanged_[static_cast<size_t>(k)] = true;
+    if (!repaintTimer_.isActive()) {
+        const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : kFrameMs;
+        repaintTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+    }
+}
+
+void Form1::RepaintChangedCells()
+{
+    for (int k = 1; k <= kCells; ++k)
+        if (std::exchange(cellChanged_[static_cast<size_t>(k)], false))
+            update(Degit[k]->geometry());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A fare cell shown or hidden: the board draws it, or the panel under it.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        if (auto* cell = qobject_cast<M_Degit*>(watched)) {
+            cellArea_ = QRegion();
+            update(cell->geometry());
+        }
+    return QWidget::eventFilter(watched, event);
+}
+
+int Form1::CellAt(const QPoint& pos) const
+{
+    for (int k = 1; k <= kCells; ++k)
+        if (!Degit[k]->isHidden() && Degit[k]->geometry().contains(pos))
+            return k;
+    return 0;
+}
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    sincePaint_.start();
     QPainter p(this);
-    p.fillRect(rect(), kBoardGrey);
-    if (!picture_.isNull())
-        p.drawPixmap(0, 0, picture_); // unscaled: larger pictures are cut off
+    const QRegion region = event->region();
+    if (cellArea_.isEmpty())
+        for (int k = 1; k <= kCells; ++k)
+            if (!Degit[k]->isHidden())
+                cellArea_ += Degit[k]->geometry();
+
+    // The panel picture where no cell covers it (a step repaints cells only).
+    const QRegion surface = region - cellArea_;
+    if (!surface.isEmpty()) {
+        p.setClipRegion(surface);
+        p.fillRect(rect(), kBoardGrey);
+        if (!picture_.isNull())
+            p.drawPixmap(0, 0, picture_); // unscaled: larger pictures are cut off
+        p.setClipping(false);
+    }
+
+    for (int k = 1; k <= kCells; ++k) {
+        const M_Degit* cell = Degit[k];
+        const QRect r = cell->geometry();
+        if (cell->isHidden() || !region.intersects(r))
+            continue;
+        cellDrawn_[k] = r;
+        const QImage& picture = cell->Picture();
+        if (picture.size() != r.size()) { // a grown cell shows its background until redrawn
+            p.fillRect(r, ColorFromBgr(cell->BackColor()));
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), picture);
+            p.setClipping(false);
+        } else {
+            p.drawImage(r.topLeft(), picture);
+        }
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -275,7 +358,8 @@ void Form1::closeEvent(QCloseEvent* event)
 void Form1::mousePressEvent(QMouseEvent* event)
 {
     // Only the panel surface drags: cells and labels are not handles.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || CellAt(at) || childAt(at)) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -302,6 +386,22 @@ void Form1::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         manualDrag_ = false;
     QWidget::mouseReleaseEvent(event);
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The cells are drawn by the board: hand a double-click to its cell.
+    const int k = CellAt(event->position().toPoint());
+    if (!k) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    M_Degit* cell = Degit[k];
+    const QPointF local = event->position() - QPointF(cell->geometry().topLeft());
+    QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(),
+        event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(cell, &forwarded);
+    event->accept();
 }
 
 void Form1::SetLabelsVisible(bool visible)

@@ -4,9 +4,10 @@
 // cells and stop-name scroller.
 #include "fare/Ports.h"
 #include "platform/BoardSize.h"
-#include "settings/FrameRecords.h"
 #include "settings/AppearancePorts.h"
+#include "settings/FrameRecords.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -90,8 +91,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The fare cell (1..126) shown at a point of the board, or 0.
+    int CellAt(const QPoint& pos) const;
+    void CellPictureChanged(int k);
+    void RepaintChangedCells();
+
     QPixmap picture_;
     std::array<QPixmap, 3> imgRes_;
     std::future<QImage> builtInDecode_;
@@ -99,4 +107,15 @@ private:
     QWidget* panel_ = nullptr;
     bool manualDrag_ = false;
     QPoint dragOffset_;
+    // The fare cells live in a layer that is never shown: the board draws
+    // their pictures itself, so a step is one paint of the board instead of
+    // 126 widget paints. The cells keep their properties, places and signals.
+    QWidget* cellLayer_ = nullptr;
+    std::array<QRect, kCells + 1> cellDrawn_ {}; // where each cell was last drawn
+    QRegion cellArea_; // all shown cells; empty when to be worked out
+    // Changed cells are repainted together, at most once a frame: a run of
+    // quick steps shows its last one without painting every one between.
+    std::array<bool, kCells + 1> cellChanged_ {};
+    QTimer repaintTimer_;
+    QElapsedTimer sincePaint_;
 };

@@ -206,7 +206,11 @@ QString mdlIniIo::Location(const QString& explicitFile, const QString& executabl
     const QString folder = exe.absolutePath();
     const QString beside = QDir(folder).filePath(name);
     const bool canWrite = writable ? writable(folder) : QFileInfo(folder).isWritable();
-    if (QFileInfo::exists(beside) || canWrite)
+    // An installed program (bin/ beside lib/n47/) keeps its settings with the
+    // user even where it could write beside itself (as root in /usr/bin).
+    const bool installed
+        = QDir(folder).dirName() == QLatin1String("bin") && QFileInfo(folder + QStringLiteral("/../lib/n47")).isDir();
+    if (QFileInfo::exists(beside) || (canWrite && !installed))
         return beside;
     return QDir(configRoot).filePath(QStringLiteral("N47/") + name);
 }

@@ -89,8 +89,9 @@ public:
     static IoResult<Image> Decode(const QByteArray& bytes);
 
     // Where the file lives: `explicitFile` when given; else beside the
-    // executable when the file exists there or that folder is writable;
-    // else <configRoot>/N47/<base>.in4.
+    // executable when the file exists there or that folder is writable and
+    // is not an installed tree (bin/ beside lib/n47/); else
+    // <configRoot>/N47/<base>.in4.
     static QString Location(const QString& explicitFile, const QString& executablePath,
         const QString& configRoot, const std::function<bool(const QString& folder)>& writable = {});
     // The same for this process (QStandardPaths' configuration folder).

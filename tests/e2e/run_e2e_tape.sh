@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The announcement tape end to end: the real N47 on the sample route 1, its
 # announcement table spoken through SDL's disk driver, "送り" pressed three
-# times, the board following the table's step flags.
+# times, the board following the table's step flags, and "■" silencing it.
 #   run_e2e_tape.sh path/to/N47 [--wm]
 # Exits 77 (skipped) when a tool is missing.
 set -uo pipefail
@@ -45,6 +45,7 @@ press_route() { click_box 840 1755 450 390; }       # 系統
 press_section() { click_box 1320 1755 450 390; }    # 区間
 press_reset() { click_box 360 2190 1380 315; }      # Command1(1)
 press_tape_next() { click_box $((2085 + 660)) $((1260 + 270)) 540 450; } # cmdTapeNext in grpM_Tape
+press_tape_stop() { click_box $((2085 + 90)) $((1260 + 780)) 540 390; }  # cmdTapeStop
 
 lit_first() {
     printf '%s%s' "$(printf '%*s' "$1" '' | tr ' ' 1)" "$(printf '%*s' $((126 - $1)) '' | tr ' ' 0)"
@@ -91,11 +92,17 @@ focus_window "$panel"
 xdotool key --clearmodifiers n || fail "key n"
 expect_cells "$(lit_first 3)" 5 "after the third 送り"
 
-# Three announcements were spoken into the mix.
-sleep 2
+step "■ stops the voice"
+press_tape_stop
+sleep 0.5
 heard=$(loud_seconds) || fail "no mix written"
 step "speech heard: ${heard} s"
 python3 -c "import sys; sys.exit(0 if float('$heard') > 1.0 else 1)" || fail "the announcements were not heard"
+sleep 1
+later=$(loud_seconds) || fail "no mix written"
+python3 -c "import sys; sys.exit(0 if float('$later') - float('$heard') < 0.05 else 1)" ||
+    fail "the voice went on after ■: ${heard} s, then ${later} s"
+expect_cells "$(lit_first 3)" 0 "after ■"
 
 step "closing"
 close_request "$panel" || fail "close request"

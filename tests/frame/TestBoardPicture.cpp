@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QtTest>
 
@@ -53,6 +56,26 @@ struct Board {
     QImage Grab() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
+// Paints a widget receives, and the area they covered.
+struct PaintLog : QObject {
+    int paints = 0;
+    QRegion area;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            area += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
+
+// What the window shows now, as the last repaints left it (not painted afresh).
+QImage OnScreen(QWidget& w)
+{
+    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TestBoardPicture : public QObject {
@@ -60,6 +83,10 @@ class TestBoardPicture : public QObject {
 private slots:
     void initTestCase();
     void looksAsBefore();
+    void stepRepaintsCellsOnly();
+    void quickStepsEndOnTheLastOne();
+    void doubleClickOnTheBoardReachesTheCell();
+    void hiddenCellShowsThePanel();
 
 private:
     void Check(const QImage& got, const QString& name);
@@ -132,6 +159,93 @@ void TestBoardPicture::looksAsBefore()
     for (int k = 1; k <= Form1::kCells; ++k)
         board.form.ResetCell(k, true);
     Check(board.Grab(), QStringLiteral("lamp-green"));
+}
+
+void TestBoardPicture::stepRepaintsCellsOnly()
+{
+    Board board;
+    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+    QTest::qWait(50);
+    PaintLog boardLog, labelLog;
+    board.form.installEventFilter(&boardLog);
+    for (int k = 1; k <= Form1::kCells; ++k)
+        board.form.lblSeiriNum[static_cast<size_t>(k)]->installEventFilter(&labelLog);
+
+    board.Stop(7);
+    QTRY_VERIFY(boardLog.paints > 0);
+    QCoreApplication::processEvents();
+    QRegion cells;
+    for (int k = 1; k <= Form1::kCells; ++k)
+        cells += board.form.Degit[static_cast<size_t>(k)]->geometry();
+    QCOMPARE(labelLog.paints, 0);
+    QVERIFY((boardLog.area - cells).isEmpty()); // cells only: no label, no panel surface
+    QVERIFY(boardLog.area.contains(board.form.Degit[1]->geometry()));
+    // Cell 4's fare is 0, dark as the blank before: its picture did not change.
+    QVERIFY(!boardLog.area.intersects(board.form.Degit[4]->geometry()));
+
+    // The same fares again change no picture and paint nothing.
+    const int paints = boardLog.paints;
+    board.Stop(7);
+    QTest::qWait(50);
+    QCOMPARE(boardLog.paints, paints);
+}
+
+void TestBoardPicture::quickStepsEndOnTheLastOne()
+{
+    // Steps quicker than the screen shows them may share a repaint; the
+    // board must end showing the last one, every cell of it.
+    Board board;
+    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+    for (int stop = 1; stop <= 40; ++stop) {
+        board.Stop(stop);
+        QCoreApplication::processEvents();
+    }
+    QTest::qWait(100);
+    QCoreApplication::processEvents();
+    QCOMPARE(OnScreen(board.form), board.Grab());
+    for (int k = 1; k <= Form1::kCells; ++k)
+        QCOMPARE(board.form.Degit[static_cast<size_t>(k)]->Value(), Fare(40, k));
+}
+
+void TestBoardPicture::doubleClickOnTheBoardReachesTheCell()
+{
+    Board board;
+    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+    QList<M_Degit*> opened;
+    board.form.showSetDlg = [&](M_Degit* cell) {
+        opened << cell;
+        return 0;
+    };
+    const QPoint onCell = board.form.Degit[40]->geometry().center();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(onCell), QPointF(board.form.mapToGlobal(onCell)),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&board.form, &dbl);
+    QCOMPARE(opened, QList<M_Degit*> { board.form.Degit[40] });
+
+    // Between the cells nothing opens.
+    QMouseEvent between(QEvent::MouseButtonDblClick, QPointF(5, 5),
+        QPointF(board.form.mapToGlobal(QPoint(5, 5))), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&board.form, &between);
+    QCOMPARE(opened.size(), 1);
+}
+
+void TestBoardPicture::hiddenCellShowsThePanel()
+{
+    // The board draws its cells: one hidden shows the panel picture there,
+    // and shown again it is back.
+    Board board;
+    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+    board.Stop(5);
+    const QImage before = board.Grab();
+    QTRY_COMPARE(OnScreen(board.form), before);
+    M_Degit* cell = board.form.Degit[30];
+    cell->hide();
+    QTRY_VERIFY(OnScreen(board.form) != before);
+    const QRect r = cell->geometry();
+    const QImage panel = board.form.BoardPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(OnScreen(board.form).copy(r), panel.copy(r));
+    cell->show();
+    QTRY_COMPARE(OnScreen(board.form), before);
 }
 
 QTEST_MAIN(TestBoardPicture)

@@ -524,11 +524,14 @@ void TestMdlIniIo::location_data()
     QTest::addColumn<bool>("exists");
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QString>("expected"); // "beside", "config" or the explicit file
+    QTest::addColumn<bool>("installedTree"); // the executable in bin/ beside lib/n47/
 
-    QTest::newRow("unpacked: folder writable") << u""_s << false << true << u"beside"_s;
-    QTest::newRow("file already beside, folder read-only") << u""_s << true << false << u"beside"_s;
-    QTest::newRow("installed: read-only, no file") << u""_s << false << false << u"config"_s;
-    QTest::newRow("--settings wins") << u"/tmp/x/my.in4"_s << true << true << u"/tmp/x/my.in4"_s;
+    QTest::newRow("unpacked: folder writable") << u""_s << false << true << u"beside"_s << false;
+    QTest::newRow("file already beside, folder read-only") << u""_s << true << false << u"beside"_s << false;
+    QTest::newRow("installed: read-only, no file") << u""_s << false << false << u"config"_s << true;
+    QTest::newRow("installed, writable (root)") << u""_s << false << true << u"config"_s << true;
+    QTest::newRow("installed, file already beside") << u""_s << true << true << u"beside"_s << true;
+    QTest::newRow("--settings wins") << u"/tmp/x/my.in4"_s << true << true << u"/tmp/x/my.in4"_s << false;
 }
 
 void TestMdlIniIo::location()
@@ -537,14 +540,19 @@ void TestMdlIniIo::location()
     QFETCH(bool, exists);
     QFETCH(bool, writable);
     QFETCH(QString, expected);
-    QTemporaryDir here;
-    const QString exe = here.filePath(QStringLiteral("N47"));
+    QFETCH(bool, installedTree);
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(folder));
+    if (installedTree)
+        QVERIFY(QDir().mkpath(top.filePath(QStringLiteral("lib/n47"))));
+    const QString exe = folder + QStringLiteral("/N47");
     if (exists)
-        QVERIFY(WriteAll(here.filePath(QStringLiteral("N47.in4")), "x"));
+        QVERIFY(WriteAll(folder + QStringLiteral("/N47.in4"), "x"));
     const QString got = mdlIniIo::Location(explicitFile, exe, QStringLiteral("/home/u/.config"),
-        [&](const QString& folder) { return folder == here.path() ? writable : true; });
+        [&](const QString& f) { return f == folder ? writable : true; });
     if (expected == QLatin1String("beside"))
-        QCOMPARE(got, here.filePath(QStringLiteral("N47.in4")));
+        QCOMPARE(got, folder + QStringLiteral("/N47.in4"));
     else if (expected == QLatin1String("config"))
         QCOMPARE(got, QStringLiteral("/home/u/.config/N47/N47.in4"));
     else

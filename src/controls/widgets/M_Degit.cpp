@@ -81,8 +81,10 @@ const QImage& M_Degit::Picture() const
 
 void M_Degit::Apply(int effects, const QString& name)
 {
-    if (effects & M_DegitModel::Resize)
+    if ((effects & M_DegitModel::Resize) && size() != d->model.ExtentPx()) {
         resize(d->model.ExtentPx());
+        emit PictureChanged();
+    }
     if (effects & M_DegitModel::Redraw)
         Redraw();
     if (!name.isEmpty())
@@ -101,6 +103,7 @@ void M_Degit::Redraw()
     d->text = std::move(text);
     d->stale = true;
     update();
+    emit PictureChanged();
 }
 
 quint32 M_Degit::BaseForeColor() const
@@ -229,6 +232,7 @@ void M_Degit::LoadLayout(const QVariantMap& layout)
     d->drawn.reset();
     d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
     update();
+    emit PictureChanged();
 }
 
 void M_Degit::paintEvent(QPaintEvent*)

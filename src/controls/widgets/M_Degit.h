@@ -55,6 +55,9 @@ public:
 signals:
     void DblClick();
     void PropertyChanged(const QString& name);
+    // The picture or the cell's extent changed: a host that draws the cell
+    // itself (a board of many cells) repaints it.
+    void PictureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
