@@ -46,29 +46,6 @@ QFont MsFont(const QString& family, double points, bool bold = false)
 
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-void SetForeColor(QWidget* w, quint32 bgr)
-{
-    // The disabled group keeps a grey of its own, so a dead button looks dead.
-    QPalette pal = w->palette();
-    const QColor c = ColorFromBgr(bgr);
-    const QColor dead(128, 128, 128);
-    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
-        pal.setColor(QPalette::Active, role, c);
-        pal.setColor(QPalette::Inactive, role, c);
-        pal.setColor(QPalette::Disabled, role, dead);
-    }
-    w->setPalette(pal);
-}
-
-void SetBackColor(QWidget* w, quint32 bgr)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, ColorFromBgr(bgr));
-    pal.setColor(QPalette::Button, ColorFromBgr(bgr));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 // Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
 void MakeDigitWheel(QListWidget* list)
 {
@@ -168,8 +145,8 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
     setFont(MsFont(kPGothic, 9));
-    SetBackColor(this, 0x000000);
-    SetForeColor(this, 0xFFFFFF);
+    ControlBuilder::SetBackColor(this, 0x000000);
+    ControlBuilder::SetForeColor(this, 0xFFFFFF);
     setFixedSize(Twips::ToPx(kFoldedWidthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
 
     controls_ = ControlBuilder::Build(this, frmCtlTable(), MakePanelControl);
