@@ -46,29 +46,6 @@ QFont MsFont(const QString& family, double points, bool bold = false)
 
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-void SetForeColor(QWidget* w, quint32 bgr)
-{
-    // The disabled group keeps a grey of its own, so a dead button looks dead.
-    QPalette pal = w->palette();
-    const QColor c = ColorFromBgr(bgr);
-    const QColor dead(128, 128, 128);
-    for (const auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text }) {
-        pal.setColor(QPalette::Active, role, c);
-        pal.setColor(QPalette::Inactive, role, c);
-        pal.setColor(QPalette::Disabled, role, dead);
-    }
-    w->setPalette(pal);
-}
-
-void SetBackColor(QWidget* w, quint32 bgr)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, ColorFromBgr(bgr));
-    pal.setColor(QPalette::Button, ColorFromBgr(bgr));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 // Digit wheels: the neighbour covers the bar, so the wheel and arrow keys scroll.
 void MakeDigitWheel(QListWidget* list)
 {
@@ -168,8 +145,8 @@ frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
     setFont(MsFont(kPGothic, 9));
-    SetBackColor(this, 0x000000);
-    SetForeColor(this, 0xFFFFFF);
+    ControlBuilder::SetBackColor(this, 0x000000);
+    ControlBuilder::SetForeColor(this, 0xFFFFFF);
     setFixedSize(Twips::ToPx(kFoldedWidthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
 
     controls_ = ControlBuilder::Build(this, frmCtlTable(), MakePanelControl);
@@ -200,9 +177,6 @@ void frmCtl::BuildKeypadFrame()
     Label9 = controls_.Get<QLabel>(QStringLiteral("Label9"));
     for (int i = 0; i < 3; ++i)
         Label2[static_cast<size_t>(i)] = controls_.Get<QLabel>(QStringLiteral("Label2"), i);
-    Label2[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2[2]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label2[1]->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 12; ++i) {
         auto* key = controls_.Get<QPushButton>(QStringLiteral("CommandButton1"), i);
         connect(key, &QPushButton::clicked, this, [this, i] {
@@ -223,7 +197,6 @@ void frmCtl::BuildListFrame()
     Frame1[0] = controls_.Get<InputFrameBox>(QStringLiteral("Frame1"), 0);
     connect(Frame1[0], &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(0); });
     Label5 = controls_.Get<QLabel>(QStringLiteral("Label5"));
-    Label5->setAlignment(Qt::AlignCenter);
     Label6 = controls_.Get<QLabel>(QStringLiteral("Label6"));
     Label7 = controls_.Get<QLabel>(QStringLiteral("Label7"));
     Picture1 = controls_(QStringLiteral("Picture1"));
@@ -302,7 +275,6 @@ void frmCtl::BuildRightSide()
         HScroll1[static_cast<size_t>(i)] = bar;
         auto* value = controls_.Get<QLabel>(QStringLiteral("Label1"), i);
         value->setText(QString::number(bar->Value()));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1[static_cast<size_t>(i)] = value;
     }
     Check2 = controls_.Get<QCheckBox>(QStringLiteral("Check2"));

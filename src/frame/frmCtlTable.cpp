@@ -29,12 +29,16 @@ void KeypadFrame(ControlTable& t)
     t.push_back(
         Row(K::Custom, u"Frame1"_s, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
     t.push_back(Row(K::Label, u"Label9"_s, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
+    // Route digits right-aligned against the separator, section digits after it.
+    const Qt::Alignment displayAlign[3]
+        = { Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter };
     const QRect displays[3]
         = { QRect(225, 180, 810, 315), QRect(1125, 180, 150, 150), QRect(1290, 180, 465, 270) };
     for (int i = 0; i < 3; ++i)
         t.push_back(Row(K::Label, u"Label2"_s, i, f, displays[i], i == 1 ? u"-"_s : QString())
                         .Font(kGothic, 14.25)
-                        .Fore(0x000080FF));
+                        .Fore(0x000080FF)
+                        .Align(displayAlign[i]));
     const int keyLeft[3] = { 330, 810, 1290 };
     const int keyTop[3] = { 570, 975, 1395 }; // rows 7 8 9 / 4 5 6 / 1 2 3
     for (int i = 0; i <= 11; ++i) {
@@ -69,7 +73,8 @@ void ListFrame(ControlTable& t)
         Row(K::Custom, u"Frame1"_s, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
     t.push_back(Row(K::Label, u"Label5"_s, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
                     .Font(kPGothic, 14.25)
-                    .Fore(0xFFFFFF));
+                    .Fore(0xFFFFFF)
+                    .Align(Qt::AlignCenter));
     t.push_back(Row(K::Label, u"Label6"_s, -1, f, QRect(240, 705, 735, 210), u"系　統"_s).Fore(0xFFFFFF));
     t.push_back(Row(K::Label, u"Label7"_s, -1, f, QRect(1425, 705, 495, 210), u"区間"_s).Fore(0xFFFFFF));
     const int routeLeft[5] = { 90, 285, 480, 675, 870 };
@@ -135,10 +140,14 @@ void RightSide(ControlTable& t)
         Row(K::Custom, u"HScroll1"_s, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
     t.push_back(
         Row(K::Custom, u"HScroll1"_s, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
-    t.push_back(
-        Row(K::Label, u"Label1"_s, 0, f6, QRect(1050, 135, 570, 240), u"1"_s).Fore(0x0080C0FF).Border());
-    t.push_back(
-        Row(K::Label, u"Label1"_s, 1, f6, QRect(1050, 615, 570, 240), u"0"_s).Fore(0x0080C0FF).Border());
+    t.push_back(Row(K::Label, u"Label1"_s, 0, f6, QRect(1050, 135, 570, 240), u"1"_s)
+                    .Fore(0x0080C0FF)
+                    .Border()
+                    .Align(Qt::AlignRight | Qt::AlignVCenter));
+    t.push_back(Row(K::Label, u"Label1"_s, 1, f6, QRect(1050, 615, 570, 240), u"0"_s)
+                    .Fore(0x0080C0FF)
+                    .Border()
+                    .Align(Qt::AlignRight | Qt::AlignVCenter));
     t.push_back(Row(K::CheckBox, u"Check2"_s, -1, f6, QRect(105, 1125, 1515, 270), u"深夜料金"_s)
                     .Back(0x00800000)
                     .Fore(0x00C0FFFF));

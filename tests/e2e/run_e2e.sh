@@ -196,11 +196,19 @@ drag() { # FROM-X FROM-Y BY-X BY-Y, screen pixels, left button held
         xdotool mousemove $(($1 + $3 * i / 5)) $(($2 + $4 * i / 5))
         sleep 0.05
     done
+    # A window manager that moves the window itself may still be behind the
+    # pointer on a loaded machine: hold the button at the end for a moment.
+    sleep 0.3
+    xdotool mousemove $(($1 + $3)) $(($2 + $4))
+    sleep 0.2
     xdotool mouseup 1
     sleep 0.3
 }
 drag $((bx + 5)) $((by + 150)) 60 40 # the housing left of the cells
-read -r bx by _ _ < <(geometry "$board")
+deadline=$((SECONDS + 3))
+while read -r bx by _ _ < <(geometry "$board"); [ "$bx,$by" != "60,40" ] && [ $SECONDS -lt $deadline ]; do
+    sleep 0.1
+done
 [ "$bx,$by" = "60,40" ] || fail "board dragged by its surface is at $bx,$by, not 60,40"
 drag $((bx + 45)) $((by + 48)) 80 30 # on cell 1
 read -r nx ny _ _ < <(geometry "$board")

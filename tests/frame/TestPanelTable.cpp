@@ -86,6 +86,7 @@ class TestPanelTable : public QObject {
 private slots:
     void kindsAndStates_data();
     void kindsAndStates();
+    void alignments();
     void tapeGroup();
     void builtAsTabled();
 };
@@ -145,6 +146,21 @@ void TestPanelTable::kindsAndStates()
     QCOMPARE(row->items, want.items);
 }
 
+// The route display and the value boxes read from the right, the heading is
+// centred.
+void TestPanelTable::alignments()
+{
+    const ControlTable table = frmCtlTable();
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const std::pair<QString, Qt::Alignment> documented[] = { { u"Label2(0)"_s, right },
+        { u"Label5"_s, Qt::AlignCenter }, { u"Label1(0)"_s, right }, { u"Label1(1)"_s, right } };
+    for (const auto& [name, align] : documented) {
+        const ControlRow* row = FindRow(table, name);
+        QVERIFY2(row, qPrintable(name));
+        QCOMPARE(row->align, align);
+    }
+}
+
 // The four tape buttons sit in their group, dead until a speech engine opens it.
 void TestPanelTable::tapeGroup()
 {
@@ -177,8 +193,11 @@ void TestPanelTable::builtAsTabled()
             w->geometry(), Twips::Rect(row.twips.x(), row.twips.y(), row.twips.width(), row.twips.height()));
         QCOMPARE(w->toolTip(), row.tooltip);
         QCOMPARE(w->isEnabled(), row.enabled && w->parentWidget()->isEnabled());
-        if (auto* label = qobject_cast<QLabel*>(w))
+        if (auto* label = qobject_cast<QLabel*>(w)) {
             QCOMPARE(label->text(), row.caption);
+            if (row.align)
+                QCOMPARE(label->alignment(), row.align);
+        }
         if (auto* list = qobject_cast<QListWidget*>(w))
             QCOMPARE(list->count(), int(row.items.size()));
     }

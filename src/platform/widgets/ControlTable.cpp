@@ -78,6 +78,8 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
         l->setTextFormat(Qt::PlainText);
         if (row.border)
             l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        if (row.align)
+            l->setAlignment(row.align);
         return l;
     }
     case ControlKind::TextBox: {

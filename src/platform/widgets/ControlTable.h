@@ -52,6 +52,7 @@ struct ControlRow {
     bool wrap = false; // captions wrapped over several lines
     bool border = false; // a plain box around labels and plain frames
     bool systemLook = false; // the toolkit's own colours, not the window's
+    Qt::Alignment align {}; // text placement of labels; none: the label's own
 
     // "Name(index)" for array members, "Name" otherwise.
     QString FullName() const;
@@ -112,6 +113,11 @@ struct ControlRow {
     ControlRow& Bold()
     {
         font.bold = true;
+        return *this;
+    }
+    ControlRow& Align(Qt::Alignment a)
+    {
+        align = a;
         return *this;
     }
 };
