@@ -3,7 +3,7 @@
 #   scripts/fuzz.sh [SECONDS]   each target for SECONDS (default 20); 0 runs
 #                               each until it fails or is stopped (long runs)
 # Findings are left in $FUZZ_OUT (default <build>/fuzz-out/<target>); the
-# committed seeds (fuzz/corpus, tests/ticket/fuzz-seeds, data/sample) are
+# committed seeds (fuzz/corpus, data/sample) are
 # only read. Exits non-zero on a finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -49,47 +49,56 @@ double PerCall(int rounds, int calls, const std::function<void()>& fn)
 void Report(const char* what, double us, double goal, const char* baseName, double baseUs)
 {
     std::printf("%-44s %9.2f us/call  (goal < %.0f us: %s)  %.1fx %s (%.2f us)\n", what, us, goal,
-                us < goal ? "met" : "MISSED", baseUs > 0 ? us / baseUs : 0.0, baseName, baseUs);
+        us < goal ? "met" : "MISSED", baseUs > 0 ? us / baseUs : 0.0, baseName, baseUs);
 }
 
 struct NullBoard : IBoardCells {
     void SetCellValue(int k, const QVariant& v) override { g_sink = g_sink + (k + v.toInt()); }
     void ResetCell(int k, bool) override { g_sink = g_sink + (k); }
-    void StopClock() override {}
-    void StartClockIfVisible() override {}
+    void StopClock() override { }
+    void StartClockIfVisible() override { }
 };
 struct NullScroller : IStopNameScroller {
     void SetChimei(const QString& name) override { g_sink = g_sink + (name.size()); }
 };
 struct NullSound : ISoundPlayer {
-    void SndPlay(const QString&, const QString&, bool) override {}
-    void SndCloseAll() override {}
+    void SndPlay(const QString&, const QString&, bool) override { }
+    void SndCloseAll() override { }
 };
 struct NullTape : IAnnouncements {
-    void TapeLoad(const QString&, const QString&) override {}
+    void TapeLoad(const QString&, const QString&) override { }
     bool SpeechAvailable() const override { return false; }
 };
 struct NullPreview : ITicketPreview {
-    void DrawPreview(int n, const FareRecord&, const QString&, const QString&) override { g_sink = g_sink + (n); }
+    void DrawPreview(int n, const FareRecord&, const QString&, const QString&) override
+    {
+        g_sink = g_sink + (n);
+    }
 };
 struct NullMessages : IMessages {
-    void ShowFailure(const QString& text) override { std::printf("unexpected failure: %s\n", qPrintable(text)); }
+    void ShowFailure(const QString& text) override
+    {
+        std::printf("unexpected failure: %s\n", qPrintable(text));
+    }
 };
 struct NullPump : IUiPump {
-    void ProcessPendingEvents() override {}
-    void WaitWithoutInput(int) override {}
+    void ProcessPendingEvents() override { }
+    void WaitWithoutInput(int) override { }
 };
 struct FixedClock : IClock {
-    QDate Today() const override { return {2026, 1, 1}; }
+    QDate Today() const override { return { 2026, 1, 1 }; }
 };
 struct NullPanel : IPanelView {
     bool LateNight() const override { return lateNight; }
-    QString ListDigits(bool route) const override { return route ? QStringLiteral("301") : QStringLiteral("1"); }
-    void SetStepButtonsEnabled(bool) override {}
-    void SetClearEnabled(bool) override {}
-    void SetInputFramesEnabled(bool) override {}
-    void SetTapeGroupEnabled(bool) override {}
-    void SetFrame6Enabled(bool) override {}
+    QString ListDigits(bool route) const override
+    {
+        return route ? QStringLiteral("301") : QStringLiteral("1");
+    }
+    void SetStepButtonsEnabled(bool) override { }
+    void SetClearEnabled(bool) override { }
+    void SetInputFramesEnabled(bool) override { }
+    void SetTapeGroupEnabled(bool) override { }
+    void SetFrame6Enabled(bool) override { }
     bool lateNight = false;
 };
 
@@ -102,10 +111,12 @@ int main(int argc, char** argv)
     // 301 stops with 12-character names and every value set.
     std::vector<FareRecord> recs(301);
     for (int r = 0; r < 301; ++r) {
-        recs[static_cast<size_t>(r)].StopName = QStringLiteral("市民総合体育館・武道%1").arg(r % 100, 2, 10, QLatin1Char('0'));
+        recs[static_cast<size_t>(r)].StopName
+            = QStringLiteral("市民総合体育館・武道%1").arg(r % 100, 2, 10, QLatin1Char('0'));
         recs[static_cast<size_t>(r)].TicketNo = static_cast<qint16>(r + 1);
         for (size_t c = 1; c <= 150; ++c)
-            recs[static_cast<size_t>(r)].Values[c] = static_cast<qint16>(170 + 10 * ((r + static_cast<int>(c)) % 60));
+            recs[static_cast<size_t>(r)].Values[c]
+                = static_cast<qint16>(170 + 10 * ((r + static_cast<int>(c)) % 60));
     }
     QTemporaryDir dir;
     const QByteArray bytes = FareFileWriter::FileBytes(recs);
@@ -114,7 +125,8 @@ int main(int argc, char** argv)
         std::printf("cannot write the test file: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("fare file: 301 records, 12-character names, %lld bytes\n", static_cast<long long>(bytes.size()));
+    std::printf(
+        "fare file: 301 records, 12-character names, %lld bytes\n", static_cast<long long>(bytes.size()));
 
     // Baseline: opening and reading the same file whole, nothing parsed.
     const QString path = dir.filePath(QStringLiteral("301.hy3"));
@@ -161,7 +173,7 @@ int main(int argc, char** argv)
     NullPump pump;
     FixedClock clock;
     NullPanel panel;
-    const FarePorts ports{&board, &scroller, &sound, &tape, &preview, &messages, &pump, &clock, &panel};
+    const FarePorts ports { &board, &scroller, &sound, &tape, &preview, &messages, &pump, &clock, &panel };
     FareController ctl(settings, ports);
     ctl.Command1Click(0);
     if (ctl.Data().RecordCount != 301) {
@@ -193,26 +205,30 @@ int main(int argc, char** argv)
         if (fd >= 0)
             ::close(fd);
     }
-    FareFileWriter::Write(big.filePath(QStringLiteral("12.HY3")), FareFileWriter::FileBytes(Stops12()), &error);
+    FareFileWriter::Write(
+        big.filePath(QStringLiteral("12.HY3")), FareFileWriter::FileBytes(Stops12()), &error);
     // An established folder, last changed an hour ago.
-    const timespec hourAgo{::time(nullptr) - 3600, 0};
-    const timespec times[2]{hourAgo, hourAgo};
+    const timespec hourAgo { ::time(nullptr) - 3600, 0 };
+    const timespec times[2] { hourAgo, hourAgo };
     ::utimensat(AT_FDCWD, QFile::encodeName(big.path()).constData(), times, 0);
     QElapsedTimer first;
     first.start();
     const bool found = DataIo::ReadFareFile(big.path(), 12, 1).Ok();
     const double firstUs = static_cast<double>(first.nsecsElapsed()) / 1000.0;
-    const double other = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 12, 1).Ok(); });
-    FareFileWriter::Write(big.filePath(QStringLiteral("13.hy3")), FareFileWriter::FileBytes(Stops12()), &error);
+    const double other
+        = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 12, 1).Ok(); });
+    FareFileWriter::Write(
+        big.filePath(QStringLiteral("13.hy3")), FareFileWriter::FileBytes(Stops12()), &error);
     ::utimensat(AT_FDCWD, QFile::encodeName(big.path()).constData(), times, 0);
-    const double exact = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 13, 1).Ok(); });
-    std::printf("folder of %d files: route file in another case %s; first look-up (one listing) %.0f us\n", kFiles,
-                found ? "found" : "NOT FOUND", firstUs);
+    const double exact
+        = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 13, 1).Ok(); });
+    std::printf("folder of %d files: route file in another case %s; first look-up (one listing) %.0f us\n",
+        kFiles, found ? "found" : "NOT FOUND", firstUs);
     Report("  later route attempts, other case", other, 1000, "the exact name", exact);
     QElapsedTimer sorted;
     sorted.start();
     g_sink = g_sink + QDir(big.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name).size();
     std::printf("  for comparison: one sorted listing of the folder %.0f us\n",
-                static_cast<double>(sorted.nsecsElapsed()) / 1000.0);
+        static_cast<double>(sorted.nsecsElapsed()) / 1000.0);
     return g_sink == 42 ? 2 : 0;
 }

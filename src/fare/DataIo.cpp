@@ -102,7 +102,7 @@ void DecodeNames(const char* data, const std::vector<NameSpan>& names, std::vect
 // links lead round in a circle (or too deep).
 bool IsLinkLoop(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
 }
 
@@ -122,7 +122,8 @@ QString DataIo::CountZeroMessage()
 
 QString DataIo::SectionTooBigMessage()
 {
-    return QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+    return QStringLiteral(
+        "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 }
 
 void DataIo::ClearFareTable()
@@ -186,15 +187,16 @@ FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileIn
     if (!fi.exists()) {
         if (IsLinkLoop(path))
             return Failure(FareReadError::Generic,
-                           Generic(path, QStringLiteral("はシンボリックリンクが循環しているため開けません。")));
+                Generic(path, QStringLiteral("はシンボリックリンクが循環しているため開けません。")));
         return Failure(FareReadError::NotFound, NotFoundMessage());
     }
     if (fi.isDir())
         return Failure(FareReadError::Generic,
-                       QStringLiteral("「%1」はフォルダーです。運賃データのファイルではありません。").arg(Shown(path)));
+            QStringLiteral("「%1」はフォルダーです。運賃データのファイルではありません。").arg(Shown(path)));
     // A pipe or a device could block the program or never end.
     if (!fi.isFile())
-        return Failure(FareReadError::Generic, Generic(path, QStringLiteral("は通常のファイルではないため読み込めません。")));
+        return Failure(FareReadError::Generic,
+            Generic(path, QStringLiteral("は通常のファイルではないため読み込めません。")));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -230,13 +232,13 @@ FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileIn
     file.close();
     if (readFailed)
         return Failure(FareReadError::Generic,
-                       Generic(path, QStringLiteral("の読み込み中にエラーが発生しました。(%1)").arg(readError)));
+            Generic(path, QStringLiteral("の読み込み中にエラーが発生しました。(%1)").arg(readError)));
     bytes.resize(static_cast<qsizetype>(got));
     return ParseFareBytes(bytes, section, path, info);
 }
 
-FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, const QString& path,
-                                      FareFileInfo* info)
+FareReadResult DataIo::ParseFareBytes(
+    const QByteArray& bytes, int section, const QString& path, FareFileInfo* info)
 {
     FareFileInfo local;
     FareFileInfo& inf = info ? *info : local;
@@ -252,15 +254,17 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
         return Failure(FareReadError::CountZero, CountZeroMessage());
     if (count == std::numeric_limits<qint16>::min())
         return Failure(FareReadError::Generic,
-                       Generic(path, QStringLiteral("のデータの数が -32768 です。"
-                                                    "この数は区間と照らし合わせることができない不正な値です。")));
+            Generic(path,
+                QStringLiteral("のデータの数が -32768 です。"
+                               "この数は区間と照らし合わせることができない不正な値です。")));
     if (count - 1 < section)
         return Failure(FareReadError::SectionTooBig, SectionTooBigMessage());
     if (count > kRows)
         return Failure(FareReadError::Generic,
-                       Generic(path, QStringLiteral("のデータの数は %1 です。読み込めるのは %2 件までです。")
-                                         .arg(count)
-                                         .arg(kRows)));
+            Generic(path,
+                QStringLiteral("のデータの数は %1 です。読み込めるのは %2 件までです。")
+                    .arg(count)
+                    .arg(kRows)));
 
     FareReadResult result;
     result.records.resize(static_cast<size_t>(count));
@@ -284,12 +288,12 @@ FareReadResult DataIo::ParseFareBytes(const QByteArray& bytes, int section, cons
         pos += 2;
         if (size - pos < len) {
             // Cut inside the name: keep the bytes that are there.
-            names.push_back({pos, size - pos});
+            names.push_back({ pos, size - pos });
             inf.cutInRecord = true;
             pos = size;
             break;
         }
-        names.push_back({pos, len});
+        names.push_back({ pos, len });
         pos += len;
 
         // Ticket number and values, each only when both of its bytes are there.

@@ -8,31 +8,31 @@
 struct FareRecord {
     QString StopName;
     qint16 TicketNo = 0;
-    std::array<qint16, 151> Values{}; // Values[1..150]; index 0 unused
+    std::array<qint16, 151> Values {}; // Values[1..150]; index 0 unused
 };
 
 enum class FareReadError {
     None,
-    NotFound,      // "指定した系統のデータがありません..."
-    CountZero,     // "指定した系統はデータの数が0(未登録)の可能性があります..."
+    NotFound, // "指定した系統のデータがありません..."
+    CountZero, // "指定した系統はデータの数が0(未登録)の可能性があります..."
     SectionTooBig, // "指定した区間はデータの数よりも多いです..." CRLF "  解決法：正しい区間を入力して下さい."
-    Generic,       // the description is the whole message
+    Generic, // the description is the whole message
 };
 
 struct FareReadResult {
     FareReadError error = FareReadError::None;
-    QString message;                 // the text to show on failure
+    QString message; // the text to show on failure
     std::vector<FareRecord> records; // on success, N records
     bool Ok() const { return error == FareReadError::None; }
 };
 
 // What a parse found beyond its result, for checking tools.
 struct FareFileInfo {
-    qint16 count = 0;            // the count field (0 if the file is too short for it)
-    int completeRecords = 0;     // records held whole by the file
-    bool cutInRecord = false;    // the file ends inside a record
+    qint16 count = 0; // the count field (0 if the file is too short for it)
+    int completeRecords = 0; // records held whole by the file
+    bool cutInRecord = false; // the file ends inside a record
     qsizetype trailingBytes = 0; // bytes after the last counted record
-    int namesWithBadBytes = 0;   // stop names with bytes that code page 932 cannot decode
+    int namesWithBadBytes = 0; // stop names with bytes that code page 932 cannot decode
 };
 
 class DataIo {
@@ -72,10 +72,10 @@ public:
     static FareReadResult ReadFarePath(const QString& path, int section, FareFileInfo* info = nullptr);
     // The checks and the parse on the whole file's bytes; `path` only names the
     // file in messages.
-    static FareReadResult ParseFareBytes(const QByteArray& bytes, int section, const QString& path,
-                                         FareFileInfo* info = nullptr);
+    static FareReadResult ParseFareBytes(
+        const QByteArray& bytes, int section, const QString& path, FareFileInfo* info = nullptr);
 
-    std::array<FareRecord, kRows + 1> FareTable{};
+    std::array<FareRecord, kRows + 1> FareTable {};
     qint16 RecordCount = 0;
     qint16 CurrentIndex = 0;
     qint16 StartSection = 0;

@@ -27,7 +27,9 @@ bool Checked(const SettingsStore& s, Setting key)
 } // namespace
 
 FareController::FareController(SettingsStore& settings, const FarePorts& ports, QObject* parent)
-    : QObject(parent), settings_(settings), ports_(ports)
+    : QObject(parent)
+    , settings_(settings)
+    , ports_(ports)
 {
 }
 
@@ -140,8 +142,7 @@ void FareController::Command2Click(int i)
         }
     }
     if (entry >= 0)
-        ports_.sound->SndPlay(Sound(settings_, entry), kSlotStep,
-                              settings_.Selected(Setting::Option6_0));
+        ports_.sound->SndPlay(Sound(settings_, entry), kSlotStep, settings_.Selected(Setting::Option6_0));
 
     DispData(n);
 }
@@ -195,9 +196,7 @@ void FareController::DispData(int n)
     }
 
     // Information digits, later ones winning a shared cell; never doubled.
-    auto cellOf = [this](Setting list) {
-        return settings_.Int(list) + 1;
-    };
+    auto cellOf = [this](Setting list) { return settings_.Int(list) + 1; };
     auto put = [&board](int cell, const QVariant& value) {
         if (cell >= 1 && cell <= kCells)
             board.SetCellValue(cell, value);

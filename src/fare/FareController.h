@@ -26,12 +26,12 @@ public:
     FareController(SettingsStore& settings, const FarePorts& ports, QObject* parent = nullptr);
 
     // Handlers of the operation panel.
-    void CommandButton1Click(int i);  // keypad key 0..9, 10 "系統", 11 "区間"
-    void List2Click(int i);           // a route digit list
-    void List3Click(int i);           // a section digit list
-    void Command1Click(int r);        // reset: 1 keypad frame, 0 digit-list frame
-    void Command2Click(int i);        // step: 0 back, 1 forward
-    void Check1Click(bool pressed);   // display clear pressed / released
+    void CommandButton1Click(int i); // keypad key 0..9, 10 "系統", 11 "区間"
+    void List2Click(int i); // a route digit list
+    void List3Click(int i); // a section digit list
+    void Command1Click(int r); // reset: 1 keypad frame, 0 digit-list frame
+    void Command2Click(int i); // step: 0 back, 1 forward
+    void Check1Click(bool pressed); // display clear pressed / released
 
     // Composes the board for stop number n (1..RecordCount).
     void DispData(int n);

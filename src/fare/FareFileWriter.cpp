@@ -54,7 +54,9 @@ QString Problem(const std::vector<FareRecord>& records)
     if (records.size() == 1)
         return QStringLiteral("there is only one stop; a fare file needs at least two");
     if (records.size() > static_cast<size_t>(DataIo::kRows))
-        return QStringLiteral("there are %1 stops; the program reads at most %2").arg(records.size()).arg(DataIo::kRows);
+        return QStringLiteral("there are %1 stops; the program reads at most %2")
+            .arg(records.size())
+            .arg(DataIo::kRows);
     int row = 1;
     for (const FareRecord& r : records) {
         const QByteArray bytes = Cp932::Encode(r.StopName);
@@ -82,7 +84,9 @@ QString Problem(const std::vector<FareRecord>& records)
                 .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
         }
         if (bytes.size() > 0xFFFF)
-            return QStringLiteral("stop %1: the name is %2 bytes long; at most 65535 fit").arg(row).arg(bytes.size());
+            return QStringLiteral("stop %1: the name is %2 bytes long; at most 65535 fit")
+                .arg(row)
+                .arg(bytes.size());
         ++row;
     }
     return {};

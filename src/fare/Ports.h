@@ -48,8 +48,9 @@ public:
 class ITicketPreview {
 public:
     virtual ~ITicketPreview() = default;
-    virtual void DrawPreview(int stopNo, const FareRecord& record, const QString& routeText,
-                             const QString& ticketDate) = 0;
+    virtual void DrawPreview(
+        int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
+        = 0;
 };
 
 // Message boxes: OK only, the application's title.
@@ -83,9 +84,9 @@ public:
     // Selected items of List2(0..4) (route) or List3(0..2) (section) joined;
     // a list without selection contributes nothing.
     virtual QString ListDigits(bool route) const = 0;
-    virtual void SetStepButtonsEnabled(bool enabled) = 0;  // Command2(0), Command2(1)
-    virtual void SetClearEnabled(bool enabled) = 0;        // Check1
-    virtual void SetInputFramesEnabled(bool enabled) = 0;  // Frame1(0), Frame1(1)
-    virtual void SetTapeGroupEnabled(bool enabled) = 0;    // grpM_Tape
-    virtual void SetFrame6Enabled(bool enabled) = 0;       // scroll bars and late-night box
+    virtual void SetStepButtonsEnabled(bool enabled) = 0; // Command2(0), Command2(1)
+    virtual void SetClearEnabled(bool enabled) = 0; // Check1
+    virtual void SetInputFramesEnabled(bool enabled) = 0; // Frame1(0), Frame1(1)
+    virtual void SetTapeGroupEnabled(bool enabled) = 0; // grpM_Tape
+    virtual void SetFrame6Enabled(bool enabled) = 0; // scroll bars and late-night box
 };

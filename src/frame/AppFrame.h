@@ -4,8 +4,8 @@
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
 #include "frame/PanelMessages.h"
-#include "platform/widgets/MessageBox.h"
 #include "frame/StartOptions.h"
+#include "platform/widgets/MessageBox.h"
 
 #include <QPoint>
 #include <QRect>

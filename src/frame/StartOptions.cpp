@@ -20,12 +20,13 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("N47 運賃表示器シミュレーター: a bus fare display board and its operation panel."));
-    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
-        QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({ QStringLiteral("v"), QStringLiteral("version") },
-        QStringLiteral("Show the version and exit."));
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(
+        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Show the version and exit."));
     const QCommandLineOption settings(QStringLiteral("settings"),
-        QStringLiteral("Read and write the settings in FILE instead of the usual place."), QStringLiteral("FILE"));
+        QStringLiteral("Read and write the settings in FILE instead of the usual place."),
+        QStringLiteral("FILE"));
     const QCommandLineOption fareFolder(QStringLiteral("fare-folder"),
         QStringLiteral("Look up route files (*.hy3) in DIR for this run, whatever the options say."),
         QStringLiteral("DIR"));

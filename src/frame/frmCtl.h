@@ -3,10 +3,10 @@
 // display clear, backlight, scroller bars, late-night box, tape group, version
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
-#include "settings/FrameRecords.h"
 #include "platform/VOR4Ivi.h"
 #include "platform/widgets/ControlTable.h"
 #include "settings/AppearancePorts.h"
+#include "settings/FrameRecords.h"
 
 #include <QButtonGroup>
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -11,7 +11,10 @@ namespace {
 // iconv descriptors are costly to open; keep one per direction and thread.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from)
+        : cd_(iconv_open(to, from))
+    {
+    }
     ~Converter()
     {
         if (Valid())
@@ -161,7 +164,8 @@ QByteArray Encode(const QString& text)
         }
         *dst++ = '?';
         --outLeft;
-        const size_t skip = std::min<size_t>(inLeft, static_cast<size_t>(Utf8SeqLen(static_cast<unsigned char>(*in))));
+        const size_t skip
+            = std::min<size_t>(inLeft, static_cast<size_t>(Utf8SeqLen(static_cast<unsigned char>(*in))));
         in += skip;
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -182,8 +186,9 @@ bool CanEncode(const QString& text)
 
 QString RefusedPathText(const QString& path)
 {
-    return QStringLiteral("選択した場所「%1」には、設定ファイルに保存できない文字が含まれているため使用できません。"
-                          "保存できる文字だけの名前のフォルダーやファイルを選んでください。")
+    return QStringLiteral(
+        "選択した場所「%1」には、設定ファイルに保存できない文字が含まれているため使用できません。"
+        "保存できる文字だけの名前のフォルダーやファイルを選んでください。")
         .arg(path);
 }
 

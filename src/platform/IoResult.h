@@ -6,12 +6,11 @@
 #include <utility>
 
 struct IoError {
-    int code = 0;    // the program's own error number (documented where it is shown)
+    int code = 0; // the program's own error number (documented where it is shown)
     QString message; // the text for the user, complete
 };
 
-template <typename T>
-class IoResult {
+template <typename T> class IoResult {
 public:
     static IoResult Ok(T value)
     {

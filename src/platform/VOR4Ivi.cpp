@@ -41,8 +41,8 @@ QByteArray Picked(QWidget* owner, const QString& path)
 {
     if (path.isEmpty() || Cp932::CanEncode(path))
         return Cp932::Encode(path);
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), Cp932::RefusedPathText(path),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
+        Cp932::RefusedPathText(path), QMessageBox::Ok, owner);
     box.exec();
     return {};
 }
@@ -74,7 +74,7 @@ int32_t Call_dlg110(Vor4Hwnd owner, int32_t /*kind*/, const char* text)
     if (!qApp)
         return 0;
     QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), FromCp(text),
-                    QMessageBox::Ok, Owner(owner));
+        QMessageBox::Ok, Owner(owner));
     box.exec();
     return 1;
 }
@@ -98,13 +98,13 @@ int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date)
     if (dlg.exec() != QDialog::Accepted)
         return 0;
     const QDate d = calendar->selectedDate();
-    *date = Vor4Date{static_cast<int16_t>(d.year()), static_cast<int16_t>(d.month()),
-                     static_cast<int16_t>(d.dayOfWeek() % 7), static_cast<int16_t>(d.day()), 0, 0, 0, 0};
+    *date = Vor4Date { static_cast<int16_t>(d.year()), static_cast<int16_t>(d.month()),
+        static_cast<int16_t>(d.dayOfWeek() % 7), static_cast<int16_t>(d.day()), 0, 0, 0, 0 };
     return 1;
 }
 
 const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, int32_t filterSize,
-                       const char* initial, const char* title)
+    const char* initial, const char* title)
 {
     if (!qApp)
         return Keep({});
@@ -131,8 +131,7 @@ const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, in
     // Qt's own dialog on every desktop: it matches the patterns without regard
     // to case (".wav" finds "X.WAV"), as the files' home system does.
     const QString path = QFileDialog::getOpenFileName(Owner(owner), FromCp(title), FromCp(initial),
-                                                      filters.join(QStringLiteral(";;")), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+        filters.join(QStringLiteral(";;")), nullptr, QFileDialog::DontUseNativeDialog);
     return Keep(Picked(Owner(owner), path));
 }
 
@@ -141,7 +140,7 @@ const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt)
     if (!qApp)
         return Keep({});
     const QString path = QFileDialog::getExistingDirectory(Owner(owner), FromCp(prompt), QString(),
-                                                           QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     return Keep(Picked(Owner(owner), path));
 }
 

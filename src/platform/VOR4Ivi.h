@@ -19,8 +19,8 @@ extern "C" {
 typedef intptr_t Vor4Hwnd;
 
 // Per-cell settings of a digit cell; 1 when confirmed. The three values are in/out.
-VOR4IVI_API int32_t Call_dlg100(Vor4Hwnd owner, int16_t keta, int16_t* zeroMode, int16_t* shift,
-                                int16_t* fillZero);
+VOR4IVI_API int32_t Call_dlg100(
+    Vor4Hwnd owner, int16_t keta, int16_t* zeroMode, int16_t* shift, int16_t* fillZero);
 // Modal message box with the given text; the result carries no meaning.
 VOR4IVI_API int32_t Call_dlg110(Vor4Hwnd owner, int32_t kind, const char* text);
 
@@ -37,7 +37,7 @@ VOR4IVI_API int32_t Call_dlg111(Vor4Hwnd owner, Vor4Date* date);
 // path, empty when cancelled. A path code page 932 cannot carry is refused
 // with a message and returns empty (also for the folder picker).
 VOR4IVI_API const char* Lm3FileDlg(Vor4Hwnd owner, int32_t flags, const char* filter, int32_t filterSize,
-                                   const char* initial, const char* title);
+    const char* initial, const char* title);
 // Folder picker; empty when cancelled.
 VOR4IVI_API const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt);
 // Colour picker on 0x00BBGGRR colours; custColors points at the 17-entry user

@@ -28,7 +28,8 @@ int main(int argc, char** argv)
         const QDir dir(QString::fromLocal8Bit(argv[2]));
         for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
             const QString sub = QStringLiteral("%1x%1/apps").arg(size);
-            const QString file = dir.filePath(sub + u'/' + QString::fromLocal8Bit(argv[3]) + QStringLiteral(".png"));
+            const QString file
+                = dir.filePath(sub + u'/' + QString::fromLocal8Bit(argv[3]) + QStringLiteral(".png"));
             if (!dir.mkpath(sub) || !DrawIcon(size).save(file, "PNG")) {
                 std::fprintf(stderr, "n47_make_panel: cannot write %s\n", qPrintable(file));
                 return 1;

@@ -84,15 +84,12 @@ constexpr std::array<Setting, 2> Text2 { Setting::Text2_0, Setting::Text2_1 };
 constexpr std::array<Setting, 3> Command5 { Setting::Command5_0, Setting::Command5_1, Setting::Command5_2 };
 constexpr std::array<Setting, 3> Command8 { Setting::Command8_0, Setting::Command8_1, Setting::Command8_2 };
 constexpr std::array<Setting, 2> Command9 { Setting::Command9_0, Setting::Command9_1 };
-constexpr std::array<Setting, 3> txtSelectPanel {
-    Setting::txtSelectPanel_0, Setting::txtSelectPanel_1, Setting::txtSelectPanel_2
-};
-constexpr std::array<Setting, 5> Check3 {
-    Setting::Check3_0, Setting::Check3_1, Setting::Check3_2, Setting::Check3_3, Setting::Check3_4
-};
-constexpr std::array<Setting, 5> Combo4 {
-    Setting::Combo4_0, Setting::Combo4_1, Setting::Combo4_2, Setting::Combo4_3, Setting::Combo4_4
-};
+constexpr std::array<Setting, 3> txtSelectPanel { Setting::txtSelectPanel_0, Setting::txtSelectPanel_1,
+    Setting::txtSelectPanel_2 };
+constexpr std::array<Setting, 5> Check3 { Setting::Check3_0, Setting::Check3_1, Setting::Check3_2,
+    Setting::Check3_3, Setting::Check3_4 };
+constexpr std::array<Setting, 5> Combo4 { Setting::Combo4_0, Setting::Combo4_1, Setting::Combo4_2,
+    Setting::Combo4_3, Setting::Combo4_4 };
 constexpr std::array<Setting, 8> Option3 { Setting::Option3_0, Setting::Option3_1, Setting::Option3_2,
     Setting::Option3_3, Setting::Option3_4, Setting::Option3_5, Setting::Option3_6, Setting::Option3_7 };
 constexpr std::array<Setting, 4> Option2 { Setting::Option2_0, Setting::Option2_1, Setting::Option2_2,

@@ -120,7 +120,8 @@ std::vector<SettingDef> BuildTable()
             }
         ++place;
         QVariant def = r.kind == SettingKind::Text ? QVariant(QString()) : QVariant(r.def);
-        out.push_back({ r.key, QString::fromLatin1(r.name), r.kind, def, QString::fromLatin1(r.group), block, place });
+        out.push_back(
+            { r.key, QString::fromLatin1(r.name), r.kind, def, QString::fromLatin1(r.group), block, place });
     }
     return out;
 }
@@ -173,10 +174,14 @@ std::vector<Setting> SettingsStore::GroupMembers(Setting key)
     return out;
 }
 
-SettingsStore::SettingsStore(QObject* parent) : SettingsStore(std::function<QDate()>(), parent) { }
+SettingsStore::SettingsStore(QObject* parent)
+    : SettingsStore(std::function<QDate()>(), parent)
+{
+}
 
 SettingsStore::SettingsStore(std::function<QDate()> today, QObject* parent)
-    : QObject(parent), today_(std::move(today))
+    : QObject(parent)
+    , today_(std::move(today))
 {
     for (const SettingDef& d : Definitions())
         values_[At(d.key)] = d.defaultValue;

@@ -15,10 +15,10 @@
 #include <vector>
 
 enum class SettingKind {
-    Text,   // Unicode text: a path or a date
-    Check,  // 0 cleared, 1 checked (2 greyed)
-    Radio,  // -1 selected, 0 not; one member of a group
-    List,   // zero-based position, -1 none
+    Text, // Unicode text: a path or a date
+    Check, // 0 cleared, 1 checked (2 greyed)
+    Radio, // -1 selected, 0 not; one member of a group
+    List, // zero-based position, -1 none
     Colour, // 0x00BBGGRR
 };
 
@@ -27,9 +27,9 @@ struct SettingDef {
     QString name; // the dialog control's name, also its object name
     SettingKind kind;
     QVariant defaultValue; // QString for Text, int otherwise
-    QString group;         // radio group ("panelOff" ...), empty for others
-    char block;            // settings-file block 'A' ... 'F'
-    int place;             // 1-based field number inside the block
+    QString group; // radio group ("panelOff" ...), empty for others
+    char block; // settings-file block 'A' ... 'F'
+    int place; // 1-based field number inside the block
 };
 
 class SettingsStore : public QObject {

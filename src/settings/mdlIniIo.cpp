@@ -208,8 +208,8 @@ QString mdlIniIo::Location(const QString& explicitFile, const QString& executabl
     const bool canWrite = writable ? writable(folder) : QFileInfo(folder).isWritable();
     // An installed program (bin/ beside lib/n47/) keeps its settings with the
     // user even where it could write beside itself (as root in /usr/bin).
-    const bool installed
-        = QDir(folder).dirName() == QLatin1String("bin") && QFileInfo(folder + QStringLiteral("/../lib/n47")).isDir();
+    const bool installed = QDir(folder).dirName() == QLatin1String("bin")
+        && QFileInfo(folder + QStringLiteral("/../lib/n47")).isDir();
     if (QFileInfo::exists(beside) || (canWrite && !installed))
         return beside;
     return QDir(configRoot).filePath(QStringLiteral("N47/") + name);

@@ -11,7 +11,10 @@ struct CallLog {
 
     void Add(const QString& line) { lines << line; }
     void Clear() { lines.clear(); }
-    int IndexOf(const QString& line, int from = 0) const { return static_cast<int>(lines.indexOf(line, from)); }
+    int IndexOf(const QString& line, int from = 0) const
+    {
+        return static_cast<int>(lines.indexOf(line, from));
+    }
     int Count(const QString& prefix) const
     {
         int n = 0;
@@ -32,16 +35,24 @@ struct CallLog {
 
 class FakeBoard : public IBoardCells {
 public:
-    explicit FakeBoard(CallLog& log) : log_(log) {}
+    explicit FakeBoard(CallLog& log)
+        : log_(log)
+    {
+    }
     void SetCellValue(int k, const QVariant& value) override
     {
         // "cell 5 = 230" for a number, "cell 5 = '00012'" for a text
         const bool text = value.typeId() == QMetaType::QString;
-        log_.Add(QStringLiteral("cell %1 = %2").arg(k).arg(text ? u'\'' + value.toString() + u'\'' : value.toString()));
+        log_.Add(QStringLiteral("cell %1 = %2")
+                     .arg(k)
+                     .arg(text ? u'\'' + value.toString() + u'\'' : value.toString()));
         if (!text && value.typeId() != QMetaType::Int)
             log_.Add(QStringLiteral("cell %1 has a value that is neither int nor text").arg(k));
     }
-    void ResetCell(int k, bool lit) override { log_.Add(QStringLiteral("reset %1 %2").arg(k).arg(lit ? 1 : 0)); }
+    void ResetCell(int k, bool lit) override
+    {
+        log_.Add(QStringLiteral("reset %1 %2").arg(k).arg(lit ? 1 : 0));
+    }
     void StopClock() override { log_.Add(QStringLiteral("clock stop")); }
     void StartClockIfVisible() override { log_.Add(QStringLiteral("clock start")); }
 
@@ -51,7 +62,10 @@ private:
 
 class FakeScroller : public IStopNameScroller {
 public:
-    explicit FakeScroller(CallLog& log) : log_(log) {}
+    explicit FakeScroller(CallLog& log)
+        : log_(log)
+    {
+    }
     void SetChimei(const QString& name) override { log_.Add(QStringLiteral("chimei ") + name); }
 
 private:
@@ -60,10 +74,14 @@ private:
 
 class FakeSound : public ISoundPlayer {
 public:
-    explicit FakeSound(CallLog& log) : log_(log) {}
+    explicit FakeSound(CallLog& log)
+        : log_(log)
+    {
+    }
     void SndPlay(const QString& path, const QString& slot, bool synchronous) override
     {
-        log_.Add(QStringLiteral("sound %1 %2 %3").arg(slot, path, synchronous ? QStringLiteral("sync") : QStringLiteral("async")));
+        log_.Add(QStringLiteral("sound %1 %2 %3")
+                     .arg(slot, path, synchronous ? QStringLiteral("sync") : QStringLiteral("async")));
     }
     void SndCloseAll() override { log_.Add(QStringLiteral("sound close all")); }
 
@@ -73,7 +91,10 @@ private:
 
 class FakeTape : public IAnnouncements {
 public:
-    explicit FakeTape(CallLog& log) : log_(log) {}
+    explicit FakeTape(CallLog& log)
+        : log_(log)
+    {
+    }
     void TapeLoad(const QString& folder, const QString& routeText) override
     {
         log_.Add(QStringLiteral("tape [%1] [%2]").arg(folder, routeText));
@@ -87,8 +108,12 @@ private:
 
 class FakePreview : public ITicketPreview {
 public:
-    explicit FakePreview(CallLog& log) : log_(log) {}
-    void DrawPreview(int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override
+    explicit FakePreview(CallLog& log)
+        : log_(log)
+    {
+    }
+    void DrawPreview(
+        int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override
     {
         log_.Add(QStringLiteral("preview %1 %2 %3 [%4] [%5]")
                      .arg(stopNo)
@@ -103,7 +128,10 @@ private:
 
 class FakeMessages : public IMessages {
 public:
-    explicit FakeMessages(CallLog& log) : log_(log) {}
+    explicit FakeMessages(CallLog& log)
+        : log_(log)
+    {
+    }
     void ShowFailure(const QString& text) override { log_.Add(QStringLiteral("message ") + text); }
 
 private:
@@ -112,7 +140,10 @@ private:
 
 class FakePump : public IUiPump {
 public:
-    explicit FakePump(CallLog& log) : log_(log) {}
+    explicit FakePump(CallLog& log)
+        : log_(log)
+    {
+    }
     void ProcessPendingEvents() override { log_.Add(QStringLiteral("pump")); }
     void WaitWithoutInput(int ms) override { log_.Add(QStringLiteral("wait %1").arg(ms)); }
 
@@ -123,12 +154,15 @@ private:
 class FakeClock : public IClock {
 public:
     QDate Today() const override { return today; }
-    QDate today{2026, 3, 7};
+    QDate today { 2026, 3, 7 };
 };
 
 class FakePanel : public IPanelView {
 public:
-    explicit FakePanel(CallLog& log) : log_(log) {}
+    explicit FakePanel(CallLog& log)
+        : log_(log)
+    {
+    }
     bool LateNight() const override { return lateNight; }
     QString ListDigits(bool route) const override { return route ? routeLists : sectionLists; }
     void SetStepButtonsEnabled(bool e) override { log_.Add(QStringLiteral("steps %1").arg(e ? 1 : 0)); }
@@ -148,15 +182,15 @@ private:
 // All fakes on one log, wired into a FarePorts.
 struct FakeWorld {
     CallLog log;
-    FakeBoard board{log};
-    FakeScroller scroller{log};
-    FakeSound sound{log};
-    FakeTape tape{log};
-    FakePreview preview{log};
-    FakeMessages messages{log};
-    FakePump pump{log};
+    FakeBoard board { log };
+    FakeScroller scroller { log };
+    FakeSound sound { log };
+    FakeTape tape { log };
+    FakePreview preview { log };
+    FakeMessages messages { log };
+    FakePump pump { log };
     FakeClock clock;
-    FakePanel panel{log};
+    FakePanel panel { log };
 
     FarePorts Ports()
     {

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <ctime>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(FareReadError)
@@ -21,7 +21,8 @@ namespace {
 
 const QString kNotFound = QStringLiteral("指定した系統のデータがありません...");
 const QString kCountZero = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
-const QString kSection = QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+const QString kSection
+    = QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 
 // Stop r: name "停留所r", ticket r, Values[c] = 100 * r + c.
 FareRecord Stop(int r)
@@ -56,7 +57,8 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 
 int OpenDescriptors()
 {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 bool IsEmptyRecord(const FareRecord& r)
@@ -117,9 +119,10 @@ void TestDataIo::readFareFile_data()
     QTest::newRow("count -32768") << Count(-32768) << 1 << FareReadError::Generic << QString() << 0;
     QTest::newRow("count 301, full table")
         << FareFileWriter::FileBytes(Stops(301)) << 300 << FareReadError::None << QString() << 301;
-    QTest::newRow("count 302") << FareFileWriter::FileBytes(Stops(302)) << 1 << FareReadError::Generic << QString()
-                               << 0;
-    QTest::newRow("count 32767, section 300") << Count(32767) << 300 << FareReadError::Generic << QString() << 0;
+    QTest::newRow("count 302") << FareFileWriter::FileBytes(Stops(302)) << 1 << FareReadError::Generic
+                               << QString() << 0;
+    QTest::newRow("count 32767, section 300")
+        << Count(32767) << 300 << FareReadError::Generic << QString() << 0;
     // The section is tested before the records: a cut-off file still gets the section message.
     QTest::newRow("section tested before records")
         << FareFileWriter::FileBytes(5, Stops(2)) << 5 << FareReadError::SectionTooBig << kSection << 0;
@@ -127,7 +130,8 @@ void TestDataIo::readFareFile_data()
     QTest::newRow("empty file") << QByteArray() << 1 << FareReadError::CountZero << kCountZero << 0;
     QTest::newRow("one byte") << QByteArray("\x05", 1) << 1 << FareReadError::CountZero << kCountZero << 0;
     QTest::newRow("bytes after the last record")
-        << FareFileWriter::FileBytes(3, Stops(5)) + QByteArray(7, 'x') << 1 << FareReadError::None << QString() << 3;
+        << FareFileWriter::FileBytes(3, Stops(5)) + QByteArray(7, 'x') << 1 << FareReadError::None
+        << QString() << 3;
 }
 
 void TestDataIo::readFareFile()
@@ -176,12 +180,14 @@ void TestDataIo::shortFiles_data()
 
     const QByteArray three = FareFileWriter::FileBytes(10, Stops(3));
     QTest::newRow("count 10, 3 records") << three << 10 << 3 << QString() << 0 << 0;
-    QTest::newRow("cut inside the length field") << three + QByteArray("\x04", 1) << 10 << 3 << QString() << 0 << 0;
+    QTest::newRow("cut inside the length field")
+        << three + QByteArray("\x04", 1) << 10 << 3 << QString() << 0 << 0;
 
     const QByteArray rec4 = FareFileWriter::RecordBytes(Cp932::Encode(QStringLiteral("駅前")), Stop(4));
-    QTest::newRow("cut inside the name") << three + rec4.left(2 + 3) << 10 << 3 << QStringLiteral("駅\uFFFD") << 0
-                                         << 0;
-    QTest::newRow("cut after the name") << three + rec4.left(6) << 10 << 3 << QStringLiteral("駅前") << 0 << 0;
+    QTest::newRow("cut inside the name")
+        << three + rec4.left(2 + 3) << 10 << 3 << QStringLiteral("駅\uFFFD") << 0 << 0;
+    QTest::newRow("cut after the name")
+        << three + rec4.left(6) << 10 << 3 << QStringLiteral("駅前") << 0 << 0;
     QTest::newRow("cut inside the ticket number")
         << three + rec4.left(7) << 10 << 3 << QStringLiteral("駅前") << 0 << 0;
     QTest::newRow("cut after 5 values and a half")
@@ -197,7 +203,7 @@ void TestDataIo::shortFiles_data()
     // A record with an empty name: the ticket number follows the length directly.
     FareRecord unnamed = Stop(2);
     unnamed.StopName.clear();
-    QByteArray withEmptyName = FareFileWriter::FileBytes(3, {Stop(1), unnamed});
+    QByteArray withEmptyName = FareFileWriter::FileBytes(3, { Stop(1), unnamed });
     QTest::newRow("empty name, then end") << withEmptyName << 3 << 2 << QString() << 0 << 0;
 }
 
@@ -244,7 +250,10 @@ void TestDataIo::namesDecodeFromCodePage932()
     QCOMPARE(first.left(10), QByteArray("\x04\x00\x89\x77\x91\x4F\x01\x00\xE6\x00", 10));
     QCOMPARE(first.size(), 308);
     bytes += first;
-    bytes += FareFileWriter::RecordBytes(QByteArray("A\xA0" "B", 3), FareRecord{});
+    bytes += FareFileWriter::RecordBytes(QByteArray("A\xA0"
+                                                    "B",
+                                             3),
+        FareRecord {});
 
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("1.hy3")), bytes);
@@ -262,17 +271,19 @@ void TestDataIo::namesDecodeFromCodePage932()
 void TestDataIo::namesDecodeOneByOne()
 {
     // Every name reads as if decoded alone, whatever bytes its neighbours end or start with.
-    const QList<QByteArray> names{QByteArray("A\x81", 2), QByteArray("\x40" "B", 2), QByteArray(),
-                                  QByteArray("\xB1\xB2", 2), QByteArray("\x82\xA0\x82", 3),
-                                  QByteArray("\x9F", 1), QByteArray("\xEA\xA4", 2), QByteArray("\xFC", 1),
-                                  QByteArray("\x87\x40", 2)};
-    for (bool withNul : {false, true}) {
+    const QList<QByteArray> names { QByteArray("A\x81", 2),
+        QByteArray("\x40"
+                   "B",
+            2),
+        QByteArray(), QByteArray("\xB1\xB2", 2), QByteArray("\x82\xA0\x82", 3), QByteArray("\x9F", 1),
+        QByteArray("\xEA\xA4", 2), QByteArray("\xFC", 1), QByteArray("\x87\x40", 2) };
+    for (bool withNul : { false, true }) {
         QList<QByteArray> set = names;
         if (withNul)
             set << QByteArray("x\0y", 3); // a NUL inside a name
         QByteArray bytes = Count(static_cast<qint16>(set.size()));
         for (const QByteArray& n : set)
-            bytes += FareFileWriter::RecordBytes(n, FareRecord{});
+            bytes += FareFileWriter::RecordBytes(n, FareRecord {});
         const FareReadResult r = DataIo::ParseFareBytes(bytes, 1, QStringLiteral("x"));
         QVERIFY(r.Ok());
         for (qsizetype i = 0; i < set.size(); ++i)
@@ -282,22 +293,24 @@ void TestDataIo::namesDecodeOneByOne()
 
 void TestDataIo::fileLookup_data()
 {
-    QTest::addColumn<QStringList>("files");  // in the fare folder
+    QTest::addColumn<QStringList>("files"); // in the fare folder
     QTest::addColumn<QString>("folderTail"); // appended to the folder's path
     QTest::addColumn<int>("route");
     QTest::addColumn<QString>("opened"); // file name read; empty: not found
 
-    const QStringList twelve{QStringLiteral("12.hy3")};
+    const QStringList twelve { QStringLiteral("12.hy3") };
     QTest::newRow("folder without separator") << twelve << QString() << 12 << QStringLiteral("12.hy3");
     QTest::newRow("folder with separator") << twelve << QStringLiteral("/") << 12 << QStringLiteral("12.hy3");
-    QTest::newRow("upper-case name") << QStringList{QStringLiteral("12.HY3")} << QString() << 12
+    QTest::newRow("upper-case name") << QStringList { QStringLiteral("12.HY3") } << QString() << 12
                                      << QStringLiteral("12.HY3");
-    QTest::newRow("exact name first") << QStringList{QStringLiteral("12.HY3"), QStringLiteral("12.hy3")} << QString()
-                                      << 12 << QStringLiteral("12.hy3");
-    QTest::newRow("route 0") << QStringList{QStringLiteral("0.hy3")} << QString() << 0 << QStringLiteral("0.hy3");
-    QTest::newRow("no leading zeros in the name") << QStringList{QStringLiteral("00012.hy3")} << QString() << 12
-                                                  << QString();
-    QTest::newRow("other route only") << QStringList{QStringLiteral("13.hy3")} << QString() << 12 << QString();
+    QTest::newRow("exact name first") << QStringList { QStringLiteral("12.HY3"), QStringLiteral("12.hy3") }
+                                      << QString() << 12 << QStringLiteral("12.hy3");
+    QTest::newRow("route 0") << QStringList { QStringLiteral("0.hy3") } << QString() << 0
+                             << QStringLiteral("0.hy3");
+    QTest::newRow("no leading zeros in the name")
+        << QStringList { QStringLiteral("00012.hy3") } << QString() << 12 << QString();
+    QTest::newRow("other route only")
+        << QStringList { QStringLiteral("13.hy3") } << QString() << 12 << QString();
     QTest::newRow("folder missing") << twelve << QStringLiteral("/nothing") << 12 << QString();
 }
 
@@ -366,8 +379,8 @@ void TestDataIo::notAFareFile()
     // (the folder opened to it for the look-up), the saved user id kept.
     const bool asRoot = kind == u"noread" && ::geteuid() == 0;
     if (asRoot) {
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther
-                                                      | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(
+            dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther));
         if (::seteuid(65534) != 0)
             QSKIP("cannot act as an unprivileged user here");
     }
@@ -389,8 +402,9 @@ void TestDataIo::linksThatMislead()
     QVERIFY(QFile::link(loop, dir.filePath(QStringLiteral("8b.hy3"))));
     const FareReadResult looped = DataIo::ReadFareFile(dir.path(), 8, 1);
     QCOMPARE(looped.error, FareReadError::Generic);
-    QVERIFY2(looped.message.contains(QStringLiteral("8.hy3")) && looped.message.contains(QStringLiteral("循環")),
-             qPrintable(looped.message));
+    QVERIFY2(
+        looped.message.contains(QStringLiteral("8.hy3")) && looped.message.contains(QStringLiteral("循環")),
+        qPrintable(looped.message));
 
     QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), dir.filePath(QStringLiteral("9.hy3"))));
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("9.hy3"))).size(), 0);
@@ -426,8 +440,8 @@ void TestDataIo::lookupFollowsFolderChanges()
 
     // An old folder (its listing kept): a change moves its time on.
     const auto age = [&] {
-        const timespec hourAgo{::time(nullptr) - 3600, 0};
-        const timespec times[2]{hourAgo, hourAgo};
+        const timespec hourAgo { ::time(nullptr) - 3600, 0 };
+        const timespec times[2] { hourAgo, hourAgo };
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
     };
     age();
@@ -470,21 +484,24 @@ void TestDataIo::setFareTableItem_data()
     QTest::addColumn<int>("valueIndex"); // Values[valueIndex] == valueAfter
     QTest::addColumn<int>("valueAfter");
 
-    QTest::newRow("name") << 1 << 1 << QVariant(QStringLiteral("駅前")) << true << QStringLiteral("駅前") << 0 << 1
-                          << 0;
-    QTest::newRow("name from a number") << 301 << 1 << QVariant(5) << true << QStringLiteral("5") << 0 << 1 << 0;
+    QTest::newRow("name") << 1 << 1 << QVariant(QStringLiteral("駅前")) << true << QStringLiteral("駅前") << 0
+                          << 1 << 0;
+    QTest::newRow("name from a number")
+        << 301 << 1 << QVariant(5) << true << QStringLiteral("5") << 0 << 1 << 0;
     QTest::newRow("ticket") << 2 << 2 << QVariant(-7) << true << QString() << -7 << 1 << 0;
     QTest::newRow("column 3 is Values[1]") << 2 << 3 << QVariant(230) << true << QString() << 0 << 1 << 230;
-    QTest::newRow("column 152 is Values[150]") << 2 << 152 << QVariant(-1) << true << QString() << 0 << 150 << -1;
-    QTest::newRow("value as text") << 2 << 4 << QVariant(QStringLiteral(" 32767")) << true << QString() << 0 << 2
-                                   << 32767;
+    QTest::newRow("column 152 is Values[150]")
+        << 2 << 152 << QVariant(-1) << true << QString() << 0 << 150 << -1;
+    QTest::newRow("value as text") << 2 << 4 << QVariant(QStringLiteral(" 32767")) << true << QString() << 0
+                                   << 2 << 32767;
     QTest::newRow("row 0") << 0 << 3 << QVariant(1) << false << QString() << 0 << 1 << 0;
     QTest::newRow("row 302") << 302 << 3 << QVariant(1) << false << QString() << 0 << 1 << 0;
     QTest::newRow("column 0") << 1 << 0 << QVariant(1) << false << QString() << 0 << 1 << 0;
     QTest::newRow("column 153") << 1 << 153 << QVariant(1) << false << QString() << 0 << 150 << 0;
     QTest::newRow("too large") << 1 << 3 << QVariant(32768) << false << QString() << 0 << 1 << 0;
     QTest::newRow("too small") << 1 << 2 << QVariant(-32769) << false << QString() << 0 << 1 << 0;
-    QTest::newRow("not a number") << 1 << 3 << QVariant(QStringLiteral("abc")) << false << QString() << 0 << 1 << 0;
+    QTest::newRow("not a number") << 1 << 3 << QVariant(QStringLiteral("abc")) << false << QString() << 0 << 1
+                                  << 0;
 }
 
 void TestDataIo::setFareTableItem()

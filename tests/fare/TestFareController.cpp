@@ -53,7 +53,8 @@ QStringList Composition(int n, int from, const QString& route, const QString& da
     return out;
 }
 
-const QString kSection = QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+const QString kSection
+    = QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
 
 } // namespace
 
@@ -127,8 +128,9 @@ void TestFareController::init()
     settings_ = new SettingsStore;
     settings_->SetText(Setting::Text2_0, dir_.path());
     settings_->SetText(Setting::Text2_1, QStringLiteral("/tape"));
-    for (int e : {0, 1, 7, 8, 9, 10})
-        settings_->SetText(Settings::txtSelectSound[static_cast<size_t>(e)], QStringLiteral("/snd/%1.wav").arg(e));
+    for (int e : { 0, 1, 7, 8, 9, 10 })
+        settings_->SetText(
+            Settings::txtSelectSound[static_cast<size_t>(e)], QStringLiteral("/snd/%1.wav").arg(e));
     world_ = new FakeWorld;
     ctl_ = new FareController(*settings_, world_->Ports());
 }
@@ -160,16 +162,16 @@ void TestFareController::keypad_data()
     QTest::addColumn<int>("target");
     QTest::addColumn<int>("changes");
 
-    QTest::newRow("digits at start go to the section") << QList<int>{1, 2} << QString() << QStringLiteral("12") << 0
-                                                       << 2;
-    QTest::newRow("route keeps five digits") << QList<int>{10, 1, 2, 3, 4, 5, 6} << QStringLiteral("12345")
-                                             << QString() << -1 << 6;
-    QTest::newRow("section keeps three digits") << QList<int>{11, 9, 9, 9, 9} << QString() << QStringLiteral("999")
-                                                << 0 << 4;
-    QTest::newRow("系統 empties only the route") << QList<int>{10, 1, 2, 11, 3, 10} << QString() << QStringLiteral("3")
-                                                 << -1 << 6;
-    QTest::newRow("区間 empties only the section") << QList<int>{4, 5, 10, 7, 11} << QStringLiteral("7") << QString()
-                                                   << 0 << 5;
+    QTest::newRow("digits at start go to the section")
+        << QList<int> { 1, 2 } << QString() << QStringLiteral("12") << 0 << 2;
+    QTest::newRow("route keeps five digits")
+        << QList<int> { 10, 1, 2, 3, 4, 5, 6 } << QStringLiteral("12345") << QString() << -1 << 6;
+    QTest::newRow("section keeps three digits")
+        << QList<int> { 11, 9, 9, 9, 9 } << QString() << QStringLiteral("999") << 0 << 4;
+    QTest::newRow("系統 empties only the route")
+        << QList<int> { 10, 1, 2, 11, 3, 10 } << QString() << QStringLiteral("3") << -1 << 6;
+    QTest::newRow("区間 empties only the section")
+        << QList<int> { 4, 5, 10, 7, 11 } << QStringLiteral("7") << QString() << 0 << 5;
 }
 
 void TestFareController::keypad()
@@ -196,15 +198,16 @@ void TestFareController::digitListsPlayTheirSounds()
     ctl_->List2Click(3);
     ctl_->List3Click(0);
     QCOMPARE(world_->log.lines,
-             (QStringList{QStringLiteral("sound S1 /snd/1.wav async"), QStringLiteral("sound S1 /snd/0.wav async")}));
+        (QStringList {
+            QStringLiteral("sound S1 /snd/1.wav async"), QStringLiteral("sound S1 /snd/0.wav async") }));
 }
 
 void TestFareController::routeSettingInOrder()
 {
     SetRoute(QStringLiteral("00012"), QStringLiteral("3"));
 
-    QStringList want{QStringLiteral("sound S1 /snd/0.wav async"), QStringLiteral("tape [/tape/] [00012]"),
-                     QStringLiteral("chimei 系統選別中")};
+    QStringList want { QStringLiteral("sound S1 /snd/0.wav async"), QStringLiteral("tape [/tape/] [00012]"),
+        QStringLiteral("chimei 系統選別中") };
     for (int k = 1; k <= 126; ++k)
         want << QStringLiteral("reset %1 1").arg(k);
     want << QStringLiteral("pump") << QStringLiteral("wait 3000");
@@ -371,14 +374,14 @@ void TestFareController::steppingSounds_data()
                                  << QStringLiteral("sound S2 /snd/7.wav sync");
     QTest::newRow("column holds 1") << false << false << 129 << QStringLiteral("1") << 1
                                     << QStringLiteral("sound S2 /snd/8.wav async");
-    QTest::newRow("column holds 2, sync") << false << true << 129 << QStringLiteral("2") << 1
-                                          << QStringLiteral("sound S2 /snd/9.wav sync");
+    QTest::newRow("column holds 2, sync")
+        << false << true << 129 << QStringLiteral("2") << 1 << QStringLiteral("sound S2 /snd/9.wav sync");
     QTest::newRow("column holds 3") << false << false << 129 << QStringLiteral("3") << 1
                                     << QStringLiteral("sound S2 /snd/10.wav async");
     QTest::newRow("column holds 4") << false << false << 129 << QStringLiteral("4") << 1 << QString();
     QTest::newRow("column holds 0") << false << false << 129 << QStringLiteral("5") << 1 << QString();
-    QTest::newRow("back, by the stop reached") << false << false << 129 << QStringLiteral("3") << 0
-                                               << QStringLiteral("sound S2 /snd/8.wav async");
+    QTest::newRow("back, by the stop reached")
+        << false << false << 129 << QStringLiteral("3") << 0 << QStringLiteral("sound S2 /snd/8.wav async");
     QTest::newRow("last column") << false << false << 149 << QStringLiteral("1") << 1
                                  << QStringLiteral("sound S2 /snd/10.wav async");
     QTest::newRow("no column chosen") << false << false << -1 << QStringLiteral("1") << 1 << QString();
@@ -417,8 +420,8 @@ void TestFareController::stopsBelowTheStartSectionKeepTheirCells()
     }
     QCOMPARE(ctl_->Data().CurrentIndex, qint16(0));
     QCOMPARE(world_->log.lines,
-             QStringList{QStringLiteral("sound S2 /snd/7.wav async")} +
-                 Composition(1, 4, QStringLiteral("12"), QStringLiteral("03-07-2026")));
+        QStringList { QStringLiteral("sound S2 /snd/7.wav async") }
+            + Composition(1, 4, QStringLiteral("12"), QStringLiteral("03-07-2026")));
     world_->log.Clear();
     ctl_->Command2Click(0);
     QVERIFY(world_->log.lines.isEmpty());
@@ -430,8 +433,9 @@ void TestFareController::lateNightDoubles()
     SetRoute(QStringLiteral("50"), QStringLiteral("1"));
     const QStringList cells = world_->log.With(QStringLiteral("cell "));
     // 126 zeros of the lamp test, then the composition.
-    QCOMPARE(cells.mid(126, 6), (QStringList{Cell(1, 460), Cell(2, -1), Cell(3, 0), Cell(4, 32766),
-                                             Cell(5, -32768), Cell(6, 2 * Fare(1, 6))}));
+    QCOMPARE(cells.mid(126, 6),
+        (QStringList { Cell(1, 460), Cell(2, -1), Cell(3, 0), Cell(4, 32766), Cell(5, -32768),
+            Cell(6, 2 * Fare(1, 6)) }));
 }
 
 void TestFareController::doublingOverflowStopsTheComposition()
@@ -441,8 +445,9 @@ void TestFareController::doublingOverflowStopsTheComposition()
     QStringList& log = world_->log.lines;
     const int from = world_->log.IndexOf(QStringLiteral("clear 1")) + 1;
     QVERIFY(from > 0); // route setting got that far
-    QCOMPARE(log.mid(from, 4), (QStringList{Cell(1, 2 * Fare(1, 1)), Cell(2, 2 * Fare(1, 2)),
-                                            Cell(3, 2 * Fare(1, 3)), Cell(4, 2 * Fare(1, 4))}));
+    QCOMPARE(log.mid(from, 4),
+        (QStringList { Cell(1, 2 * Fare(1, 1)), Cell(2, 2 * Fare(1, 2)), Cell(3, 2 * Fare(1, 3)),
+            Cell(4, 2 * Fare(1, 4)) }));
     QCOMPARE(log.size(), from + 5); // the message is the last thing
     QVERIFY(log.last().startsWith(QStringLiteral("message ")));
     QVERIFY2(log.last().contains(QStringLiteral("20000")), qPrintable(log.last()));
@@ -465,7 +470,9 @@ void TestFareController::doublingOverflowStopsTheComposition()
 
 void TestFareController::informationDigits()
 {
-    const auto set = [this](const char* name, int v) { settings_->SetInt(*SettingsStore::Find(QString::fromLatin1(name)), v); };
+    const auto set = [this](const char* name, int v) {
+        settings_->SetInt(*SettingsStore::Find(QString::fromLatin1(name)), v);
+    };
     set("Check3(0)", 1);
     set("Combo4(0)", 0); // stop order in cell 1
     set("Check3(4)", 1); // counted from 0
@@ -492,8 +499,9 @@ void TestFareController::informationDigits()
     set("Check3(2)", 0);
     set("Check3(3)", 0);
     SetRoute(QStringLiteral("12"), QStringLiteral("1"));
-    QCOMPARE(world_->log.lines.at(world_->log.IndexOf(QStringLiteral("preview 1 停1 1 [12] [03-07-2026]")) - 1),
-             Cell(1, 0));
+    QCOMPARE(
+        world_->log.lines.at(world_->log.IndexOf(QStringLiteral("preview 1 停1 1 [12] [03-07-2026]")) - 1),
+        Cell(1, 0));
 }
 
 void TestFareController::startSectionAbove126WritesNoFare()
@@ -502,8 +510,9 @@ void TestFareController::startSectionAbove126WritesNoFare()
     settings_->SetInt(Setting::Combo4_0, 125);
     SetRoute(QStringLiteral("30"), QStringLiteral("200"));
     const int from = world_->log.IndexOf(QStringLiteral("clear 1")) + 1;
-    QCOMPARE(world_->log.lines.mid(from), (QStringList{Cell(126, 200), QStringLiteral("preview 200 停200 200 [30] [03-07-2026]"),
-                                                      QStringLiteral("pump"), QStringLiteral("chimei 停200")}));
+    QCOMPARE(world_->log.lines.mid(from),
+        (QStringList { Cell(126, 200), QStringLiteral("preview 200 停200 200 [30] [03-07-2026]"),
+            QStringLiteral("pump"), QStringLiteral("chimei 停200") }));
 }
 
 void TestFareController::displayClear_data()
@@ -521,7 +530,7 @@ void TestFareController::displayClear()
     world_->log.Clear();
 
     ctl_->Check1Click(true);
-    QStringList want{QStringLiteral("chimei ")};
+    QStringList want { QStringLiteral("chimei ") };
     for (int k = 1; k <= 126; ++k)
         want << QStringLiteral("reset %1 0").arg(k);
     want << QStringLiteral("clock stop") << QStringLiteral("frames 0") << QStringLiteral("steps 0")
@@ -532,8 +541,8 @@ void TestFareController::displayClear()
     world_->panel.lateNight = true;
     world_->log.Clear();
     ctl_->Check1Click(false);
-    want = QStringList{QStringLiteral("frames 1"), QStringLiteral("steps 1"), QStringLiteral("frame6 1"),
-                       QStringLiteral("clock start"), QStringLiteral("tapegroup %1").arg(speech ? 1 : 0)};
+    want = QStringList { QStringLiteral("frames 1"), QStringLiteral("steps 1"), QStringLiteral("frame6 1"),
+        QStringLiteral("clock start"), QStringLiteral("tapegroup %1").arg(speech ? 1 : 0) };
     want << Composition(2, 2, QStringLiteral("12"), QStringLiteral("03-07-2026"), 2);
     QCOMPARE(world_->log.lines, want);
 }

@@ -42,14 +42,15 @@ void TestFareCsv::parse_data()
     QTest::addColumn<int>("lastTicket");
     QTest::addColumn<int>("lastValue1");
 
-    QTest::newRow("one stop, no values") << QByteArray("駅前,1\n") << QString() << 1 << QStringLiteral("駅前") << 1 << 0;
+    QTest::newRow("one stop, no values")
+        << QByteArray("駅前,1\n") << QString() << 1 << QStringLiteral("駅前") << 1 << 0;
     QTest::newRow("BOM, CRLF, comments, blank lines")
-        << QByteArray("\xEF\xBB\xBF# route\r\n\r\n駅前,1,170\r\n  # note\r\n本町 , 2 , 200 ,-1\r\n") << QString() << 2
-        << QStringLiteral("本町") << 2 << 200;
+        << QByteArray("\xEF\xBB\xBF# route\r\n\r\n駅前,1,170\r\n  # note\r\n本町 , 2 , 200 ,-1\r\n")
+        << QString() << 2 << QStringLiteral("本町") << 2 << 200;
     QTest::newRow("quoted name") << QByteArray("\"A,\"\"B\"\" \",3,,7\n") << QString() << 1
                                  << QStringLiteral("A,\"B\" ") << 3 << 0;
-    QTest::newRow("150 values") << QByteArray("x,1") + QByteArray(",5").repeated(150) + "\n" << QString() << 1
-                                << QStringLiteral("x") << 1 << 5;
+    QTest::newRow("150 values") << QByteArray("x,1") + QByteArray(",5").repeated(150) + "\n"
+                                << QString() << 1 << QStringLiteral("x") << 1 << 5;
     QTest::newRow("151 values") << QByteArray("x,1") + QByteArray(",5").repeated(151) + "\n"
                                 << QStringLiteral("line 1, column 305: 151 values") << 0 << QString() << 0
                                 << 0;

@@ -9,7 +9,6 @@
 #include "frame/Application.h"
 #include "frame/Form1.h"
 #include "frame/TapePanel.h"
-#include "platform/widgets/MessageBox.h"
 #include "frame/frmCtl.h"
 #include "platform/UiWait.h"
 #include "platform/widgets/MessageBox.h"

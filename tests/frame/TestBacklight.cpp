@@ -2,9 +2,9 @@
 // the error box of a user panel that cannot be loaded.
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
-#include "platform/widgets/MessageBox.h"
 #include "frame/PanelPicture.h"
 #include "frame/frmCtl.h"
+#include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
 
 #include <QLabel>

@@ -329,7 +329,8 @@ void TestFrmCtl::keyboard_data()
     // to the front and counts.
     QTest::newRow("digit, lists in front, a list focused")
         << int(Qt::Key_5) << false << false << false << "CommandButton1(5)" << 0;
-    QTest::newRow("R, lists in front") << int(Qt::Key_R) << false << false << false << "CommandButton1(10)" << 1;
+    QTest::newRow("R, lists in front")
+        << int(Qt::Key_R) << false << false << false << "CommandButton1(10)" << 1;
     QTest::newRow("route key R") << int(Qt::Key_R) << false << true << false << "CommandButton1(10)" << 1;
     QTest::newRow("section key S") << int(Qt::Key_S) << false << true << false << "CommandButton1(11)" << 1;
     QTest::newRow("Return, keypad reset")
@@ -387,7 +388,7 @@ void TestFrmCtl::keypadKeysFromTheLists()
     // still enter route 1, section 1; F switches the frames back and forth;
     // a digit typed into a focused list picks that digit in the list.
     AppFrame app;
-    app.quit = [] { };
+    app.quit = [] {};
     app.StartUp();
     frmCtl& panel = app.Panel();
     QCOMPARE(panel.FrontFrame(), 0);

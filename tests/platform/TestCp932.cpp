@@ -31,7 +31,9 @@ void TestCp932::decode_data()
     QTest::newRow("circled one") << QByteArray("\x87\x40") << QStringLiteral("①");
     QTest::newRow("half-width kana") << QByteArray("\xB1") << QStringLiteral("ｱ");
     QTest::newRow("lone lead byte at end") << QByteArray("a\x89") << QStringLiteral("a\uFFFD");
-    QTest::newRow("invalid byte inside") << QByteArray("a\xFF" "b") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("invalid byte inside") << QByteArray("a\xFF"
+                                                       "b")
+                                         << QStringLiteral("a\uFFFDb");
     QTest::newRow("empty") << QByteArray() << QString();
 }
 

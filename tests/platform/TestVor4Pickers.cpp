@@ -89,7 +89,8 @@ void TestVor4Pickers::fileFilterIgnoresCase()
         shown = Shown(dialog);
         dialog->reject();
     });
-    const char* path = Lm3FileDlg(0, 0, kSoundFilter.constData(), static_cast<int32_t>(kSoundFilter.size()), "", Cp932::Encode(QStringLiteral("サウンドの選択")).constData());
+    const char* path = Lm3FileDlg(0, 0, kSoundFilter.constData(), static_cast<int32_t>(kSoundFilter.size()),
+        "", Cp932::Encode(QStringLiteral("サウンドの選択")).constData());
     QCOMPARE(QByteArray(path), QByteArray());
     QCOMPARE(
         shown, QStringList({ QStringLiteral("B.WAV"), QStringLiteral("a.wav"), QStringLiteral("c.Wav") }));
@@ -130,9 +131,11 @@ void TestVor4Pickers::refusesPathsOutsideTheCodePage()
             AnswerBox(&boxText);
         static_cast<QDialog*>(dialog)->accept();
     });
-    const QByteArray picked = folder ? QByteArray(Lm3FolderDlg(0,
-                                  Cp932::Encode(QStringLiteral("フォルダーを選択してください")).constData()))
-                                     : QByteArray(Lm3FileDlg(0, 0, kSoundFilter.constData(), static_cast<int32_t>(kSoundFilter.size()), "", "t"));
+    const QByteArray picked = folder
+        ? QByteArray(
+            Lm3FolderDlg(0, Cp932::Encode(QStringLiteral("フォルダーを選択してください")).constData()))
+        : QByteArray(
+            Lm3FileDlg(0, 0, kSoundFilter.constData(), static_cast<int32_t>(kSoundFilter.size()), "", "t"));
     if (refused) {
         QCOMPARE(picked, QByteArray());
         QCOMPARE(boxText, Cp932::RefusedPathText(target));
