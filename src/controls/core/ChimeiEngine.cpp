@@ -139,7 +139,20 @@ void ChimeiEngine::ClearStrip()
 void ChimeiEngine::EraseName()
 {
     name_.clear();
+    stale_ = false;
     ClearStrip();
+}
+
+void ChimeiEngine::EnsureDrawn()
+{
+    if (stale_)
+        DrawWindow(origin_);
+}
+
+const QImage& ChimeiEngine::Strip()
+{
+    EnsureDrawn();
+    return strip_;
 }
 
 void ChimeiEngine::SetBackColor(quint32 c)
@@ -230,7 +243,10 @@ void ChimeiEngine::SetChimei(const QString& name)
     layout_ = LayoutFor(int(name_.size()), mode_);
     top_ = layout_.scrolls ? viewport_.height() : 0;
     strip_ = QImage(kStripWidth, std::min(layout_.stripHeight, kWindowRows), QImage::Format_RGB32);
-    DrawWindow(0);
+    // Drawn when first looked at: the board's scroller is never shown, yet
+    // gets every stop name.
+    origin_ = 0;
+    stale_ = true;
 
     scrolling_ = false;
     if (layout_.scrolls)
@@ -240,6 +256,7 @@ void ChimeiEngine::SetChimei(const QString& name)
 void ChimeiEngine::DrawWindow(int origin)
 {
     origin_ = origin;
+    stale_ = false;
     ClearStrip();
     // Consecutive two-byte pieces: one full-width or two half-width
     // characters; only those that reach into the window are drawn.
@@ -257,7 +274,7 @@ void ChimeiEngine::DrawWindow(int origin)
     fontBold_ = nameBold_;
     for (int k = first; k <= last; ++k) {
         QString piece = Cp932::Decode(Cp932::MidBBytes(name_, 2 * k - 1, 2));
-        DrawDot16(2, layout_.firstOffset + layout_.pitch * (k - 1), piece);
+        DrawPiece(2, layout_.firstOffset + layout_.pitch * (k - 1), piece);
     }
     foreColor_ = fore;
     fontMode_ = fontMode;
@@ -266,6 +283,7 @@ void ChimeiEngine::DrawWindow(int origin)
 
 void ChimeiEngine::DrawVisibleRows()
 {
+    EnsureDrawn();
     const int total = layout_.stripHeight;
     if (name_.isEmpty() || total <= strip_.height())
         return;
@@ -277,6 +295,12 @@ void ChimeiEngine::DrawVisibleRows()
 }
 
 void ChimeiEngine::DrawDot16(int x, int y, QString& text)
+{
+    EnsureDrawn();
+    DrawPiece(x, y, text);
+}
+
+void ChimeiEngine::DrawPiece(int x, int y, QString& text)
 {
     scratch_.fill(Qt::white);
     if (text.isEmpty())

@@ -91,7 +91,7 @@ public:
     double StripTop() const { return top_; }
     // The drawn rows of the strip, from strip row StripOrigin(): the whole
     // strip unless it is taller than kWindowRows.
-    const QImage& Strip() const { return strip_; }
+    const QImage& Strip(); // drawn first if the name has not been yet
     int StripOrigin() const { return origin_; }
     // Draws the window that holds the rows now in the viewport, if needed.
     void DrawVisibleRows();
@@ -104,6 +104,8 @@ private:
     void ClearStrip();
     void EraseName(); // the strip cleared and the name forgotten
     void DrawWindow(int origin);
+    void EnsureDrawn();
+    void DrawPiece(int x, int y, QString& text);
     void StartScroll();
     double Rate() const; // pixels per millisecond
     int Wait() const; // pause, limited to what the panel can supply
@@ -120,6 +122,7 @@ private:
 
     QImage strip_;
     int origin_ = 0; // strip row of the image's first row
+    bool stale_ = false; // the name is set but not drawn yet
     QByteArray name_; // code page 932 bytes of the name on the strip
     // Colour and face the name is drawn with: those at SetChimei.
     quint32 nameFore_ = kNewForeColor;
