@@ -1,21 +1,16 @@
 #include "sound/SoundModule.h"
 
-#include <QCoreApplication>
+#include "platform/ModuleFile.h"
+
 #include <QLibrary>
 
 namespace {
 
 ISoundDevice* LoadDevice()
 {
-    // Beside the executable, as the build puts it, or in lib/n47 beside its
-    // bin folder, as an install does; never by the working directory.
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    QLibrary library(dir + QStringLiteral("/libn47_sound_engine"));
-    if (!library.load()) {
-        library.setFileName(dir + QStringLiteral("/../lib/n47/libn47_sound_engine"));
-        if (!library.load())
-            return nullptr;
-    }
+    QLibrary library(ModuleFile(QStringLiteral("libn47_sound_engine.so")));
+    if (!library.load())
+        return nullptr;
     auto create = reinterpret_cast<N47CreateSoundDeviceFn*>(library.resolve("N47CreateSoundDevice"));
     return create ? create() : nullptr; // the module stays loaded for the rest of the run
 }

@@ -1,9 +1,10 @@
 #include "sound/SpeechEngine.h"
 
+#include "platform/ModuleFile.h"
+
 #include "sound/SoundDevice.h"
 #include "sound/SpeechStream.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -165,11 +166,7 @@ QString SpeechEngine::ModulePath(const SpeechEngineOptions& options)
 {
     if (!options.modulePath.isEmpty())
         return options.modulePath;
-    // Beside the executable, as the build puts it, else where an install does.
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    const QString beside = dir + QStringLiteral("/libn47_speech.so");
-    const QString installed = dir + QStringLiteral("/../lib/n47/libn47_speech.so");
-    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
+    return ModuleFile(QStringLiteral("libn47_speech.so"));
 }
 
 QString SpeechEngine::Dictionary(const SpeechEngineOptions& options)
