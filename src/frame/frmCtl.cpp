@@ -59,17 +59,6 @@ void MakeDigitWheel(QListWidget* list)
 
 } // namespace
 
-void WrapButton::paintEvent(QPaintEvent*)
-{
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();
-    p.drawControl(QStyle::CE_PushButton, option);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWrapAnywhere, text());
-}
-
 void InputFrameBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
@@ -128,8 +117,11 @@ QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
 {
     if (row.name == QLatin1String("Frame1"))
         return new InputFrameBox(owner);
-    if (row.name == QLatin1String("Command2"))
-        return new WrapButton(row.caption, owner);
+    if (row.name == QLatin1String("Command2")) {
+        auto* button = new WrapButton(row.caption, owner);
+        button->SetWrapAnywhere(true);
+        return button;
+    }
     if (row.name == QLatin1String("HScroll1"))
         return row.index == 0 ? new HScrollBar(2000, 1, owner) : new HScrollBar(3000, 0, owner);
     if (row.name == QLatin1String("picSeirikenPrev"))

@@ -5,6 +5,7 @@
 #include "fare/Ports.h"
 #include "platform/VOR4Ivi.h"
 #include "platform/widgets/ControlTable.h"
+#include "platform/widgets/ControlWidgets.h"
 #include "settings/AppearancePorts.h"
 #include "settings/FrameRecords.h"
 
@@ -56,15 +57,8 @@ private:
     int leftEnd_, rightEnd_;
 };
 
-// Push button whose caption wraps onto more lines when it is too wide.
-class WrapButton : public QPushButton {
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
+// Push button whose caption wraps onto more lines, anywhere, when it is too wide.
+using WrapButton = WrapPushButton;
 
 // White picture box that keeps its drawing between repaints.
 class PreviewBox : public QWidget {

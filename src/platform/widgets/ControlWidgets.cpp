@@ -80,5 +80,5 @@ void WrapPushButton::paintEvent(QPaintEvent*)
     option.text.clear();
     p.drawControl(QStyle::CE_PushButton, option);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap, text());
+    p.drawText(rect().adjusted(3, 3, -3, -3), Qt::AlignCenter | wrap_, text());
 }

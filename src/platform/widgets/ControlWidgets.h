@@ -43,7 +43,12 @@ class WrapPushButton : public QPushButton {
     Q_OBJECT
 public:
     using QPushButton::QPushButton;
+    // Break anywhere, not only between words (captions without spaces).
+    void SetWrapAnywhere(bool anywhere) { wrap_ = anywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int wrap_ = Qt::TextWordWrap;
 };
