@@ -98,7 +98,7 @@ private slots:
 void TestGtfsImport::initTestCase()
 {
     if (!QFile::exists(Feed("gtfs.1034.uenomura_com.zip")))
-        QSKIP("the GTFS-JP feeds are not there (set N47_GTFS_FEEDS)");
+        QFAIL("the GTFS-JP feeds of data/gtfs-jp are not there");
 }
 
 void TestGtfsImport::csv_data()
