@@ -9,6 +9,7 @@
 #include "frame/StopNameWindow.h"
 #include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
+#include "settings/SetProp.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
@@ -69,7 +70,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     quit = [] { QCoreApplication::exit(0); };
 
     iniTargets_ = std::make_unique<SettingsTargets>(*board_, *panel_);
-    // The dialog's SetProp unless a test replaces it.
+    // SetProp unless a test replaces it.
     setProp = [this] { SetProp(); };
     iniTargets_->setProp = [this] {
         if (setProp)
@@ -117,16 +118,9 @@ void AppFrame::StartUp()
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
     mdlN47_000::InitDegitCells(cells);
-    // 2, 3. Start-up defaults; their first use of the options creates the
-    //    dialog, hidden, which "設定..." shows from then on.
-    optionDialog_ = std::make_unique<frmOption>(*settings_);
-    optionDialog_->SetPorts(board_.get(), panel_.get());
-    // Its ticket-preview page belongs to the plug-in side.
-    optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
-    seiriken_->SetPage(optionPage_.get());
-    optionDialog_->SetPlgin = [this](const QString& path) { return seiriken_->SetPlgin(path); };
+    // 2, 3. Start-up defaults, into the store the options dialog shows.
     mdlN47_000::ApplyDefaults(*settings_, *board_);
-    panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
+    panel_->SetOptionsDialog([this] { Options().exec(); });
     // 4. The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
     panel_->Load(tape_->Tape());
@@ -247,10 +241,23 @@ void AppFrame::KeepPanelPlaced(std::function<void()> place)
         panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; });
 }
 
+frmOption& AppFrame::Options()
+{
+    if (!optionDialog_) {
+        optionDialog_ = std::make_unique<frmOption>(*settings_);
+        optionDialog_->SetPorts(board_.get(), panel_.get());
+        // Its ticket-preview page belongs to the plug-in side, and shows the
+        // plug-in adopted before the dialog was made.
+        optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
+        seiriken_->SetPage(optionPage_.get());
+        seiriken_->FillPage(settings_->Text(Setting::txtSeiriPlgDir));
+    }
+    return *optionDialog_;
+}
+
 void AppFrame::SetProp()
 {
-    if (optionDialog_)
-        optionDialog_->SetProp();
+    ::SetProp(*settings_, *board_, *panel_);
 }
 
 void AppFrame::ShutDown()

@@ -64,8 +64,9 @@ public:
     SettingsStore& Settings() { return *settings_; }
     Form1& Board() { return *board_; }
     frmCtl& Panel() { return *panel_; }
-    // The options dialog; created hidden during start-up, with the defaults.
-    frmOption* OptionDialog() { return optionDialog_.get(); }
+    // The options dialog, made hidden at its first use: it only shows the
+    // store, so nothing on the way to the first frame waits for it.
+    frmOption* OptionDialog() { return &Options(); }
     // Applies the appearance settings to the board (the dialog's SetProp).
     void SetProp();
     FareController& Controller() { return *controller_; }
@@ -76,6 +77,7 @@ public:
     TapePanel& Tape() { return *tape_; }
 
 private:
+    frmOption& Options();
     void PlacePanelAtCorner();
     // Places the panel now and again once the window manager has framed it.
     void KeepPanelPlaced(std::function<void()> place);

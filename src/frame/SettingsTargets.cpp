@@ -55,10 +55,13 @@ void SettingsTargets::SetOptionInfo(const std::function<void(char block)>& fillB
 
 void SettingsTargets::LoadOptionsDirectly(const std::function<void(char block)>& fillBlock)
 {
-    for (char block : { 'A', 'B', 'C', 'D', 'E', 'F' })
-        fillBlock(block);
-    // The loaded picture choices and label colours for the lit backlight.
+    // In the dialog's order: the loaded picture choices and label colours
+    // take effect for the lit backlight before the digit colours are read.
+    fillBlock('A');
+    fillBlock('B');
     panel_.Option4_Click(panel_.BacklightIndex());
+    for (char block : { 'C', 'D', 'E', 'F' })
+        fillBlock(block);
     if (setPlgin)
         setPlgin();
 }

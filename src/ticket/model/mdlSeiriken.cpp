@@ -70,6 +70,21 @@ QStringList mdlSeiriken::List1Lines(const Vor4PlgInfo& info)
     return lines;
 }
 
+void mdlSeiriken::FillPage(const QString& path)
+{
+    Vor4PlgInfo info {};
+    if (page_ && !path.isEmpty() && calls_.GetPlgInfo(path, info) != 0)
+        FillPage(path, info);
+}
+
+void mdlSeiriken::FillPage(const QString& path, const Vor4PlgInfo& info)
+{
+    if (page_) {
+        calls_.SetPlgComment(path, page_->CommentBox());
+        page_->SetList1(List1Lines(info));
+    }
+}
+
 int mdlSeiriken::SetPlgin(const QString& path)
 {
     if (path.isEmpty())
@@ -77,10 +92,7 @@ int mdlSeiriken::SetPlgin(const QString& path)
     Vor4PlgInfo info {};
     if (calls_.GetPlgInfo(path, info) == 0)
         return 0;
-    if (page_) {
-        calls_.SetPlgComment(path, page_->CommentBox());
-        page_->SetList1(List1Lines(info));
-    }
+    FillPage(path, info);
     panel_.SetPreviewSize(info.prevWidth, info.prevHeight);
     if (info.corpSwitch > 0)
         calls_.SetCorpAddList(path, panel_.CompanyList());

@@ -92,6 +92,9 @@ public:
 
     // Examines and adopts a plug-in: 0 for an empty path or an invalid file, 2 when adopted.
     int SetPlgin(const QString& path);
+    // Fills the options page for the plug-in at `path` without touching the
+    // panel: for a page made after the plug-in was adopted.
+    void FillPage(const QString& path);
 
     // Handlers of the options page (the dialog itself shows and hides the
     // frames with the preview switch and runs the date picker on the store).
@@ -108,6 +111,7 @@ public:
     QString PrintDate(const QDateTime& now, const QString& ticketDate) const;
 
 private:
+    void FillPage(const QString& path, const Vor4PlgInfo& info);
     SettingsStore& settings_;
     ISeirikenCalls& calls_;
     IPreviewPanel& panel_;
