@@ -7,12 +7,13 @@
 #include "frame/Region.h"
 #include "platform/Colour.h"
 #include "platform/Twips.h"
+#include "resources/EmbeddedImage.h"
 #include "resources/PanelLayout.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,11 +68,8 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     InitBuiltInResources();
-    // The picture decodes on its own thread while the controls are built.
-    builtInDecode_ = std::async(
-        std::launch::async, [] { return QImageReader(QStringLiteral(":/n47/panel.gif")).read(); });
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/n47/icon.png")))); // PNG: no plugin probing
+    setWindowIcon(QIcon(QPixmap::fromImage(EmbeddedImages::icon.Image())));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -151,8 +149,8 @@ Form1::~Form1() = default;
 
 QPixmap Form1::BuiltInPanel()
 {
-    if (builtInDecode_.valid())
-        builtIn_ = QPixmap::fromImage(builtInDecode_.get());
+    if (builtIn_.isNull())
+        builtIn_ = QPixmap::fromImage(EmbeddedImages::panel.Image());
     return builtIn_;
 }
 

@@ -15,7 +15,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <future>
 
 class M_Degit;
 class ChimeiCtl_B;
@@ -102,7 +101,6 @@ private:
 
     QPixmap picture_;
     std::array<QPixmap, 3> imgRes_;
-    std::future<QImage> builtInDecode_;
     QPixmap builtIn_;
     QWidget* panel_ = nullptr;
     bool manualDrag_ = false;

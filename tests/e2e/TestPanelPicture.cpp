@@ -1,4 +1,5 @@
 // The built-in panel picture and the GIF writer that produced it.
+#include "resources/EmbeddedImage.h"
 #include "resources/GifWriter.h"
 #include "resources/PanelDrawing.h"
 #include "resources/PanelLayout.h"
@@ -110,6 +111,7 @@ private slots:
     void builtInPanelLoads();
     void builtInPanelIsWhatTheGeneratorDraws();
     void iconIsWhatTheGeneratorDraws();
+    void embeddedPicturesAreTheFiles();
     void stripsLieUnderCellsAndLabels();
     void writerRoundTrip_data();
     void writerRoundTrip();
@@ -140,6 +142,17 @@ void TestPanelPicture::iconIsWhatTheGeneratorDraws()
     const QImage icon(QStringLiteral(":/n47/icon.png"));
     QCOMPARE(icon.size(), QSize(64, 64));
     QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32), DrawIcon());
+}
+
+// The pixels compiled in for the windows are the files' own, pixel for pixel.
+void TestPanelPicture::embeddedPicturesAreTheFiles()
+{
+    const QImage panel = EmbeddedImages::panel.Image();
+    QCOMPARE(panel.format(), QImage::Format_Indexed8);
+    QCOMPARE(panel.convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":/n47/panel.gif")).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(EmbeddedImages::icon.Image().convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":/n47/icon.png")).convertToFormat(QImage::Format_ARGB32));
 }
 
 // Every digit strip is the cells' grey with unlit segments, every label strip

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+
 QString ControlRow::FullName() const
 {
     return ControlBuilder::FullName(name, index);
@@ -112,11 +114,16 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
     }
     case ControlKind::ListBox: {
         auto* l = new QListWidget(parent);
+        // Items of one length (the digit lists) are sized from the first
+        // alone instead of each being measured.
+        const qsizetype length = row.items.isEmpty() ? -1 : row.items.front().size();
+        l->setUniformItemSizes(std::all_of(row.items.begin(), row.items.end(),
+            [length](const QString& item) { return item.size() == length; }));
         l->addItems(row.items);
         return l;
     }
     case ControlKind::Frame:
-        return new QGroupBox(row.caption, parent);
+        return new QGroupBox(parent); // titled once its font is set
     case ControlKind::PlainFrame: {
         auto* f = new QFrame(parent);
         if (row.border)
@@ -165,6 +172,10 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
             f.setBold(row.font.bold);
             w->setFont(f);
         }
+        // A title measured before the frame's own font would load the
+        // default font for nothing.
+        if (row.kind == ControlKind::Frame)
+            static_cast<QGroupBox*>(w)->setTitle(row.caption);
         if (row.systemLook)
             UseSystemLook(w);
         if (row.fore >= 0)
