@@ -1,7 +1,5 @@
 #include "frame/AppFrame.h"
 
-#include "controls/widgets/ChimeiCtl_B.h"
-#include "controls/widgets/mdlN47_000.h"
 #include "fare/FareController.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
@@ -40,7 +38,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
-    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_->ChimeiCtl);
+    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
     panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
@@ -113,10 +111,7 @@ AppFrame::~AppFrame()
 void AppFrame::StartUp()
 {
     // 1. Cells prepared and blanked.
-    mdlN47_000::Cells cells {};
-    for (int k = 0; k <= Form1::kCells; ++k)
-        cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
-    mdlN47_000::InitDegitCells(cells);
+    board_->InitDegitCells();
     // 2, 3. Start-up defaults; their first use of the options creates the
     //    dialog, hidden, which "設定..." shows from then on.
     optionDialog_ = std::make_unique<frmOption>(*settings_);
