@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[size_t(k)] = board.Degit[size_t(k)];
     mdlN47_000::InitDegitCells(cells);
-    mdlN47_000::ApplyDefaults(settings, board);
+    BoardStart::ApplyDefaults(settings, board);
     board.ApplyRegion();
     board.show();
     QCoreApplication::processEvents();

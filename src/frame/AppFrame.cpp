@@ -120,7 +120,7 @@ void AppFrame::StartUp()
     optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
     seiriken_->SetPage(optionPage_.get());
     optionDialog_->SetPlgin = [this](const QString& path) { return seiriken_->SetPlgin(path); };
-    mdlN47_000::ApplyDefaults(*settings_, *board_);
+    BoardStart::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { optionDialog_->exec(); });
     // 4. The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
