@@ -144,7 +144,9 @@ int main(int argc, char** argv)
     }
     QString error;
     FareFileWriter::Write(dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error);
-    AppFrame frame;
+    StartOptions options; // no settings file from elsewhere
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    AppFrame frame(options);
     frame.StartUp();
     frame.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = frame.Panel();
