@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     for (int k = 0; k <= Form1::kCells; ++k)
         cells[size_t(k)] = board.Degit[size_t(k)];
     mdlN47_000::InitDegitCells(cells);
-    mdlN47_000::ApplyDefaults(settings, board);
+    BoardStart::ApplyDefaults(settings, board);
     board.ApplyRegion();
     board.show();
     QCoreApplication::processEvents();
@@ -144,7 +144,9 @@ int main(int argc, char** argv)
     }
     QString error;
     FareFileWriter::Write(dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error);
-    AppFrame frame;
+    StartOptions options; // no settings file from elsewhere
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    AppFrame frame(options);
     frame.StartUp();
     frame.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = frame.Panel();

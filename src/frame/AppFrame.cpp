@@ -1,7 +1,5 @@
 #include "frame/AppFrame.h"
 
-#include "controls/widgets/ChimeiCtl_B.h"
-#include "controls/widgets/mdlN47_000.h"
 #include "fare/FareController.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
@@ -41,7 +39,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
-    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_->ChimeiCtl);
+    stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
     panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
@@ -114,12 +112,9 @@ AppFrame::~AppFrame()
 void AppFrame::StartUp()
 {
     // 1. Cells prepared and blanked.
-    mdlN47_000::Cells cells {};
-    for (int k = 0; k <= Form1::kCells; ++k)
-        cells[static_cast<size_t>(k)] = board_->Degit[static_cast<size_t>(k)];
-    mdlN47_000::InitDegitCells(cells);
+    board_->InitDegitCells();
     // 2, 3. Start-up defaults, into the store the options dialog shows.
-    mdlN47_000::ApplyDefaults(*settings_, *board_);
+    BoardStart::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsDialog([this] { Options().exec(); });
     // 4. The panel's load, then the panel shown.
     tape_->Tape().TapeInit();

@@ -1,10 +1,9 @@
 #include "frame/ApplyDefaults.h"
 
-#include "controls/widgets/mdlN47_000.h"
 #include "frame/Form1.h"
 #include "settings/SettingsStore.h"
 
-namespace mdlN47_000 {
+namespace BoardStart {
 
 void ApplyDefaults(SettingsStore& settings, Form1& board)
 {
@@ -19,10 +18,7 @@ void ApplyDefaults(SettingsStore& settings, Form1& board)
     board.SetImgRes(1, board.ImgRes(0));
     board.SetImgRes(2, board.ImgRes(0));
 
-    Labels labels {};
-    for (int k = 0; k <= Form1::kCells; ++k)
-        labels[static_cast<size_t>(k)] = board.lblSeiriNum[static_cast<size_t>(k)];
-    SeirikenNumSet(labels, 0, 0);
+    board.SetHeaderScheme(0, 0);
 }
 
-} // namespace mdlN47_000
+} // namespace BoardStart

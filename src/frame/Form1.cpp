@@ -198,6 +198,29 @@ void Form1::ApplyRegion()
     update();
 }
 
+void Form1::InitDegitCells()
+{
+    mdlN47_000::InitDegitCells(Degit);
+}
+
+DegitCellInfo Form1::GetCellInfo(int k) const
+{
+    const M_Degit* cell = Degit[static_cast<size_t>(k)];
+    return DegitCellInfo { cell->Shift(), cell->ZeroMode(), cell->FillZero() };
+}
+
+void Form1::SetCellInfo(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit)
+{
+    M_Degit* cell = Degit[static_cast<size_t>(k)];
+    cell->SetZeroMode(info.ZeroMode);
+    cell->SetShift(info.Shift);
+    cell->SetFillZero(info.FillZero);
+    cell->SetBackColor(back);
+    cell->SetBaseForeColor(base);
+    cell->SetDegitForeColor(lit);
+    cell->SetValue(QStringLiteral(" "));
+}
+
 void Form1::DegitDblClick(int k)
 {
     M_Degit* source = Degit[k];
@@ -434,10 +457,31 @@ void Form1::SetClockColors(quint32 back, quint32 baseFore, quint32 degitFore)
     }
 }
 
-void Form1::SetScrollerLook(quint32 back, quint32 fore, qint16 fontMode, bool bold)
+void Form1::SetScrollerColors(quint32 back, quint32 fore)
 {
     ChimeiCtl->SetBackColor(back);
     ChimeiCtl->SetForeColor(fore);
+}
+
+void Form1::SetScrollerLook(quint32 back, quint32 fore, qint16 fontMode, bool bold)
+{
+    SetScrollerColors(back, fore);
     ChimeiCtl->SetFontMode(fontMode);
     ChimeiCtl->SetFontBold(bold);
+}
+
+qint16 Form1::ScrollSpeed() const
+{
+    return ChimeiCtl->Speed();
+}
+
+qint32 Form1::ScrollStartWait() const
+{
+    return ChimeiCtl->ScrollStartWait();
+}
+
+void Form1::SetScrollPace(qint16 speed, qint32 startWait)
+{
+    ChimeiCtl->SetSpeed(speed);
+    ChimeiCtl->SetScrollStartWait(startWait);
 }

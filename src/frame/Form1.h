@@ -3,6 +3,7 @@
 // in 7 rows of 18 with a ticket-number label above each, and the hidden clock
 // cells and stop-name scroller.
 #include "fare/Ports.h"
+#include "frame/BoardPorts.h"
 #include "platform/BoardSize.h"
 #include "settings/AppearancePorts.h"
 #include "settings/FrameRecords.h"
@@ -20,7 +21,12 @@ class M_Degit;
 class ChimeiCtl_B;
 class QLabel;
 
-class Form1 : public QWidget, public IBoardCells, public IStopNameScroller, public IBoardAppearance {
+class Form1 : public QWidget,
+              public IBoardCells,
+              public IStopNameScroller,
+              public IBoardAppearance,
+              public IBoardPicture,
+              public IScrollerPace {
     Q_OBJECT
 public:
     static constexpr int kCells = kBoardCells;
@@ -41,10 +47,10 @@ public:
     ChimeiCtl_B* ChimeiCtl = nullptr;
     QTimer Timer1;
 
-    // Panel pictures: the current one and the image holders imgRes(0..2).
+    // Panel pictures (IBoardPicture): the current one and the image holders imgRes(0..2).
     QPixmap BoardPicture() const { return picture_; }
-    void SetBoardPicture(const QPixmap& picture);
-    QPixmap ImgRes(int i) const;
+    void SetBoardPicture(const QPixmap& picture) override;
+    QPixmap ImgRes(int i) const override;
     void SetImgRes(int i, const QPixmap& picture);
     // The built-in panel picture; decoding starts with the window.
     QPixmap BuiltInPanel();
@@ -65,6 +71,15 @@ public:
     // Opens a cell's settings dialog; replaceable so tests need no modal dialog.
     std::function<int(M_Degit*)> showSetDlg;
 
+    // Start-up: every fare cell in typeface style 1, blanked.
+    void InitDegitCells();
+    // The digit settings of fare cell k (1..126) in the settings file ...
+    DegitCellInfo GetCellInfo(int k) const;
+    // ... and loaded from it: the settings and colours, then the cell blanked.
+    void SetCellInfo(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit);
+    // The scroller's BackColor and ForeColor.
+    void SetScrollerColors(quint32 back, quint32 fore);
+
     // Double-click on fare cell k.
     void DegitDblClick(int k);
     // Clock tick: the current hour and minute into the clock cells.
@@ -83,6 +98,10 @@ public:
     void SetCellColors(quint32 back, quint32 baseFore, quint32 degitFore) override;
     void SetClockColors(quint32 back, quint32 baseFore, quint32 degitFore) override;
     void SetScrollerLook(quint32 back, quint32 fore, qint16 fontMode, bool bold) override;
+    // IScrollerPace
+    qint16 ScrollSpeed() const override;
+    qint32 ScrollStartWait() const override;
+    void SetScrollPace(qint16 speed, qint32 startWait) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

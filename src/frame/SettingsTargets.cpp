@@ -1,7 +1,5 @@
 #include "frame/SettingsTargets.h"
 
-#include "controls/widgets/ChimeiCtl_B.h"
-#include "controls/widgets/M_Degit.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
 #include "platform/widgets/MessageBox.h"
@@ -14,35 +12,22 @@ SettingsTargets::SettingsTargets(Form1& board, frmCtl& panel)
 
 DegitCellInfo SettingsTargets::GetCell(int k) const
 {
-    const M_Degit* cell = board_.Degit[static_cast<size_t>(k)];
-    return DegitCellInfo { cell->Shift(), cell->ZeroMode(), cell->FillZero() };
+    return board_.GetCellInfo(k);
 }
 
 void SettingsTargets::SetCell(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit)
 {
-    M_Degit* cell = board_.Degit[static_cast<size_t>(k)];
-    cell->SetZeroMode(info.ZeroMode);
-    cell->SetShift(info.Shift);
-    cell->SetFillZero(info.FillZero);
-    cell->SetBackColor(back);
-    cell->SetBaseForeColor(base);
-    cell->SetDegitForeColor(lit);
-    cell->SetValue(QStringLiteral(" "));
+    board_.SetCellInfo(k, info, back, base, lit);
 }
 
 void SettingsTargets::SetClockColors(quint32 back, quint32 base, quint32 lit)
 {
-    for (M_Degit* cell : board_.TimeDegit) {
-        cell->SetBackColor(back);
-        cell->SetBaseForeColor(base);
-        cell->SetDegitForeColor(lit);
-    }
+    board_.SetClockColors(back, base, lit);
 }
 
 void SettingsTargets::SetScrollerColors(quint32 back, quint32 fore)
 {
-    board_.ChimeiCtl->SetBackColor(back);
-    board_.ChimeiCtl->SetForeColor(fore);
+    board_.SetScrollerColors(back, fore);
 }
 
 void SettingsTargets::SetOptionInfo(const std::function<void(char block)>& fillBlock)

@@ -20,9 +20,11 @@ const QString kPlaceKey = QStringLiteral("StopNameWindow/place");
 
 } // namespace
 
-StopNameWindow::StopNameWindow(const SettingsStore& settings, const ChimeiCtl_B& board, QWidget* parent)
+StopNameWindow::StopNameWindow(
+    const SettingsStore& settings, const IScrollerPace& pace, const QWidget& board, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , settings_(settings)
+    , pace_(pace)
     , board_(board)
 {
     setObjectName(QStringLiteral("StopNameWindow"));
@@ -51,8 +53,8 @@ void StopNameWindow::ApplyLook()
     scroller_->SetForeColor(static_cast<quint32>(settings_.Int(Setting::Command9_1)));
     scroller_->SetFontMode(static_cast<qint16>(settings_.Int(Setting::Combo3)));
     scroller_->SetFontBold(settings_.Checked(Setting::Check4));
-    scroller_->SetSpeed(board_.Speed());
-    scroller_->SetScrollStartWait(board_.ScrollStartWait());
+    scroller_->SetSpeed(pace_.ScrollSpeed());
+    scroller_->SetScrollStartWait(pace_.ScrollStartWait());
 }
 
 void StopNameWindow::SetChimei(const QString& name)

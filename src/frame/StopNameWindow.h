@@ -4,6 +4,7 @@
 // bus does. Off unless the user turns it on; whether it is shown and where
 // are kept in the user's configuration (not in the settings file).
 #include "fare/Ports.h"
+#include "frame/BoardPorts.h"
 
 #include <QString>
 #include <QWidget>
@@ -16,9 +17,10 @@ class StopNameWindow : public QWidget, public IStopNameScroller {
 public:
     static constexpr Qt::Key kToggleKey = Qt::Key_T;
 
-    // `board` is the board's own (hidden) scroller, whose speed and pause
-    // the panel's scroll bars set.
-    StopNameWindow(const SettingsStore& settings, const ChimeiCtl_B& board, QWidget* parent = nullptr);
+    // `pace` is that of the board's own (hidden) scroller, which the panel's
+    // scroll bars set; the window opens first beside `board`.
+    StopNameWindow(const SettingsStore& settings, const IScrollerPace& pace, const QWidget& board,
+        QWidget* parent = nullptr);
     ~StopNameWindow() override;
 
     // Takes the look from the options and the board's scroller, then the name.
@@ -40,7 +42,8 @@ private:
     void Remember(bool shown);
 
     const SettingsStore& settings_;
-    const ChimeiCtl_B& board_;
+    const IScrollerPace& pace_;
+    const QWidget& board_;
     ChimeiCtl_B* scroller_ = nullptr;
     QString name_;
 };

@@ -1,8 +1,6 @@
 #include "frame/frmCtl.h"
 
-#include "controls/widgets/ChimeiCtl_B.h"
 #include "fare/FareController.h"
-#include "frame/Form1.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
 #include "frame/frmCtlTable.h"
@@ -129,7 +127,7 @@ QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
     return nullptr;
 }
 
-frmCtl::frmCtl(SettingsStore& settings, Form1& board, QWidget* parent)
+frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , settings_(settings)
     , board_(board)
@@ -368,7 +366,7 @@ void frmCtl::ListClicked(bool route, int i)
 
 void frmCtl::Load(const IAnnouncements& tape)
 {
-    board_.setWindowTitle(
+    board_.window.setWindowTitle(
         QStringLiteral("ルミナ - 型番:") + QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     for (auto* key : CommandButton1)
         key->setMask(RoundRectRegion(2, 2, 28, 25, 2, 2));
@@ -414,17 +412,17 @@ void frmCtl::Option4_Click(int index)
         if (PanelPicture::FileExists(path)) {
             PanelPicture::Result loaded = PanelPicture::Load(path);
             if (loaded.error == 0)
-                board_.SetBoardPicture(QPixmap::fromImage(loaded.image));
+                board_.picture.SetBoardPicture(QPixmap::fromImage(loaded.image));
             else
                 error = loaded.error;
         }
     } else {
-        board_.SetBoardPicture(board_.ImgRes(index));
+        board_.picture.SetBoardPicture(board_.picture.ImgRes(index));
     }
     if (error != 0)
         MessageBox::Show(this, QMessageBox::Critical, QStringLiteral("エラー"),
             PanelPicture::ErrorText(error), QMessageBox::Ok);
-    board_.SetLabelColor(color);
+    board_.appearance.SetLabelColor(color);
 }
 
 void frmCtl::Frame1DblClick(int i)
@@ -449,8 +447,7 @@ void frmCtl::HScroll1Change(int i)
 {
     Label1[static_cast<size_t>(i)]->setText(QString::number(HScroll1[static_cast<size_t>(i)]->Value()));
     // Both values go to the scroller whichever bar moved.
-    board_.ChimeiCtl->SetSpeed(static_cast<qint16>(HScroll1[0]->Value()));
-    board_.ChimeiCtl->SetScrollStartWait(HScroll1[1]->Value());
+    board_.pace.SetScrollPace(static_cast<qint16>(HScroll1[0]->Value()), HScroll1[1]->Value());
 }
 
 void frmCtl::Check4Click()
@@ -481,18 +478,18 @@ void frmCtl::Check4Click()
 
 void frmCtl::Command4Click()
 {
-    board_.setEnabled(false);
+    board_.window.setEnabled(false);
     setEnabled(false);
     if (showOptions)
         showOptions();
-    board_.setEnabled(true);
+    board_.window.setEnabled(true);
     setEnabled(true);
     // Restart the scroller with the current stop under the possibly changed options.
-    board_.SetChimei(QString());
+    board_.scroller.SetChimei(QString());
     if (controller_) {
         const DataIo& fare = controller_->Data();
         const int row = fare.CurrentIndex + 1;
-        board_.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
+        board_.scroller.SetChimei(row >= 1 && row <= DataIo::kRows ? fare.Row(row).StopName : QString());
     }
 }
 
@@ -515,10 +512,10 @@ QString frmCtl::VersionText(int year)
 void frmCtl::Command8Click()
 {
     const QByteArray text = Cp932::Encode(VersionText(QDate::currentDate().year()));
-    board_.setEnabled(false);
+    board_.window.setEnabled(false);
     if (versionBox)
         versionBox(reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(this)), text);
-    board_.setEnabled(true);
+    board_.window.setEnabled(true);
 }
 
 CtrlDataInfo frmCtl::GetCtrlDataInfo() const

@@ -3,6 +3,7 @@
 // display clear, backlight, scroller bars, late-night box, tape group, version
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
+#include "frame/BoardPorts.h"
 #include "platform/VOR4Ivi.h"
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/ControlWidgets.h"
@@ -17,11 +18,11 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <array>
+#include <concepts>
 #include <functional>
 #include <vector>
 
 class FareController;
-class Form1;
 class SettingsStore;
 class QCheckBox;
 class QComboBox;
@@ -76,6 +77,26 @@ private:
     QImage image_;
 };
 
+// The board as the panel reaches it: its window, for the caption and to be
+// disabled while a box of the panel is open, and what the panel changes on it.
+struct PanelBoard {
+    QWidget& window;
+    IBoardPicture& picture; // the backlight state's panel picture ...
+    IBoardAppearance& appearance; // ... and label colour
+    IStopNameScroller& scroller; // restarted after the options dialog
+    IScrollerPace& pace; // the scroll bars
+    // Every part from one board window that offers them all.
+    template <std::derived_from<QWidget> Board>
+    PanelBoard(Board& board)
+        : window(board)
+        , picture(board)
+        , appearance(board)
+        , scroller(board)
+        , pace(board)
+    {
+    }
+};
+
 class frmCtl : public QWidget, public IPanelView, public ITicketPreview, public IPanelBacklight {
     Q_OBJECT
 public:
@@ -86,7 +107,7 @@ public:
     static constexpr int kBorderTwips = 90;
     static constexpr int kClientHeightTwips = 2595;
 
-    frmCtl(SettingsStore& settings, Form1& board, QWidget* parent = nullptr);
+    frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent = nullptr);
     ~frmCtl() override;
 
     // Connects the handlers to the fare engine.
@@ -188,7 +209,7 @@ private:
 
     ControlSet controls_;
     SettingsStore& settings_;
-    Form1& board_;
+    PanelBoard board_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
     // The keypad frame (1) is at the back at start: the digit lists show.

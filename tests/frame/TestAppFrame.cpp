@@ -23,22 +23,14 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
-
-// Every window set of these tests keeps its settings file in a private folder,
-// never beside the test executable.
-static StartOptions Isolated()
-{
-    static QTemporaryDir dir;
-    static int n = 0;
-    StartOptions options;
-    options.settingsFile = dir.filePath(QStringLiteral("run%1.in4").arg(++n));
-    return options;
-}
+#include <memory>
 
 class TestAppFrame : public QObject {
     Q_OBJECT
 private slots:
-    void init() { MessageBox::ResetHistory(); }
+    void initTestCase();
+    void init();
+    void cleanup() { caseDir_.reset(); }
     void startUp();
     void closeAnsweredNo();
     void closeAnsweredYes();
@@ -58,7 +50,34 @@ private slots:
     void previewOpensOnScreen();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
+
+private:
+    // The window set of a case keeps its settings file in the case's own
+    // folder, never beside the test executable, so no case or run reads
+    // what another wrote.
+    StartOptions Isolated() const
+    {
+        StartOptions options;
+        options.settingsFile = caseDir_->filePath(QStringLiteral("N47.in4"));
+        return options;
+    }
+    QTemporaryDir configHome_;
+    std::unique_ptr<QTemporaryDir> caseDir_;
 };
+
+void TestAppFrame::initTestCase()
+{
+    // The stop-name window's choice is read from the user's configuration.
+    QVERIFY(configHome_.isValid());
+    qputenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit());
+}
+
+void TestAppFrame::init()
+{
+    MessageBox::ResetHistory();
+    caseDir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(caseDir_->isValid());
+}
 
 void TestAppFrame::startUp()
 {
@@ -123,6 +142,7 @@ void TestAppFrame::closeAnsweredYes()
     MessageBox::setNextAnswer(QMessageBox::Yes);
     QVERIFY(app.Panel().close());
     QCOMPARE(quits, 1);
+    QVERIFY(QFileInfo::exists(app.Options().settingsFile)); // saved where it was asked to be
     QVERIFY(!app.Panel().isVisible());
     // The program is ending: no second question.
     app.Panel().show();
@@ -372,7 +392,7 @@ void TestAppFrame::lampTestTakesNoQueuedKey()
     // the lamp test (the real pump of the program, not a fake).
     QTemporaryDir dir;
     WriteRoute12(dir);
-    AppFrame app;
+    AppFrame app(Isolated());
     app.quit = [] {};
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, dir.path());
@@ -408,7 +428,7 @@ void TestAppFrame::closeDuringWaitAskedAfter()
     QFETCH(bool, toWindow);
     QTemporaryDir dir;
     WriteRoute12(dir);
-    AppFrame app;
+    AppFrame app(Isolated());
     int quits = 0;
     app.quit = [&quits] { ++quits; };
     app.StartUp();
@@ -452,7 +472,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
 // and the labelling scheme changed there reach the board only at OK.
 void TestAppFrame::optionsDialogAppliesAtOk()
 {
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
     Form1& board = app.Board();
@@ -495,7 +515,7 @@ void TestAppFrame::optionsPreviewPageReachesPlugins()
     QVERIFY(notPlugin.open(QIODevice::WriteOnly));
     notPlugin.write("not a plug-in");
     notPlugin.close();
-    AppFrame app;
+    AppFrame app(Isolated());
     app.StartUp();
     frmOption* dialog = app.OptionDialog();
     QString title;

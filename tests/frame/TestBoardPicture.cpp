@@ -44,7 +44,7 @@ struct Board {
         for (int k = 0; k <= Form1::kCells; ++k)
             cells[static_cast<size_t>(k)] = form.Degit[static_cast<size_t>(k)];
         mdlN47_000::InitDegitCells(cells);
-        mdlN47_000::ApplyDefaults(settings, form);
+        BoardStart::ApplyDefaults(settings, form);
         form.ApplyRegion();
         form.show();
     }

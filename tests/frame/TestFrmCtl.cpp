@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -387,7 +388,10 @@ void TestFrmCtl::keypadKeysFromTheLists()
     // At first start the digit lists are in front: the keys of the README
     // still enter route 1, section 1; F switches the frames back and forth;
     // a digit typed into a focused list picks that digit in the list.
-    AppFrame app;
+    QTemporaryDir dir; // a settings file of its own: the first start
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    AppFrame app(options);
     app.quit = [] {};
     app.StartUp();
     frmCtl& panel = app.Panel();

@@ -105,10 +105,10 @@ void TestStopNameWindow::lookFromTheOptions()
     QFETCH(int, fontMode);
     QFETCH(bool, bold);
     SettingsStore settings;
-    ChimeiCtl_B board;
-    board.SetSpeed(9);
-    board.SetScrollStartWait(2500);
-    StopNameWindow window(settings, board);
+    Form1 board;
+    board.ChimeiCtl->SetSpeed(9);
+    board.ChimeiCtl->SetScrollStartWait(2500);
+    StopNameWindow window(settings, board, board);
     settings.SetInt(Setting::Command9_0, 0x112233);
     settings.SetInt(Setting::Command9_1, 0x445566);
     settings.SetInt(Setting::Combo3, combo3);

@@ -1,5 +1,7 @@
 #pragma once
-// Board cell preparation and the ticket-number header.
+// Board cell preparation and the ticket-number header. The board's start-up
+// defaults need the settings store and the board window: BoardStart::ApplyDefaults
+// in the frame.
 #include <QString>
 #include <QStringList>
 
