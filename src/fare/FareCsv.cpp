@@ -2,10 +2,7 @@
 
 #include "platform/Cp932.h"
 
-#include <QStringDecoder>
-
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -148,13 +145,43 @@ private:
     Cursor c_;
 };
 
-// Where the first byte that is not UTF-8 lies, as "line L, column C: ".
-QString FirstBadUtf8(const QByteArray& bytes)
+// The index of the first byte that does not start a whole, well-formed UTF-8
+// sequence (overlong forms, surrogates and a sequence cut off at the end
+// included), or -1 when the bytes are UTF-8.
+qsizetype FirstBadUtf8Byte(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes); // bad bytes become U+FFFD
-    const qsizetype bad = std::max<qsizetype>(0, text.indexOf(QChar(0xFFFD)));
-    return FareCsv::Where(PlaceOf(text, bad));
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const auto lead = static_cast<uchar>(bytes.at(i));
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar low = 0x80, high = 0xBF; // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= size)
+                return i;
+            const auto next = static_cast<uchar>(bytes.at(i + k));
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return i;
+        }
+        i += more + 1;
+    }
+    return -1;
 }
 
 bool ToI16(const QString& text, qint16& out)
@@ -203,10 +230,10 @@ FareCsvResult Parse(const QByteArray& input, Encoding encoding)
     if (bom)
         bytes.remove(0, 3);
     QString text;
-    QStringDecoder utf8Decoder(QStringDecoder::Utf8);
-    if (encoding != Encoding::Cp932)
-        text = utf8Decoder(bytes);
-    if (encoding == Encoding::Cp932 || (encoding == Encoding::Auto && !bom && utf8Decoder.hasError())) {
+    const qsizetype badUtf8 = encoding == Encoding::Cp932 ? -1 : FirstBadUtf8Byte(bytes);
+    if (encoding != Encoding::Cp932 && badUtf8 < 0)
+        text = QString::fromUtf8(bytes);
+    if (encoding == Encoding::Cp932 || (encoding == Encoding::Auto && !bom && badUtf8 >= 0)) {
         text = Cp932::Decode(bytes);
         const qsizetype bad = text.indexOf(QChar(0xFFFD));
         if (bad >= 0) {
@@ -216,8 +243,10 @@ FareCsvResult Parse(const QByteArray& input, Encoding encoding)
                         : QStringLiteral("the text is neither UTF-8 nor code page 932"));
             return result;
         }
-    } else if (utf8Decoder.hasError()) {
-        result.error = FirstBadUtf8(bytes) + QStringLiteral("the text is not valid UTF-8");
+    } else if (badUtf8 >= 0) {
+        // The place of the bad byte is the end of the good text before it.
+        const QString good = QString::fromUtf8(bytes.left(badUtf8));
+        result.error = Where(PlaceOf(good, good.size())) + QStringLiteral("the text is not valid UTF-8");
         return result;
     }
 

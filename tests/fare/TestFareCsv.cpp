@@ -101,6 +101,9 @@ void TestFareCsv::parse_data()
     QTest::newRow("bad bytes after a BOM")
         << QByteArray("\xEF\xBB\xBF\x41,\xFF\n")
         << QStringLiteral("line 1, column 3: the text is not valid UTF-8") << 0 << QString() << 0 << 0;
+    QTest::newRow("a UTF-8 sequence cut off at the end")
+        << QByteArray("a,1\nb,2,3\xE9")
+        << QStringLiteral("line 2, column 6: the text is neither UTF-8 nor code") << 0 << QString() << 0 << 0;
     QTest::newRow("quote not closed, later line")
         << QByteArray("a,1\n  \"b,2\nc,3\n") << QStringLiteral("line 2, column 3: a quote is not closed") << 0
         << QString() << 0 << 0;
@@ -187,6 +190,21 @@ void TestFareCsv::encodingChosen_data()
     QTest::newRow("cp932 forced on utf-8")
         << utf8 << int(FareCsv::Encoding::Cp932)
         << QStringLiteral("line 1, column 2: the text is not code page 932");
+    QTest::newRow("utf-8 forced, U+FFFD before the bad byte")
+        << QByteArray("a,1\n\xEF\xBF\xBD,2,\xFF\n") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 2, column 5: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, cut off at the end")
+        << QByteArray("a,1\nb,2,3\xE3\x81") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 2, column 6: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, overlong form")
+        << QByteArray("x\xC0\xAF,1\n") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 1, column 2: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, surrogate")
+        << QByteArray("駅\xED\xA0\x80,1\n") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 1, column 2: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, last plane")
+        << QByteArray("\xF4\x8F\xBF\xBF,1\n") << int(FareCsv::Encoding::Utf8)
+        << QString::fromUcs4(U"\U0010FFFF");
     QTest::newRow("bom keeps utf-8") << QByteArray("\xEF\xBB\xBF") + sjis << int(FareCsv::Encoding::Auto)
                                      << QStringLiteral("line 1, column 1: the text is not valid UTF-8");
 }
