@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const FareReadResult read = DataIo::ParseFareBytes(bytes, 0, QStringLiteral("fuzz.hy3"));
-    if (!read.Ok() || !FareFileWriter::Problem(read.records).isEmpty())
+    if (!read.Ok() || !FareFileWriter::Problem(read.records).None())
         return 0;
     const QByteArray file = FareFileWriter::FileBytes(read.records);
     const FareReadResult again = DataIo::ParseFareBytes(file, 0, QStringLiteral("fuzz.hy3"));

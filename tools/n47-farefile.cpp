@@ -59,9 +59,12 @@ int Build(const QString& csvPath, const QString& outPath, FareCsv::Encoding enco
         Err() << csvPath << ": " << csv.error << Qt::endl;
         return BadFile;
     }
-    const QString problem = FareFileWriter::Problem(csv.records);
-    if (!problem.isEmpty()) {
-        Err() << csvPath << ": " << problem << Qt::endl;
+    // A fault of one stop is placed at its name; one of the table, at the file.
+    const FareFileWriter::FareProblem problem = FareFileWriter::Problem(csv.records);
+    if (!problem.None()) {
+        Err() << csvPath << ": "
+              << (problem.stop >= 0 ? csv.Where(static_cast<size_t>(problem.stop)) : QString())
+              << problem.message << Qt::endl;
         return BadFile;
     }
     QString error;
@@ -155,9 +158,9 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
         Err() << "n47-farefile: " << r.error << Qt::endl;
         return BadFile;
     }
-    const QString problem = FareFileWriter::Problem(r.records);
-    if (!problem.isEmpty()) {
-        Err() << "n47-farefile: " << problem << Qt::endl;
+    const FareFileWriter::FareProblem problem = FareFileWriter::Problem(r.records);
+    if (!problem.None()) {
+        Err() << "n47-farefile: " << problem.message << Qt::endl;
         return BadFile;
     }
     const QDir dir(outDir.isEmpty() ? QStringLiteral(".") : outDir);

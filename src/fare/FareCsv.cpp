@@ -2,78 +2,109 @@
 
 #include "platform/Cp932.h"
 
-#include <QStringDecoder>
-
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 
 struct Field {
     QString text;
-    int column = 1; // where the field starts, 1-based characters
+    TextPlace place; // where the field starts
 };
+
+// Walks a text keeping the place as TextPlace counts it.
+class Cursor {
+public:
+    explicit Cursor(const QString& text)
+        : text_(text)
+    {
+    }
+    bool AtEnd() const { return i_ >= text_.size(); }
+    QChar At() const { return text_.at(i_); }
+    // The character after the current one, or a null one at the end.
+    QChar Next() const { return i_ + 1 < text_.size() ? text_.at(i_ + 1) : QChar(); }
+    qsizetype Index() const { return i_; }
+    TextPlace Place() const { return place_; }
+    void Advance()
+    {
+        const QChar c = At();
+        if (c == u'\n' || (c == u'\r' && Next() != u'\n')) {
+            ++place_.line;
+            place_.column = 1;
+        } else if (c != u'\r' && !(c.isLowSurrogate() && i_ > 0 && text_.at(i_ - 1).isHighSurrogate())) {
+            ++place_.column;
+        }
+        ++i_;
+    }
+
+private:
+    const QString& text_;
+    qsizetype i_ = 0;
+    TextPlace place_;
+};
+
+TextPlace PlaceOf(const QString& text, qsizetype at)
+{
+    Cursor c(text);
+    while (c.Index() < at)
+        c.Advance();
+    return c.Place();
+}
 
 // Reads the records of the text one by one; a quoted field may hold commas,
 // quotes ("") and line breaks.
 class Scanner {
 public:
     explicit Scanner(const QString& text)
-        : text_(text)
+        : c_(text)
     {
     }
 
     // The next record's fields, or false at the end or on an error.
-    bool Next(QList<Field>& fields, int& line, QString& error)
+    bool Next(QList<Field>& fields, QString& error)
     {
         fields.clear();
         SkipIgnoredLines();
-        if (i_ >= text_.size())
+        if (c_.AtEnd())
             return false;
-        line = line_;
         for (;;) {
             Field f;
-            while (i_ < text_.size() && (At() == u' ' || At() == u'\t'))
-                Advance();
-            f.column = column_;
-            if (i_ < text_.size() && At() == u'"') {
-                const int quoteLine = line_;
-                const int quoteColumn = column_;
-                Advance();
+            SkipBlanks();
+            f.place = c_.Place();
+            if (!c_.AtEnd() && c_.At() == u'"') {
+                c_.Advance();
                 for (;;) {
-                    if (i_ >= text_.size()) {
-                        error = Where(quoteLine, quoteColumn) + QStringLiteral("a quote is not closed");
+                    if (c_.AtEnd()) {
+                        error = FareCsv::Where(f.place) + QStringLiteral("a quote is not closed");
                         return false;
                     }
-                    if (At() == u'"') {
-                        if (i_ + 1 < text_.size() && text_.at(i_ + 1) == u'"') {
+                    if (c_.At() == u'"') {
+                        if (c_.Next() == u'"') {
                             f.text += u'"';
-                            Advance();
-                            Advance();
+                            c_.Advance();
+                            c_.Advance();
                             continue;
                         }
-                        Advance();
+                        c_.Advance();
                         break;
                     }
-                    f.text += At();
-                    Advance();
+                    f.text += c_.At();
+                    c_.Advance();
                 }
-                while (i_ < text_.size() && (At() == u' ' || At() == u'\t'))
-                    Advance();
-                if (i_ < text_.size() && At() != u',' && At() != u'\r' && At() != u'\n') {
-                    error = Where(line_, column_) + QStringLiteral("text after a closing quote");
+                SkipBlanks();
+                if (!c_.AtEnd() && !EndsField(c_.At())) {
+                    error = FareCsv::Where(c_.Place()) + QStringLiteral("text after a closing quote");
                     return false;
                 }
             } else {
-                while (i_ < text_.size() && At() != u',' && At() != u'\r' && At() != u'\n') {
-                    f.text += At();
-                    Advance();
+                while (!c_.AtEnd() && !EndsField(c_.At())) {
+                    f.text += c_.At();
+                    c_.Advance();
                 }
                 f.text = f.text.trimmed();
             }
             fields << f;
-            if (i_ < text_.size() && At() == u',') {
-                Advance();
+            if (!c_.AtEnd() && c_.At() == u',') {
+                c_.Advance();
                 continue;
             }
             EndLine();
@@ -81,67 +112,76 @@ public:
         }
     }
 
-    static QString Where(int line, int column)
-    {
-        return QStringLiteral("line %1, column %2: ").arg(line).arg(column);
-    }
-
 private:
-    QChar At() const { return text_.at(i_); }
-    void Advance()
+    static bool EndsField(QChar c) { return c == u',' || c == u'\r' || c == u'\n'; }
+    static bool Blank(QChar c) { return c == u' ' || c == u'\t'; }
+    void SkipBlanks()
     {
-        if (At() == u'\n' || (At() == u'\r' && (i_ + 1 >= text_.size() || text_.at(i_ + 1) != u'\n'))) {
-            ++line_;
-            column_ = 1;
-        } else if (At() != u'\r') {
-            ++column_;
-        }
-        ++i_;
+        while (!c_.AtEnd() && Blank(c_.At()))
+            c_.Advance();
     }
     void EndLine()
     {
-        while (i_ < text_.size() && At() != u'\n' && At() != u'\r')
-            Advance();
-        if (i_ < text_.size() && At() == u'\r')
-            Advance();
-        if (i_ < text_.size() && At() == u'\n')
-            Advance();
+        while (!c_.AtEnd() && c_.At() != u'\n' && c_.At() != u'\r')
+            c_.Advance();
+        if (!c_.AtEnd() && c_.At() == u'\r')
+            c_.Advance();
+        if (!c_.AtEnd() && c_.At() == u'\n')
+            c_.Advance();
     }
     // Empty lines and lines whose first non-blank character is "#".
     void SkipIgnoredLines()
     {
-        while (i_ < text_.size()) {
-            qsizetype j = i_;
-            while (j < text_.size() && (text_.at(j) == u' ' || text_.at(j) == u'\t'))
-                ++j;
-            if (j < text_.size() && text_.at(j) != u'#' && text_.at(j) != u'\r' && text_.at(j) != u'\n')
+        while (!c_.AtEnd()) {
+            Cursor ahead = c_;
+            while (!ahead.AtEnd() && Blank(ahead.At()))
+                ahead.Advance();
+            if (!ahead.AtEnd() && ahead.At() != u'#' && ahead.At() != u'\r' && ahead.At() != u'\n')
                 return;
             EndLine();
         }
     }
 
-    const QString& text_;
-    qsizetype i_ = 0;
-    int line_ = 1;
-    int column_ = 1;
+    Cursor c_;
 };
 
-int LineOf(const QString& text, qsizetype at)
+// The index of the first byte that does not start a whole, well-formed UTF-8
+// sequence (overlong forms, surrogates and a sequence cut off at the end
+// included), or -1 when the bytes are UTF-8.
+qsizetype FirstBadUtf8Byte(const QByteArray& bytes)
 {
-    return static_cast<int>(text.left(at).count(u'\n')) + 1;
-}
-int ColumnOf(const QString& text, qsizetype at)
-{
-    return static_cast<int>(at - (at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0)) + 1;
-}
-
-// Where the first byte that is not UTF-8 lies, as "line L, column C: ".
-QString FirstBadUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes); // bad bytes become U+FFFD
-    const qsizetype bad = std::max<qsizetype>(0, text.indexOf(QChar(0xFFFD)));
-    return Scanner::Where(LineOf(text, bad), ColumnOf(text, bad));
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        const auto lead = static_cast<uchar>(bytes.at(i));
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar low = 0x80, high = 0xBF; // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= size)
+                return i;
+            const auto next = static_cast<uchar>(bytes.at(i + k));
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return i;
+        }
+        i += more + 1;
+    }
+    return -1;
 }
 
 bool ToI16(const QString& text, qint16& out)
@@ -170,7 +210,17 @@ QString Quoted(const QString& name)
 
 } // namespace
 
+QString FareCsvResult::Where(size_t i) const
+{
+    return FareCsv::Where(names.at(i));
+}
+
 namespace FareCsv {
+
+QString Where(TextPlace place)
+{
+    return QStringLiteral("line %1, column %2: ").arg(place.line).arg(place.column);
+}
 
 FareCsvResult Parse(const QByteArray& input, Encoding encoding)
 {
@@ -180,30 +230,31 @@ FareCsvResult Parse(const QByteArray& input, Encoding encoding)
     if (bom)
         bytes.remove(0, 3);
     QString text;
-    QStringDecoder utf8Decoder(QStringDecoder::Utf8);
-    if (encoding != Encoding::Cp932)
-        text = utf8Decoder(bytes);
-    if (encoding == Encoding::Cp932 || (encoding == Encoding::Auto && !bom && utf8Decoder.hasError())) {
+    const qsizetype badUtf8 = encoding == Encoding::Cp932 ? -1 : FirstBadUtf8Byte(bytes);
+    if (encoding != Encoding::Cp932 && badUtf8 < 0)
+        text = QString::fromUtf8(bytes);
+    if (encoding == Encoding::Cp932 || (encoding == Encoding::Auto && !bom && badUtf8 >= 0)) {
         text = Cp932::Decode(bytes);
         const qsizetype bad = text.indexOf(QChar(0xFFFD));
         if (bad >= 0) {
-            result.error = Scanner::Where(LineOf(text, bad), ColumnOf(text, bad))
+            result.error = Where(PlaceOf(text, bad))
                 + (encoding == Encoding::Cp932
                         ? QStringLiteral("the text is not code page 932")
                         : QStringLiteral("the text is neither UTF-8 nor code page 932"));
             return result;
         }
-    } else if (utf8Decoder.hasError()) {
-        result.error = FirstBadUtf8(bytes) + QStringLiteral("the text is not valid UTF-8");
+    } else if (badUtf8 >= 0) {
+        // The place of the bad byte is the end of the good text before it.
+        const QString good = QString::fromUtf8(bytes.left(badUtf8));
+        result.error = Where(PlaceOf(good, good.size())) + QStringLiteral("the text is not valid UTF-8");
         return result;
     }
 
     Scanner scanner(text);
     QList<Field> fields;
-    int line = 0;
     QString error;
-    while (scanner.Next(fields, line, error)) {
-        auto where = [&](qsizetype f) { return Scanner::Where(line, fields.at(f).column); };
+    while (scanner.Next(fields, error)) {
+        auto where = [&](qsizetype f) { return Where(fields.at(f).place); };
         if (fields.size() < 2) {
             result.error = where(0) + QStringLiteral("a stop needs at least a name and a ticket number");
             return result;
@@ -231,6 +282,7 @@ FareCsvResult Parse(const QByteArray& input, Encoding encoding)
             }
         }
         result.records.push_back(rec);
+        result.names.push_back(fields.at(0).place);
     }
     if (!error.isEmpty())
         result.error = error;

@@ -10,10 +10,21 @@
 #include <QString>
 #include <vector>
 
+// A place in the text, 1-based. Lines end at LF, CR LF or a lone CR; columns
+// count the characters (code points) of the line, a tab as one, a leading
+// byte-order mark as none.
+struct TextPlace {
+    int line = 1;
+    int column = 1;
+};
+
 struct FareCsvResult {
     std::vector<FareRecord> records;
+    std::vector<TextPlace> names; // where each record's name field starts
     QString error; // empty on success, else "line L, column C: what is wrong"
     bool Ok() const { return error.isEmpty(); }
+    // "line L, column C: " of record `i`'s name, for what is found wrong later.
+    QString Where(size_t i) const;
 };
 
 namespace FareCsv {
@@ -23,6 +34,9 @@ enum class Encoding {
     Utf8,
     Cp932, // as spreadsheets on Japanese systems save CSV
 };
+
+// "line L, column C: ", the start of every error that has a place.
+QString Where(TextPlace place);
 
 // Errors read "line L, column C: what is wrong".
 FareCsvResult Parse(const QByteArray& bytes, Encoding encoding = Encoding::Auto);

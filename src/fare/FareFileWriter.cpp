@@ -47,17 +47,17 @@ QByteArray FileBytes(const std::vector<FareRecord>& records)
     return FileBytes(static_cast<qint16>(records.size()), records);
 }
 
-QString Problem(const std::vector<FareRecord>& records)
+FareProblem Problem(const std::vector<FareRecord>& records)
 {
     if (records.empty())
-        return QStringLiteral("there are no stops; a fare file needs at least two");
+        return { QStringLiteral("there are no stops; a fare file needs at least two") };
     if (records.size() == 1)
-        return QStringLiteral("there is only one stop; a fare file needs at least two");
+        return { QStringLiteral("there is only one stop; a fare file needs at least two") };
     if (records.size() > static_cast<size_t>(DataIo::kRows))
-        return QStringLiteral("there are %1 stops; the program reads at most %2")
-            .arg(records.size())
-            .arg(DataIo::kRows);
-    int row = 1;
+        return { QStringLiteral("there are %1 stops; the program reads at most %2")
+                     .arg(records.size())
+                     .arg(DataIo::kRows) };
+    qsizetype row = 1;
     for (const FareRecord& r : records) {
         const QByteArray bytes = Cp932::Encode(r.StopName);
         if (Cp932::Decode(bytes) != r.StopName) {
@@ -77,16 +77,18 @@ QString Problem(const std::vector<FareRecord>& records)
             }
             const qsizetype position = bad;
             const auto code = static_cast<uint>(codes[static_cast<size_t>(bad - 1)]);
-            return QStringLiteral("stop %1 \"%2\": character %3, U+%4, is not in code page 932")
-                .arg(row)
-                .arg(r.StopName)
-                .arg(position)
-                .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            return { QStringLiteral("stop %1 \"%2\": character %3, U+%4, is not in code page 932")
+                         .arg(row)
+                         .arg(r.StopName)
+                         .arg(position)
+                         .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'))),
+                row - 1 };
         }
         if (bytes.size() > 0xFFFF)
-            return QStringLiteral("stop %1: the name is %2 bytes long; at most 65535 fit")
-                .arg(row)
-                .arg(bytes.size());
+            return { QStringLiteral("stop %1: the name is %2 bytes long; at most 65535 fit")
+                         .arg(row)
+                         .arg(bytes.size()),
+                row - 1 };
         ++row;
     }
     return {};

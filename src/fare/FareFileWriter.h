@@ -19,9 +19,13 @@ QByteArray RecordBytes(const QByteArray& nameBytes, const FareRecord& record);
 QByteArray FileBytes(qint16 count, const std::vector<FareRecord>& records);
 QByteArray FileBytes(const std::vector<FareRecord>& records);
 
-// Why these records cannot make a file the program reads back unchanged,
-// or an empty text when they can.
-QString Problem(const std::vector<FareRecord>& records);
+// Why records cannot make a file the program reads back unchanged.
+struct FareProblem {
+    QString message; // empty when they can
+    qsizetype stop = -1; // the record it is about (0 for the first), or -1 for the table as a whole
+    bool None() const { return message.isEmpty(); }
+};
+FareProblem Problem(const std::vector<FareRecord>& records);
 
 // Writes the bytes through a temporary file renamed over `path`, so a failed
 // write leaves an older file whole. False with `error` set on failure.

@@ -23,6 +23,8 @@ class TestFareCsv : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void namePlaces_data();
+    void namePlaces();
     void formatReadsBack();
     void encodingChosen_data();
     void encodingChosen();
@@ -80,6 +82,31 @@ void TestFareCsv::parse_data()
     QTest::newRow("error after a name over two lines")
         << QByteArray("\"a\nb\",1\nc,2,y\n") << QStringLiteral("line 3, column 5: value 1") << 0 << QString()
         << 0 << 0;
+    QTest::newRow("ticket after a name over two lines")
+        << QByteArray("\"a\nb\",x\n") << QStringLiteral("line 2, column 4: ticket number \"x\"") << 0
+        << QString() << 0 << 0;
+    QTest::newRow("value after a name over two lines")
+        << QByteArray("\"a\r\nb\",1,y\n") << QStringLiteral("line 2, column 6: value 1 \"y\"") << 0
+        << QString() << 0 << 0;
+    QTest::newRow("a character beyond the first plane is one column")
+        << QByteArray("😀,x\n") << QStringLiteral("line 1, column 3: ticket") << 0 << QString() << 0 << 0;
+    QTest::newRow("a tab is one column")
+        << QByteArray("\tx,\ty\n") << QStringLiteral("line 1, column 5: ticket") << 0 << QString() << 0 << 0;
+    QTest::newRow("a lone CR ends a line")
+        << QByteArray("a,1\rb,x\r") << QStringLiteral("line 2, column 3: ticket") << 0 << QString() << 0 << 0;
+    QTest::newRow("bad bytes after a lone CR")
+        << QByteArray("a,1\rb,2,\x85\x40\r")
+        << QStringLiteral("line 2, column 5: the text is neither UTF-8 nor code page 932") << 0 << QString()
+        << 0 << 0;
+    QTest::newRow("bad bytes after a BOM")
+        << QByteArray("\xEF\xBB\xBF\x41,\xFF\n")
+        << QStringLiteral("line 1, column 3: the text is not valid UTF-8") << 0 << QString() << 0 << 0;
+    QTest::newRow("a UTF-8 sequence cut off at the end")
+        << QByteArray("a,1\nb,2,3\xE9")
+        << QStringLiteral("line 2, column 6: the text is neither UTF-8 nor code") << 0 << QString() << 0 << 0;
+    QTest::newRow("quote not closed, later line")
+        << QByteArray("a,1\n  \"b,2\nc,3\n") << QStringLiteral("line 2, column 3: a quote is not closed") << 0
+        << QString() << 0 << 0;
 }
 
 void TestFareCsv::parse()
@@ -101,6 +128,30 @@ void TestFareCsv::parse()
     QCOMPARE(r.records.back().StopName, lastName);
     QCOMPARE(static_cast<int>(r.records.back().TicketNo), lastTicket);
     QCOMPARE(static_cast<int>(r.records.back().Values[1]), lastValue1);
+}
+
+void TestFareCsv::namePlaces_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("places"); // "line:column" of each name
+    QTest::newRow("plain") << QByteArray("a,1\nb,2\n") << QStringLiteral("1:1 2:1");
+    QTest::newRow("BOM, comments, blanks, CR LF")
+        << QByteArray("\xEF\xBB\xBF# c\r\n\r\n  a,1\r\n\t b,2") << QStringLiteral("3:3 4:3");
+    QTest::newRow("names over lines")
+        << QByteArray("\"😀\n😀\",1\n  \"x\ry\",2\nz,3\n") << QStringLiteral("1:1 3:3 5:1");
+}
+
+void TestFareCsv::namePlaces()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, places);
+    const FareCsvResult r = FareCsv::Parse(text);
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(r.names.size(), r.records.size());
+    QStringList got;
+    for (const TextPlace& p : r.names)
+        got << QStringLiteral("%1:%2").arg(p.line).arg(p.column);
+    QCOMPARE(got.join(u' '), places);
 }
 
 void TestFareCsv::formatReadsBack()
@@ -139,6 +190,21 @@ void TestFareCsv::encodingChosen_data()
     QTest::newRow("cp932 forced on utf-8")
         << utf8 << int(FareCsv::Encoding::Cp932)
         << QStringLiteral("line 1, column 2: the text is not code page 932");
+    QTest::newRow("utf-8 forced, U+FFFD before the bad byte")
+        << QByteArray("a,1\n\xEF\xBF\xBD,2,\xFF\n") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 2, column 5: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, cut off at the end")
+        << QByteArray("a,1\nb,2,3\xE3\x81") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 2, column 6: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, overlong form")
+        << QByteArray("x\xC0\xAF,1\n") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 1, column 2: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, surrogate")
+        << QByteArray("駅\xED\xA0\x80,1\n") << int(FareCsv::Encoding::Utf8)
+        << QStringLiteral("line 1, column 2: the text is not valid UTF-8");
+    QTest::newRow("utf-8 forced, last plane")
+        << QByteArray("\xF4\x8F\xBF\xBF,1\n") << int(FareCsv::Encoding::Utf8)
+        << QString::fromUcs4(U"\U0010FFFF");
     QTest::newRow("bom keeps utf-8") << QByteArray("\xEF\xBB\xBF") + sjis << int(FareCsv::Encoding::Auto)
                                      << QStringLiteral("line 1, column 1: the text is not valid UTF-8");
 }
@@ -158,42 +224,53 @@ void TestFareCsv::encodingChosen()
 void TestFareCsv::writerProblems_data()
 {
     QTest::addColumn<int>("stops");
-    QTest::addColumn<QString>("oddName"); // given to the last stop
+    QTest::addColumn<int>("oddAt"); // the stop given the odd name
+    QTest::addColumn<QString>("oddName");
     QTest::addColumn<QString>("problem"); // start of the text; empty: none
+    QTest::addColumn<int>("stop"); // the stop it is about; -1: the whole table
 
-    QTest::newRow("two stops") << 2 << QStringLiteral("～①髙") << QString();
-    QTest::newRow("301 stops") << 301 << QString() << QString();
-    QTest::newRow("one stop") << 1 << QString() << QStringLiteral("there is only one stop");
-    QTest::newRow("302 stops") << 302 << QString() << QStringLiteral("there are 302 stops");
+    QTest::newRow("two stops") << 2 << 1 << QStringLiteral("～①髙") << QString() << -1;
+    QTest::newRow("301 stops") << 301 << 300 << QString() << QString() << -1;
+    QTest::newRow("no stops") << 0 << 0 << QString() << QStringLiteral("there are no stops") << -1;
+    QTest::newRow("one stop") << 1 << 0 << QString() << QStringLiteral("there is only one stop") << -1;
+    QTest::newRow("302 stops") << 302 << 301 << QStringLiteral("Café")
+                               << QStringLiteral("there are 302 stops") << -1;
     QTest::newRow("not in code page 932")
-        << 3 << QStringLiteral("Café😀") << QStringLiteral("stop 3 \"Café😀\": character 4, U+00E9,");
+        << 3 << 2 << QStringLiteral("Café😀") << QStringLiteral("stop 3 \"Café😀\": character 4, U+00E9,") << 2;
     QTest::newRow("beyond the first plane")
-        << 3 << QStringLiteral("駅😀") << QStringLiteral("stop 3 \"駅😀\": character 2, U+1F600,");
-    QTest::newRow("invisible mark") << 2 << QStringLiteral("駅\uFEFF前")
-                                    << QStringLiteral("stop 2 \"駅\uFEFF前\": character 2, U+FEFF,");
-    QTest::newRow("name too long") << 2 << QString(40000, u'駅')
-                                   << QStringLiteral("stop 2: the name is 80000 bytes");
+        << 3 << 2 << QStringLiteral("駅😀") << QStringLiteral("stop 3 \"駅😀\": character 2, U+1F600,") << 2;
+    QTest::newRow("invisible mark") << 2 << 1 << QStringLiteral("駅\uFEFF前")
+                                    << QStringLiteral("stop 2 \"駅\uFEFF前\": character 2, U+FEFF,") << 1;
+    QTest::newRow("between good stops")
+        << 4 << 1 << QStringLiteral("é") << QStringLiteral("stop 2 \"é\": character 1, U+00E9,") << 1;
+    QTest::newRow("name too long") << 2 << 1 << QString(40000, u'駅')
+                                   << QStringLiteral("stop 2: the name is 80000 bytes") << 1;
+    QTest::newRow("first stop's name too long")
+        << 3 << 0 << QString(40000, u'駅') << QStringLiteral("stop 1: the name is 80000 bytes") << 0;
 }
 
 void TestFareCsv::writerProblems()
 {
     QFETCH(int, stops);
+    QFETCH(int, oddAt);
     QFETCH(QString, oddName);
     QFETCH(QString, problem);
+    QFETCH(int, stop);
 
     std::vector<FareRecord> recs(static_cast<size_t>(stops));
     if (!oddName.isEmpty())
-        recs.back().StopName = oddName;
-    const QString got = FareFileWriter::Problem(recs);
+        recs.at(static_cast<size_t>(oddAt)).StopName = oddName;
+    const FareFileWriter::FareProblem got = FareFileWriter::Problem(recs);
     if (problem.isEmpty()) {
-        QVERIFY2(got.isEmpty(), qPrintable(got));
+        QVERIFY2(got.None(), qPrintable(got.message));
         // What the writer makes, the reader gives back.
         const FareReadResult r
             = DataIo::ParseFareBytes(FareFileWriter::FileBytes(recs), 1, QStringLiteral("x"));
         QVERIFY(r.Ok());
-        QCOMPARE(r.records.back().StopName, oddName);
+        QCOMPARE(r.records.at(static_cast<size_t>(oddAt)).StopName, oddName);
     } else {
-        QVERIFY2(got.startsWith(problem), qPrintable(got));
+        QVERIFY2(got.message.startsWith(problem), qPrintable(got.message));
+        QCOMPARE(got.stop, qsizetype(stop));
     }
 }
 
@@ -224,7 +301,7 @@ void TestFareCsv::sampleRoutes()
     const QString dir = QStringLiteral(N47_SAMPLE);
     const FareCsvResult csv = FareCsv::Parse(ReadAll(QStringLiteral("%1/%2.csv").arg(dir).arg(route)));
     QVERIFY2(csv.Ok(), qPrintable(csv.error));
-    QVERIFY(FareFileWriter::Problem(csv.records).isEmpty());
+    QVERIFY(FareFileWriter::Problem(csv.records).None());
     // The committed file is what its text source builds.
     QCOMPARE(
         ReadAll(QStringLiteral("%1/%2.hy3").arg(dir).arg(route)), FareFileWriter::FileBytes(csv.records));

@@ -41,6 +41,7 @@ private slots:
     void placesOffEveryScreenComeBack();
     void keypadDisplays();
     void routeSettingAndStepping();
+    void fareFolderOptionWinsOverTheSetting();
     void lampTestTakesNoQueuedKey();
     void closeDuringWaitAskedAfter_data();
     void closeDuringWaitAskedAfter();
@@ -370,20 +371,41 @@ void TestAppFrame::routeSettingAndStepping()
     QCOMPARE(quits, 0);
 }
 
-// Route 12 with three stops; cell c of stop s holds 100 * s + c.
-static void WriteRoute12(const QTemporaryDir& dir)
+// Route 12 with three stops; cell c of stop s holds scale * s + c.
+static void WriteRoute12(const QTemporaryDir& dir, int scale = 100)
 {
     std::vector<FareRecord> records(3);
     for (int s = 0; s < 3; ++s) {
         records[s].StopName = QStringLiteral("停留所%1").arg(s + 1);
         records[s].TicketNo = static_cast<qint16>(s + 1);
         for (int c = 1; c <= 126; ++c)
-            records[s].Values[c] = static_cast<qint16>(100 * (s + 1) + c);
+            records[s].Values[c] = static_cast<qint16>(scale * (s + 1) + c);
     }
     QString error;
     QVERIFY2(FareFileWriter::Write(
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
+}
+
+void TestAppFrame::fareFolderOptionWinsOverTheSetting()
+{
+    QTemporaryDir setFolder, runFolder, home;
+    WriteRoute12(setFolder, 100);
+    WriteRoute12(runFolder, 1000);
+    const CommandLine command = ParseCommandLine({ QStringLiteral("N47"), QStringLiteral("--settings"),
+        home.filePath(QStringLiteral("N47.in4")), QStringLiteral("--fare-folder"), runFolder.path() });
+    QVERIFY(command.start);
+    QCOMPARE(command.start->fareFolder, runFolder.path());
+
+    AppFrame app(*command.start);
+    app.quit = [] {};
+    app.StartUp();
+    app.Settings().SetText(Setting::Text2_0, setFolder.path());
+    for (int key : { 10, 1, 2, 11, 1 }) // route 12, section 1
+        app.Controller().CommandButton1Click(key);
+    app.Controller().Command1Click(1);
+    QCOMPARE(app.Board().Degit[1]->Value().toInt(), 1001); // from the folder of the command line
+    QCOMPARE(app.Settings().Text(Setting::Text2_0), setFolder.path()); // the setting is left as it was
 }
 
 void TestAppFrame::lampTestTakesNoQueuedKey()

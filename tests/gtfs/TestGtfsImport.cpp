@@ -231,7 +231,7 @@ void TestGtfsImport::handCheckedFares()
         QCOMPARE(Fares(r.records[static_cast<size_t>(i)], 8), want.at(i));
     }
     // The fare table is one the program reads back unchanged.
-    QVERIFY(FareFileWriter::Problem(r.records).isEmpty());
+    QVERIFY(FareFileWriter::Problem(r.records).None());
 }
 
 void TestGtfsImport::flatFares()
@@ -358,7 +358,7 @@ void TestGtfsImport::gapsAreCountedAndReplaced()
     QCOMPARE(r.records[300].TicketNo, qint16(301));
     QCOMPARE(r.replacedNames, QStringList { QStringLiteral("Caf? ?") });
     QCOMPARE(r.records[0].StopName, QStringLiteral("Caf? ?"));
-    QVERIFY(FareFileWriter::Problem(r.records).isEmpty());
+    QVERIFY(FareFileWriter::Problem(r.records).None());
     QCOMPARE(r.missingReadings.size(), 300); // all but Stop 2
     QVERIFY(!r.missingReadings.contains(QStringLiteral("Stop 2")));
 
