@@ -7,9 +7,11 @@
 #                          installs the clean-up trap
 #   e2e_start_display      starts Xvfb (and openbox with --wm), exports DISPLAY,
 #                          sets screen_w, screen_h
-#   e2e_start_n47 N47 [ARGS…]  copies N47 into $work, runs it there; sets n47_pid
+#   e2e_start_n47 N47 [ARGS…]  copies N47 into $work, runs it there with the
+#                          assignments in the array n47_env added; sets n47_pid
 #   e2e_stop_n47           waits for the program to end; sets n47_rc
 #   e2e_start_dock H       a dock H pixels high at the bottom (with --wm); sets avail_h
+#   wait_placed WINDOW X Y | WINDOW corner   the window's frame settles there
 #
 # Set E2E_WM=openbox in the environment for the same effect as --wm.
 # E2E_KEEP is where a failure's screenshot and log are left (default: $PWD).
@@ -23,6 +25,7 @@ xvfb_pid=
 wm_pid=
 n47_pid=
 n47_rc=
+n47_env=()
 dock_pid=
 
 e2e_cleanup() {
@@ -104,7 +107,8 @@ e2e_start_dock() { # HEIGHT
 }
 
 # The program runs from its own copy, so a settings file written beside the
-# executable stays in the temporary folder; route files are found in $work.
+# executable stays in the temporary folder; route files are found in $work,
+# and its window settings in $work/config, not the user's.
 e2e_start_n47() {
     local n47=$1
     shift
@@ -114,7 +118,7 @@ e2e_start_n47() {
     (
         cd "$work" || exit 1
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-        QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./N47 "$@"
+        XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec env "${n47_env[@]}" ./N47 "$@"
     ) >>"$work/n47.log" 2>&1 &
     n47_pid=$!
 }
@@ -162,6 +166,27 @@ outer_geometry() { # WINDOW: X Y WIDTH HEIGHT of the window with its frame
     read -r x y w h < <(geometry "$1")
     read -r l r t b < <(frame_extents "$1")
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# Waits up to 5 s for the window's frame to reach X,Y, or with "corner" its
+# bottom right the free area's. A window manager frames a window after it
+# appears and the program places it again then: until the frame is on (its
+# extents set), an unframed place that looks right is not yet the last one.
+# Sets ox oy ow oh.
+wait_placed() { # WINDOW X Y | WINDOW corner
+    local deadline=$((SECONDS + 5))
+    ox=- oy=- ow=- oh=-
+    while :; do
+        if [ -z "$e2e_wm" ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            read -r ox oy ow oh < <(outer_geometry "$1")
+            if [ "$2" = corner ]; then
+                [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] && return 0
+            else
+                [ "$ox,$oy" = "$2,$3" ] && return 0
+            fi
+        fi
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
 }
 # A close request as the close box sends it: through the window manager when
 # one runs, else WM_DELETE_WINDOW sent straight to the window.

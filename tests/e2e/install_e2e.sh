@@ -2,37 +2,21 @@
 # Installs the build into a scratch prefix, makes the Debian package, unpacks
 # it into a scratch root and starts the unpacked program under Xvfb from an
 # unrelated working directory.
-#   install_e2e.sh BUILD_DIR
-# Exits 77 (skipped) when cpack, dpkg-deb, Xvfb or xdotool is missing.
+#   install_e2e.sh BUILD_DIR [--wm]
+# With --wm the screen runs the openbox window manager. Exits 77 (skipped)
+# when cpack, dpkg-deb or a tool of the X run is missing.
 set -uo pipefail
 
-build=${1:?usage: install_e2e.sh BUILD_DIR}
-keep=${E2E_KEEP:-$PWD}
+build=${1:?usage: install_e2e.sh BUILD_DIR [--wm]}
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in cpack dpkg-deb readelf Xvfb xdotool import python3; do
+for tool in cpack dpkg-deb readelf; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 77
     fi
 done
-
-work=$(mktemp -d)
-xvfb_pid=
-n47_pid=
-cleanup() {
-    [ -n "$n47_pid" ] && kill "$n47_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-step() { echo "-- [${SECONDS}s] $*"; }
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/n47.log" ] && { echo "N47 output:"; tail -n 30 "$work/n47.log"; }
-    exit 1
-}
+source "$here/e2e_lib.sh"
+e2e_init "${2:-}"
 id=org.n47.n47
 
 # --- cmake --install into a prefix
@@ -92,30 +76,19 @@ grep -q "1\." "$work/version" || fail "N47 --version printed: $(cat "$work/versi
 "$root/usr/bin/n47-render" "$root/usr/share/n47/sample/2.hy3" --stop 3 -o "$work/board.png" || fail "n47-render"
 [ -s "$work/board.png" ] || fail "n47-render wrote no picture"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
+e2e_start_display
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI LD_LIBRARY_PATH
-# The settings go to the scratch folder, not beside the unpacked program.
-QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$root/usr/bin/N47" --settings "$work/test.in4" >"$work/n47.log" 2>&1 &
-n47_pid=$!
-found=
-for _ in $(seq 200); do
-    kill -0 "$n47_pid" 2>/dev/null || fail "the installed program ended at start"
-    if xdotool search --onlyvisible --name '^集中操作盤$' >/dev/null 2>&1 &&
-        xdotool search --onlyvisible --name '^ルミナ - 型番:N47$' >/dev/null 2>&1; then
-        found=1
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$found" ] || fail "the installed program showed no board and panel"
+# The settings go to the scratch folder, not beside the unpacked program nor
+# into the user's configuration.
+export XDG_CONFIG_HOME=$work/config
+start_installed() { # SETTINGS: the unpacked program in the current folder; sets panel, board
+    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$root/usr/bin/N47" --settings "$1" >"$work/n47.log" 2>&1 &
+    n47_pid=$!
+    panel=$(find_window '^集中操作盤$' 20) && board=$(find_window '^ルミナ - 型番:N47$' 10) && return 0
+    alive || fail "the installed program ended at start in $PWD"
+    fail "the installed program showed no board and panel in $PWD"
+}
+start_installed "$work/test.in4"
 grep -q "$root/usr/lib/n47/libVOR4Ivi.so" "/proc/$n47_pid/maps" ||
     fail "the program did not load its library from the unpacked package"
 step "board and panel shown; libVOR4Ivi from $root/usr/lib/n47"
@@ -126,28 +99,19 @@ n47_pid=
 # --- as the menu starts it: in the sample folder (Path=), route 1 found there
 sample=$(sed -n 's/^Path=//p' "$root/usr/share/applications/$id.desktop")
 cd "$root$sample" || fail "no sample folder $root$sample"
-QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$root/usr/bin/N47" --settings "$work/menu.in4" >"$work/n47.log" 2>&1 &
-n47_pid=$!
-panel=
-board=
-for _ in $(seq 200); do
-    kill -0 "$n47_pid" 2>/dev/null || fail "the program ended at start in the sample folder"
-    panel=$(xdotool search --onlyvisible --name '^集中操作盤$' 2>/dev/null | head -n1)
-    board=$(xdotool search --onlyvisible --name '^ルミナ - 型番:N47$' 2>/dev/null | head -n1)
-    [ -n "$panel" ] && [ -n "$board" ] && break
-    sleep 0.1
-done
-[ -n "$panel" ] && [ -n "$board" ] || fail "no board and panel in the sample folder"
-eval "$(xdotool getwindowgeometry --shell "$board" | sed -n 's/^\(X\|Y\)=/board_\1=/p')"
-eval "$(xdotool getwindowgeometry --shell "$panel" | sed -n 's/^\(X\|Y\)=/panel_\1=/p')"
+start_installed "$work/menu.in4"
+wait_placed "$board" 0 0 || fail "board at $ox,$oy, not at the top left"
+wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
+read -r board_x board_y _ _ < <(geometry "$board")
+read -r panel_x panel_y _ _ < <(geometry "$panel")
 # A double click on the digit-list frame's empty foot (1035, 2045 twips) brings the keypad to the front.
-xdotool mousemove $((panel_X + 69)) $((panel_Y + 136)) click --repeat 2 --delay 120 1 || fail "click"
-timeout 5 xdotool windowfocus --sync "$panel" 2>/dev/null || true
+xdotool mousemove $((panel_x + 69)) $((panel_y + 136)) click --repeat 2 --delay 120 1 || fail "click"
+focus_window "$panel"
 xdotool key --clearmodifiers --delay 100 r 1 s 1 Return || fail "keys"
 want="1$(printf '%*s' 125 '' | tr ' ' 0)" # route 1, stop 1: only ticket 1 has a fare (170)
 got=
 for _ in $(seq 100); do
-    got=$(python3 "$here/e2e_x11.py" cells "$board_X" "$board_Y") || fail "screenshot failed"
+    got=$("${probe[@]}" cells "$board_x" "$board_y") || fail "screenshot failed"
     [ "$got" = "$want" ] && break
     sleep 0.1
 done

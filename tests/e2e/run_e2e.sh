@@ -27,14 +27,7 @@ step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 [ "$bx,$by" = "0,0" ] || fail "board not at the top left"
 [ "$bw,$bh" = "1018,305" ] || fail "board size ${bw}x${bh}"
 # The panel's outer frame sits in the bottom right corner of the free area.
-# A window manager frames the panel after it appears: give it a moment.
-for _ in $(seq 30); do
-    read -r ox oy ow oh < <(outer_geometry "$panel")
-    [ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] && break
-    sleep 0.1
-done
-[ $((ox + ow)) -eq "$screen_w" ] && [ $((oy + oh)) -eq "$avail_h" ] ||
-    fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
+wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
 read -r px py pw ph < <(geometry "$panel")
 
 # --- input: controls by their twip boxes (left top width height) on the panel
@@ -268,11 +261,7 @@ panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not app
 board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear after the restart"
 read -r bx by _ _ < <(geometry "$board")
 [ "$bx,$by" = "60,40" ] || fail "board back at $bx,$by, not 60,40"
-for _ in $(seq 30); do # a window manager frames the panel after it appears
-    read -r ox oy ow oh < <(outer_geometry "$panel")
-    [ "$ox,$oy,$ow,$oh" = "$pox,$poy,$pow,$poh" ] && break
-    sleep 0.1
-done
+wait_placed "$panel" "$pox" "$poy"
 [ "$ox,$oy,$ow,$oh" = "$pox,$poy,$pow,$poh" ] ||
     fail "panel frame back as ${ow}x${oh} at $ox,$oy, not ${pow}x${poh} at $pox,$poy"
 read -r px py pw ph < <(geometry "$panel")

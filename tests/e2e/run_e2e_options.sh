@@ -16,7 +16,8 @@ e2e_start_n47 "$n47" --settings "$work/options.in4"
 
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
 board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear"
-sleep 0.5 # the panel settles in its corner
+wait_placed "$board" 0 0 || fail "board at $ox,$oy, not at the top left"
+wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
 read -r bx by bw bh < <(geometry "$board")
 read -r px py pw ph < <(geometry "$panel")
 

@@ -3,7 +3,8 @@
 # announcement table spoken through SDL's disk driver, "送り" pressed three
 # times, the board following the table's step flags, and "■" silencing it.
 #   run_e2e_tape.sh path/to/N47 [--wm]
-# Exits 77 (skipped) when a tool is missing.
+# With --wm the screen runs the openbox window manager. Exits 77 (skipped)
+# when a tool is missing.
 set -uo pipefail
 
 n47=${1:?usage: run_e2e_tape.sh path/to/N47 [--wm]}
@@ -15,20 +16,16 @@ e2e_init "${2:-}"
 e2e_start_display
 
 # The program's copy finds its modules and the sample route beside it.
-cp "$n47" "$work/N47"
 cp "$bin/libn47_sound_engine.so" "$bin/libn47_speech.so" "$work/" || fail "modules missing in $bin"
 cp "$root/data/sample/1.hy3" "$root/data/sample/1tp.csv" "$work/"
 mix="$work/mix.raw"
-(
-    cd "$work" || exit 1
-    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-    XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$mix" exec ./N47
-) >>"$work/n47.log" 2>&1 &
-n47_pid=$!
+n47_env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$mix")
+e2e_start_n47 "$n47"
 
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
 board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear"
-sleep 0.5 # a window manager frames the panel after it appears
+wait_placed "$board" 0 0 || fail "board at $ox,$oy, not at the top left"
+wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
 read -r bx by _ _ < <(geometry "$board")
 read -r px py _ _ < <(geometry "$panel")
 

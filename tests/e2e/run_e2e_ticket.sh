@@ -3,7 +3,8 @@
 # settings file switches the preview on with a sample plug-in and opens the
 # fold-out; after a route is set the box shows the ticket, and a step changes it.
 #   run_e2e_ticket.sh path/to/N47 path/to/n47_ticket_settings data/sample [--wm]
-# Exits 77 (skipped) when a tool is missing.
+# With --wm the screen runs the openbox window manager. Exits 77 (skipped)
+# when a tool is missing.
 set -uo pipefail
 
 n47=${1:?usage: run_e2e_ticket.sh N47 n47_ticket_settings SAMPLES [--wm]}
@@ -19,6 +20,8 @@ cp "$samples/barcode.4SP" "$work/" || fail "no sample plug-in"
 e2e_start_n47 "$n47"
 
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
+# The settings file keeps the panel's frame at 600, 500.
+wait_placed "$panel" 600 500 || fail "panel frame at $ox,$oy, not at its saved place 600,500"
 for _ in $(seq 50); do
     read -r px py pw ph < <(geometry "$panel")
     [ "$pw" = 594 ] && break
