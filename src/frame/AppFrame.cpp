@@ -115,7 +115,7 @@ void AppFrame::StartUp()
     board_->InitDegitCells();
     // 2, 3. Start-up defaults, into the store the options dialog shows.
     BoardStart::ApplyDefaults(*settings_, *board_);
-    panel_->SetOptionsDialog([this] { Options().exec(); });
+    panel_->SetOptionsDialog([this] { EnsureOptionDialog().exec(); });
     // 4. The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
     panel_->Load(tape_->Tape());
@@ -236,7 +236,7 @@ void AppFrame::KeepPanelPlaced(std::function<void()> place)
         panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; });
 }
 
-frmOption& AppFrame::Options()
+frmOption& AppFrame::EnsureOptionDialog()
 {
     if (!optionDialog_) {
         optionDialog_ = std::make_unique<frmOption>(*settings_);

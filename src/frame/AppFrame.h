@@ -66,7 +66,7 @@ public:
     frmCtl& Panel() { return *panel_; }
     // The options dialog, made hidden at its first use: it only shows the
     // store, so nothing on the way to the first frame waits for it.
-    frmOption* OptionDialog() { return &Options(); }
+    frmOption* OptionDialog() { return &EnsureOptionDialog(); }
     // Applies the appearance settings to the board (the dialog's SetProp).
     void SetProp();
     FareController& Controller() { return *controller_; }
@@ -77,7 +77,7 @@ public:
     TapePanel& Tape() { return *tape_; }
 
 private:
-    frmOption& Options();
+    frmOption& EnsureOptionDialog();
     void PlacePanelAtCorner();
     // Places the panel now and again once the window manager has framed it.
     void KeepPanelPlaced(std::function<void()> place);
