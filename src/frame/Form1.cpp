@@ -150,7 +150,7 @@ Form1::~Form1() = default;
 QPixmap Form1::BuiltInPanel()
 {
     if (builtIn_.isNull())
-        builtIn_ = QPixmap::fromImage(EmbeddedImages::panel.Image());
+        builtIn_ = QPixmap::fromImage(EmbeddedImages::panel.Rgb32());
     return builtIn_;
 }
 

@@ -12,6 +12,22 @@ struct EmbeddedImage {
     const unsigned int* colours;
     int colourCount;
 
+    // The picture in the windows' own format, converted here on this thread
+    // (Qt's own conversion of a picture this size starts a pool of threads).
+    QImage Rgb32() const
+    {
+        if (format != QImage::Format_Indexed8)
+            return Image().convertToFormat(QImage::Format_RGB32);
+        QImage img(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* in = bits + static_cast<qsizetype>(y) * bytesPerLine;
+            auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                out[x] = in[x] < colourCount ? colours[in[x]] | 0xFF000000u : 0xFF000000u;
+        }
+        return img;
+    }
+
     // A QImage over the compiled-in pixels (not copied).
     QImage Image() const
     {

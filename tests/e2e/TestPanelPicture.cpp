@@ -149,8 +149,9 @@ void TestPanelPicture::embeddedPicturesAreTheFiles()
 {
     const QImage panel = EmbeddedImages::panel.Image();
     QCOMPARE(panel.format(), QImage::Format_Indexed8);
-    QCOMPARE(panel.convertToFormat(QImage::Format_ARGB32),
-        QImage(QStringLiteral(":/n47/panel.gif")).convertToFormat(QImage::Format_ARGB32));
+    const QImage file = QImage(QStringLiteral(":/n47/panel.gif")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(panel.convertToFormat(QImage::Format_ARGB32), file);
+    QCOMPARE(EmbeddedImages::panel.Rgb32().convertToFormat(QImage::Format_ARGB32), file);
     QCOMPARE(EmbeddedImages::icon.Image().convertToFormat(QImage::Format_ARGB32),
         QImage(QStringLiteral(":/n47/icon.png")).convertToFormat(QImage::Format_ARGB32));
 }
