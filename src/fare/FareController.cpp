@@ -69,9 +69,11 @@ void FareController::Command1Click(int r)
     if (r != 0 && r != 1)
         return;
 
-    const QString fareFolder = DataIo::WithSeparator(
-        fareFolderOverride_.isEmpty() ? settings_.Text(Setting::Text2_0) : fareFolderOverride_);
-    const QString tapeFolder = DataIo::WithSeparator(settings_.Text(Setting::Text2_1));
+    const bool overridden = !dataFolderOverride_.isEmpty();
+    const QString fareFolder
+        = DataIo::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_0));
+    const QString tapeFolder
+        = DataIo::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
 
     ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
 

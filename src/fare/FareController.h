@@ -35,9 +35,10 @@ public:
 
     // Composes the board for stop number n (1..RecordCount).
     void DispData(int n);
-    // A fare folder given for this run only, used instead of Text2(0) (and
-    // never written into the settings).
-    void SetFareFolderOverride(const QString& folder) { fareFolderOverride_ = folder; }
+    // A folder given for this run only, where both the route files and the
+    // announcement tables are looked up instead of Text2(0) and Text2(1)
+    // (never written into the settings). Empty: the settings' folders.
+    void SetDataFolderOverride(const QString& folder) { dataFolderOverride_ = folder; }
 
     // Keypad state.
     qint16 KeypadTarget() const { return keypadTarget_; }
@@ -59,5 +60,5 @@ private:
     QString routeDisplay_;
     QString sectionDisplay_;
     QString ticketDate_;
-    QString fareFolderOverride_;
+    QString dataFolderOverride_;
 };

@@ -54,7 +54,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     ports.clock = &clock_;
     ports.panel = panel_.get();
     controller_ = std::make_unique<FareController>(*settings_, ports);
-    controller_->SetFareFolderOverride(options_.fareFolder);
+    controller_->SetDataFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
     seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
     previewClock_ = std::make_unique<SystemPreviewClock>();

@@ -28,7 +28,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         QStringLiteral("Read and write the settings in FILE instead of the usual place."),
         QStringLiteral("FILE"));
     const QCommandLineOption fareFolder(QStringLiteral("fare-folder"),
-        QStringLiteral("Look up route files (*.hy3) in DIR for this run, whatever the options say."),
+        QStringLiteral("Look up route files (*.hy3) and announcement tables (*tp.csv) in DIR for this run,"
+                       " whatever the options say; the options are left as they are."),
         QStringLiteral("DIR"));
     parser.addOptions({ help, version, settings, fareFolder });
 

@@ -6,7 +6,7 @@
 
 struct StartOptions {
     QString settingsFile; // --settings: the settings file for this run
-    QString fareFolder; // --fare-folder: fare files for this run only
+    QString fareFolder; // --fare-folder: route files and announcement tables for this run only
 };
 
 // The outcome of reading the command line: either options to start with, or

@@ -41,7 +41,7 @@ private slots:
     void placesOffEveryScreenComeBack();
     void keypadDisplays();
     void routeSettingAndStepping();
-    void fareFolderOptionWinsOverTheSetting();
+    void fareFolderOptionWinsOverBothFolders();
     void lampTestTakesNoQueuedKey();
     void closeDuringWaitAskedAfter_data();
     void closeDuringWaitAskedAfter();
@@ -387,11 +387,28 @@ static void WriteRoute12(const QTemporaryDir& dir, int scale = 100)
         qPrintable(error));
 }
 
-void TestAppFrame::fareFolderOptionWinsOverTheSetting()
+void TestAppFrame::fareFolderOptionWinsOverBothFolders()
 {
+    // The run's folder holds sample route 1 with its announcement table, as
+    // the fare-file tool writes them; the stored folders hold another route 1.
     QTemporaryDir setFolder, runFolder, home;
-    WriteRoute12(setFolder, 100);
-    WriteRoute12(runFolder, 1000);
+    for (const char* name : { "1.hy3", "1tp.csv" })
+        QVERIFY(QFile::copy(
+            QStringLiteral(N47_SAMPLE "/") + QLatin1String(name), runFolder.filePath(QLatin1String(name))));
+    std::vector<FareRecord> records(3);
+    for (int s = 0; s < 3; ++s) {
+        records[s].StopName = QStringLiteral("停留所%1").arg(s + 1);
+        records[s].TicketNo = static_cast<qint16>(s + 1);
+    }
+    QString error;
+    QVERIFY2(FareFileWriter::Write(
+                 setFolder.filePath(QStringLiteral("1.hy3")), FareFileWriter::FileBytes(records), &error),
+        qPrintable(error));
+    QFile setTape(setFolder.filePath(QStringLiteral("1tp.csv")));
+    QVERIFY(setTape.open(QIODevice::WriteOnly));
+    setTape.write("\"x\",0,0\r\n");
+    setTape.close();
+
     const CommandLine command = ParseCommandLine({ QStringLiteral("N47"), QStringLiteral("--settings"),
         home.filePath(QStringLiteral("N47.in4")), QStringLiteral("--fare-folder"), runFolder.path() });
     QVERIFY(command.start);
@@ -401,11 +418,24 @@ void TestAppFrame::fareFolderOptionWinsOverTheSetting()
     app.quit = [] {};
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, setFolder.path());
-    for (int key : { 10, 1, 2, 11, 1 }) // route 12, section 1
+    app.Settings().SetText(Setting::Text2_1, setFolder.path());
+    for (int key : { 10, 1, 11, 1 }) // route 1, section 1
         app.Controller().CommandButton1Click(key);
     app.Controller().Command1Click(1);
-    QCOMPARE(app.Board().Degit[1]->Value().toInt(), 1001); // from the folder of the command line
-    QCOMPARE(app.Settings().Text(Setting::Text2_0), setFolder.path()); // the setting is left as it was
+
+    // Both files come from the folder of the command line.
+    QCOMPARE(app.Controller().Data().RecordCount, qint16(32));
+    const mdlM_Tape& tape = app.Tape().Tape();
+    QCOMPARE(tape.LastPath(), runFolder.filePath(QStringLiteral("1tp.csv")));
+    QCOMPARE(tape.LastError(), TapeReadError::None);
+    QCOMPARE(tape.TapeCount(), 33);
+    QVERIFY(tape.EntryAt(1)->SpeechText.startsWith(QStringLiteral("ご乗車ありがとうございます。")));
+    // With a voice, a loaded table opens the tape's buttons.
+    QCOMPARE(app.Panel().cmdTapeNext->isEnabled(), tape.SpeechAvailable());
+
+    // The stored folders are left as they were.
+    QCOMPARE(app.Settings().Text(Setting::Text2_0), setFolder.path());
+    QCOMPARE(app.Settings().Text(Setting::Text2_1), setFolder.path());
 }
 
 void TestAppFrame::lampTestTakesNoQueuedKey()

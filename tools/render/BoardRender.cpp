@@ -127,7 +127,7 @@ RenderResult Render(const RenderRequest& request)
     ports.clock = &clock;
     ports.panel = &frame.Panel();
     FareController controller(frame.Settings(), ports);
-    controller.SetFareFolderOverride(folder);
+    controller.SetDataFolderOverride(folder);
 
     frame.Panel().Check2->setChecked(request.lateNight);
     controller.CommandButton1Click(10); // 系統
