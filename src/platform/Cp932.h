@@ -17,7 +17,7 @@ QByteArray Encode(const QString& text);
 // no character is lost to "?" or replaced by a look-alike.
 bool CanEncode(const QString& text);
 
-// The message that refuses a picked path CanEncode rejects.
+// The message that refuses a path, picked or typed, that CanEncode rejects.
 QString RefusedPathText(const QString& path);
 
 // Byte length of the text's code page 932 form.

@@ -339,6 +339,11 @@ IoStatus mdlIniIo::Write(const QByteArray& bytes) const
     if (!QDir().mkpath(info.absolutePath()))
         return IoStatus::Fail(
             75, QStringLiteral("フォルダー %1 を作れません。").arg(Native(info.absolutePath())));
+    // A program killed while it saves leaves the old file or the new one. Only
+    // a kill between QSaveFile naming the new file and renaming it leaves
+    // that file (<name>.<six letters>) beside it; later saves draw fresh
+    // names, and such a name may be the user's own (N47.in4.backup), so it
+    // is not removed.
     QSaveFile file(path_);
     // Unbuffered, so a short write (a full disk, a size limit) shows in the
     // count here; a buffered flush can pass one over and commit a cut file.

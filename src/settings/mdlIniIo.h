@@ -99,8 +99,9 @@ public:
 
     mdlIniIo(SettingsStore& settings, ISettingsTargets& targets, QString path);
 
-    // Reads the file and applies it; a missing file is silent, any other
-    // failure is shown and leaves every setting as it was.
+    // Reads the file and applies it; a missing file is silent. A file that
+    // cannot be read is shown and changes nothing; of a file cut short, what
+    // it held whole is applied before the shortage is shown (see above).
     void LoadIni();
     // Collects and writes the file through a temporary file renamed over the
     // old one; a failure is shown, the old file stays whole. Always returns.

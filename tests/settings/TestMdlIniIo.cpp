@@ -6,12 +6,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -167,6 +171,7 @@ private slots:
     void saveFailures();
     void saveOverLongerFile();
     void saveCreatesFolder();
+    void killedWhileSaving();
     void location_data();
     void location();
 
@@ -516,6 +521,98 @@ void TestMdlIniIo::saveCreatesFolder()
     FakeTargets t;
     QVERIFY(mdlIniIo(store, t, path).SaveIni());
     QCOMPARE(QFileInfo(path).size(), 1004);
+}
+
+// A program killed while it saves leaves the old file or the new one, whole,
+// and nothing that stops the next save.
+void TestMdlIniIo::killedWhileSaving()
+{
+    QTemporaryDir here;
+    const QString path = here.filePath(QStringLiteral("N47.in4"));
+    SettingsStore plainStore(FixedDay);
+    SettingsStore changedStore(FixedDay);
+    ChangeEverything(changedStore);
+    FakeTargets plainTargets;
+    FakeTargets changedTargets;
+    ChangeEverything(changedTargets);
+    mdlIniIo plain(plainStore, plainTargets, path);
+    mdlIniIo changed(changedStore, changedTargets, path);
+    const QByteArray plainBytes = mdlIniIo::Encode(plain.Collect()).value();
+    const QByteArray changedBytes = mdlIniIo::Encode(changed.Collect()).value();
+    QVERIFY(plainBytes.size() != changedBytes.size());
+    QVERIFY(plain.SaveIni());
+    // A user's copy that looks like a temporary name is not the save's to remove.
+    const QString copy = here.filePath(QStringLiteral("N47.in4.backup"));
+    QVERIFY(WriteAll(copy, changedBytes));
+
+    // Kills at spread moments must catch both contents last saved.
+    int endedPlain = 0;
+    int endedChanged = 0;
+    for (int i = 0; i < 30; ++i) {
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Saves the two contents in turn until killed; says when the
+            // first is done, so the kill lands among the saves.
+            close(ready[0]);
+            // Forked children would replay the parent's random temporary
+            // names; separate programs draw their own.
+            QRandomGenerator::global()->discard(static_cast<unsigned long long>(i + 1) * 1000);
+            for (long n = 0;; ++n) {
+                if (!(n % 2 == 0 ? changed : plain).SaveIni())
+                    _exit(3);
+                if (n == 0 && (write(ready[1], "s", 1) != 1 || close(ready[1]) != 0))
+                    _exit(4);
+            }
+        }
+        struct Reap {
+            pid_t pid;
+            int status = 0;
+            bool done = false;
+            int Kill()
+            {
+                if (!done) {
+                    kill(pid, SIGKILL);
+                    done = waitpid(pid, &status, 0) == pid;
+                }
+                return status;
+            }
+            ~Reap() { Kill(); }
+        } reap { child };
+        close(ready[1]);
+        pollfd wait { ready[0], POLLIN, 0 };
+        char byte = 0;
+        const bool started = poll(&wait, 1, 5000) == 1 && read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        QVERIFY2(started, "the saving process made no first save");
+        usleep(static_cast<useconds_t>(i * 211 % 3000));
+        const int status = reap.Kill();
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
+            qPrintable(u"the saving process ended by itself, status %1"_s.arg(status)));
+
+        const QByteArray now = ReadAll(path);
+        QVERIFY2(now == plainBytes || now == changedBytes,
+            qPrintable(u"kill %1: %2 bytes, neither content"_s.arg(i).arg(now.size())));
+        ++(now == plainBytes ? endedPlain : endedChanged);
+    }
+    QVERIFY2(endedPlain > 0 && endedChanged > 0,
+        qPrintable(
+            u"%1 kills after the plain save, %2 after the changed one"_s.arg(endedPlain).arg(endedChanged)));
+
+    // Besides the file and the copy, at most the temporary files of saves
+    // killed between naming the new file and renaming it; each save picks a
+    // fresh name, so none stops the next one.
+    QCOMPARE(ReadAll(copy), changedBytes);
+    const QRegularExpression temporary(QStringLiteral("^N47\\.in4\\.[A-Za-z0-9]{6}$"));
+    const QStringList entries
+        = QDir(here.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : entries)
+        QVERIFY2(name == u"N47.in4"_s || temporary.match(name).hasMatch(), qPrintable(name));
+    QVERIFY(changed.SaveIni());
+    QCOMPARE(ReadAll(path), changedBytes);
+    QVERIFY(changedTargets.errors.isEmpty());
 }
 
 void TestMdlIniIo::location_data()

@@ -2,6 +2,7 @@
 // enabling rules, the pickers, and the OK-only closing.
 #include "RecordingAppearance.h"
 #include "controls/widgets/M_Degit.h"
+#include "platform/Cp932.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/widgets/frmOption.h"
@@ -121,6 +122,8 @@ private slots:
     void okOnlyCloses();
     void pickers_data();
     void pickers();
+    void typedPaths_data();
+    void typedPaths();
     void filters();
     void colourPicker();
     void datePicker();
@@ -641,6 +644,68 @@ void TestfrmOption::pickers()
         QCOMPARE(MessageBox::Last().icon, QMessageBox::Warning);
         QVERIFY(MessageBox::Last().text.contains(answer));
         QVERIFY(MessageBox::Last().text.contains(u"使用できません"_s));
+    }
+}
+
+// A typed character the settings file cannot hold is refused as a picked path
+// is: the message, and the box keeps the text it had.
+void TestfrmOption::typedPaths_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("start"); // stored before typing
+    QTest::addColumn<int>("cursor"); // where typing begins; -1 at the end
+    QTest::addColumn<QString>("typed"); // one key per character, \b Backspace
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("refused"); // the text in the message; none when empty
+
+    QTest::newRow("plain ASCII") << "Text2" << 0 << u""_s << -1 << u"/data/fares"_s << u"/data/fares"_s
+                                 << QString();
+    QTest::newRow("Japanese of code page 932, NEC and IBM rows, half-width kana")
+        << "txtSelectSound" << 7 << u""_s << -1 << u"/音/送り①髙ｱ.wav"_s << u"/音/送り①髙ｱ.wav"_s
+        << QString();
+    QTest::newRow("accented letter, typing goes on")
+        << "txtSelectPanel" << 1 << u""_s << -1 << u"/p/café.bmp"_s << u"/p/caf.bmp"_s << u"/p/café"_s;
+    QTest::newRow("emoji in the middle: the cursor stays")
+        << "txtSeiriPlgDir" << -1 << u"/t/.4SP"_s << 3 << u"😀x"_s << u"/t/x.4SP"_s << u"/t/😀.4SP"_s;
+    QTest::newRow("wave dash, only a look-alike in code page 932")
+        << "Text2" << 1 << u"/d"_s << -1 << u"/〜"_s << u"/d/"_s << u"/d/〜"_s;
+    QTest::newRow("a text from a damaged file can be mended")
+        << "txtSelectSound" << 0 << u"/s/\uFFFD"_s << -1 << u"1\b\b2"_s << u"/s/2"_s << QString();
+}
+
+void TestfrmOption::typedPaths()
+{
+    QFETCH(QString, box);
+    QFETCH(int, index);
+    QFETCH(QString, start);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refused);
+    Fixture f;
+    f.settings.SetInt(Setting::Option3_1, -1); // the per-state picture frames usable
+    f.settings.SetInt(Setting::chkUseSeiriPrev, 1); // the plug-in frame usable
+    auto* edit = f.Get<QLineEdit>(box, index);
+    const Setting key = SettingsStore::Find(edit->objectName()).value();
+    f.settings.SetText(key, start);
+    if (cursor >= 0)
+        edit->setCursorPosition(cursor);
+    for (char32_t c : typed.toUcs4()) {
+        // A box that opened for real would wait for a click.
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        if (c == U'\b')
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(
+                QTest::Click, edit, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+    QCOMPARE(f.settings.Text(key), stored);
+    QCOMPARE(edit->text(), stored);
+    QCOMPARE(MessageBox::Count(), refused.isEmpty() ? 0 : 1);
+    if (!refused.isEmpty()) {
+        QCOMPARE(MessageBox::Last().icon, QMessageBox::Warning);
+        QCOMPARE(MessageBox::Last().text, Cp932::RefusedPathText(refused));
     }
 }
 

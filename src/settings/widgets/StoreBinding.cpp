@@ -1,5 +1,6 @@
 #include "settings/widgets/StoreBinding.h"
 
+#include "platform/Cp932.h"
 #include "platform/widgets/ControlWidgets.h"
 
 #include <QCheckBox>
@@ -7,6 +8,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
+
+namespace {
+
+// What an edit of `before` put into `now`: the part between their common
+// start (returned in `start`) and their common end.
+QString Inserted(const QString& before, const QString& now, qsizetype& start)
+{
+    const qsizetype shorter = std::min(before.size(), now.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    start = head;
+    return now.mid(head, now.size() - head - tail);
+}
+
+} // namespace
 
 StoreBinding::StoreBinding(SettingsStore& store, QObject* parent)
     : QObject(parent)
@@ -44,7 +65,19 @@ void StoreBinding::Take(Setting key)
 {
     QWidget* w = Control(key);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        store_.SetText(key, edit->text());
+        // The box showed the stored text until this edit. Only what the edit
+        // put in is checked, so a text read from a damaged file (U+FFFD) can
+        // still be mended by typing.
+        const QString now = edit->text();
+        qsizetype start = 0;
+        if (!Cp932::CanEncode(Inserted(store_.Text(key), now, start))) {
+            Show(key);
+            edit->setCursorPosition(static_cast<int>(start));
+            if (refused)
+                refused(key, now);
+            return;
+        }
+        store_.SetText(key, now);
     } else if (qobject_cast<QRadioButton*>(w)) {
         // A click selects; clicking the selected member leaves it selected.
         store_.SetInt(key, -1);

@@ -4,10 +4,15 @@
 // own, the start-up defaults', the settings file's) shows in the control.
 // Setting a control from the store emits the control's own signals, so the
 // handlers connected to them run as for a click.
+//
+// A typed edit that puts a character into a text box which the settings file
+// (code page 932) cannot hold is taken back: the box shows the stored text
+// again, so nothing is saved as "?".
 #include "platform/widgets/ControlTable.h"
 #include "settings/SettingsStore.h"
 
 #include <QObject>
+#include <functional>
 
 class StoreBinding : public QObject {
     Q_OBJECT
@@ -20,6 +25,9 @@ public:
     // The store's value into the setting's control.
     void Show(Setting key);
     QWidget* Control(Setting key) const { return controls_[static_cast<size_t>(key)]; }
+
+    // Told the text of a refused edit, after the box is set back.
+    std::function<void(Setting key, const QString& refusedText)> refused;
 
 private:
     void Take(Setting key); // the control's value into the store

@@ -155,6 +155,8 @@ void frmOption::Load()
     // Handlers first, so showing the store's values runs them as clicks do.
     ConnectHandlers();
     binding_ = new StoreBinding(settings_, this);
+    // Every text box holds a path: a typed one is refused as a picked one is.
+    binding_->refused = [this](Setting, const QString& text) { Refuse(text); };
     binding_->Bind(controls_);
     SetPreviewColours();
     // 5. Label10 shows the store's date, today's until a file says otherwise.
@@ -277,9 +279,14 @@ bool frmOption::Acceptable(const QString& path)
 {
     if (Cp932::CanEncode(path))
         return true;
+    Refuse(path);
+    return false;
+}
+
+void frmOption::Refuse(const QString& path)
+{
     MessageBox::Show(
         this, QMessageBox::Warning, MessageBox::AppTitle(), Cp932::RefusedPathText(path), QMessageBox::Ok);
-    return false;
 }
 
 QString frmOption::GetPathString(const QString&)

@@ -79,7 +79,8 @@ public:
     static QString FilterList(std::initializer_list<std::pair<QString, QString>> pairs);
 
     OptionPickers pickers;
-    // A picked path the settings file cannot hold is refused with a message.
+    // A picked path the settings file cannot hold is refused with a message;
+    // so is a typed one, by the text boxes' binding.
     bool Acceptable(const QString& path);
 
     // Handlers.
@@ -104,6 +105,7 @@ protected:
     void reject() override;
 
 private:
+    void Refuse(const QString& path);
     void Load();
     void ConnectHandlers();
     void SetPreviewColours();
