@@ -9,6 +9,9 @@
 #     the key's server time, on a 301-stop route where every cell changes,
 #     and its CPU time; the baseline repaints the same 126 cell boxes;
 #   - 100 steps sent at once: the last key to the board's last damage;
+#   - the same steps with the ticket preview on (a sample plug-in, the
+#     fold-out open): the key to the last damage of the board or the panel
+#     that shows the ticket;
 #   - the figures of the earlier method (a new xdotool process per poll, a
 #     click to the repaint), kept for comparison.
 #   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
@@ -32,6 +35,9 @@ BIN = os.path.dirname(os.path.abspath(__file__))
 # N47_BENCH_PROGRAM names another build of N47 to measure (an earlier one, say).
 N47 = os.environ.get("N47_BENCH_PROGRAM") or os.path.join(BIN, "N47")
 MINIMAL = os.path.join(BIN, "n47_minimal_qt")
+# Writes a settings file with the ticket preview on (built with the tests).
+TICKET_SETTINGS = os.path.join(BIN, "n47_ticket_settings")
+TICKET_PLUGIN = os.path.join("@N47_SAMPLE_DIR@", "barcode.4SP")
 BOARD_SIZE = (1018, 305)
 
 # Event numbers of the core protocol.
@@ -326,7 +332,7 @@ class Session:
         self.proc.kill()
         self.proc.wait()
 
-    def set_route(self):
+    def set_route(self, keypad_in_front=False):
         """Route 12 from section 1 through the panel's keypad, as a user does."""
         px, py = self.panel_pos
 
@@ -337,7 +343,8 @@ class Session:
             subprocess.run(["xdotool", "mousemove", str(pos[0]), str(pos[1]),
                             "click", "--repeat", str(repeat), "--delay", "120", "1"], check=True)
 
-        xclick(at(1030, 2040, 10, 10), 2)  # keypad frame in front
+        if not keypad_in_front:
+            xclick(at(1030, 2040, 10, 10), 2)  # keypad frame in front
         key_1, key_2 = (360, 1335, 450, 390), (840, 1335, 450, 390)
         route_key, section_key = (840, 1755, 450, 390), (1320, 1755, 450, 390)
         for box in (route_key, key_1, key_2, section_key, key_1):
@@ -380,11 +387,14 @@ class Session:
             sys.exit(f"{self.program.name}: no repaint of the board after a step key")
         return damages[-1][0] - mark, (damages[-1][1] - sent) * 1000
 
-    def steps(self, count, key="Right"):
+    def steps(self, count, key="Right", with_panel=False):
+        """`count` steps; with_panel: until the last damage of the board or the panel."""
         code = self.x11.key(key.encode())
         self.x11.focus(self.board)
         time.sleep(0.1)
         self.x11.watch(self.board)
+        if with_panel:
+            self.x11.watch(self.panel)
         self.settle()
         cpu0 = task_cpu(self.proc.pid)
         server, client = [], []
@@ -477,6 +487,19 @@ def spread(values, unit="ms"):
             f"(min {min(values):{f}} … max {max(values):{f}})")
 
 
+def ticket_program(folder):
+    """N47 on a settings file with the ticket preview on, a sample plug-in
+    chosen, the fold-out open and the keypad in front; None when the writer
+    of that file is not built."""
+    if not os.access(TICKET_SETTINGS, os.X_OK):
+        return None
+    os.makedirs(folder)
+    shutil.copy(os.path.join(os.path.dirname(folder), "12.hy3"), folder)
+    plugin = shutil.copy(TICKET_PLUGIN, folder)
+    subprocess.run([TICKET_SETTINGS, os.path.join(folder, "n47.in4"), plugin], check=True)
+    return Program("N47 preview", N47, folder)
+
+
 def main():
     sys.stdout.reconfigure(line_buffering=True)
     pairs = max(15, int(sys.argv[1])) if len(sys.argv) > 1 else 15
@@ -492,12 +515,13 @@ def main():
         write_route(os.path.join(folder, "12.hy3"))
         x11 = X11()
         minimal, n47 = Program("minimal", MINIMAL, folder), Program("N47", N47, folder)
+        ticket = ticket_program(os.path.join(folder, "ticket"))
         for p in (minimal, n47):  # warm the caches once for both
             start_once(x11, p)
         if part in ("all", "startup"):
             startup(x11, minimal, n47, pairs)
         if part in ("all", "steps"):
-            steps(x11, minimal, n47)
+            steps(x11, minimal, n47, ticket)
     finally:
         xvfb.kill()
         xvfb.wait()
@@ -541,7 +565,7 @@ def startup(x11, minimal, n47, pairs):
     print(f"  5 pairs: minimal {statistics.median(pm):.1f} ms, N47 {statistics.median(pn):.1f} ms,"
           f" ratio {statistics.median(pn) / statistics.median(pm):.2f}")
 
-def steps(x11, minimal, n47):
+def steps(x11, minimal, n47, ticket):
     steps = 120
     print(f"step key (Right) to the board's last damage, {steps} steps,"
           f" {ROUTE_STOPS}-stop route, every cell changes:")
@@ -586,6 +610,31 @@ def steps(x11, minimal, n47):
           f" damage on this client's clock, {len(first)} clicks:"
           f" first median {statistics.median(first):.2f} ms,"
           f" last median {statistics.median(last):.2f} ms, max {max(last):.2f} ms")
+    if ticket is None:
+        print("step key with the ticket preview on: skipped"
+              " (n47_ticket_settings is built with the tests)")
+        return
+    s = Session(x11, ticket)
+    try:
+        s.set_route(keypad_in_front=True)
+        server, client, cpu = s.steps(steps, with_panel=True)
+    finally:
+        s.close()
+    med, p95, lo, hi = stats(server)
+    cmed, cp95, _, _ = stats(client)
+    print(f"step key (Right) with the ticket preview on ({os.path.basename(TICKET_PLUGIN)},"
+          f" fold-out open), {steps} steps, same route, to the last damage of the board or the panel:")
+    print(f"  N47 with the ticket preview  server clock: median {med:5.1f} ms  p95 {p95:5.1f} ms"
+          f"  (min {lo} … max {hi});  this client's clock: median {cmed:5.2f} ms"
+          f"  p95 {cp95:5.2f} ms")
+    print(f"  N47 with the ticket preview median {med:.1f} ms (goal <= 4), p95 {p95:.1f} ms (goal <= 8);"
+          f" {sum(1 for v in server if v > 4)} of {steps} steps over 4 ms;"
+          f" ratio of medians to minimal {med / max(stats(ms)[0], 1):.2f}"
+          f" (client clock {cmed / stats(mcl)[0]:.2f})")
+    print(f"  first step after the route is set: N47 {ns[0]} ms, with the ticket preview"
+          f" {server[0]} ms (goal <= 4)")
+    print(f"  CPU per step: N47 with the ticket preview {cpu:.2f} ms (goal <= 2),"
+          f" ratio to minimal {cpu / mcpu:.2f}")
 
 
 if __name__ == "__main__":

@@ -52,9 +52,14 @@ public:
     QDateTime now { QDate(2008, 12, 24), QTime(8, 15, 42) };
 };
 
-// The real calls, with the drawing's arguments kept.
+// The real calls, with the drawing's arguments and the warm-ups kept.
 class RecordingCalls : public Vor4SeirikenCalls {
 public:
+    void WarmUp(const QString& path, int width, int height) override
+    {
+        warmUps << QStringLiteral("%1|%2|%3").arg(QFileInfo(path).fileName()).arg(width).arg(height);
+        Vor4SeirikenCalls::WarmUp(path, width, height);
+    }
     void DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName, const QString& date,
         const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex) override
     {
@@ -65,6 +70,7 @@ public:
             path, surface, stopName, date, time, route, ticketNo, stopSeq, corpIndex);
     }
     QStringList draws;
+    QStringList warmUps;
 };
 
 const QString kNoBarcode = QStringLiteral(R"("CanDate": 1, "CanTime": 1, "CanRoute": 0, "CanStopName": 1)");
@@ -114,6 +120,8 @@ private slots:
     void drawingStep_data();
     void drawingStep();
     void previewOffStaysBlank();
+    void warmUpDrawsOffScreen_data();
+    void warmUpDrawsOffScreen();
     void printDateAcrossMidnight_data();
     void printDateAcrossMidnight();
     void copyPutsThePictureOnTheClipboard();
@@ -371,6 +379,58 @@ void TestmdlSeiriken::previewOffStaysBlank()
     model_->DrawPreview(4, rec, QStringLiteral("1"), {});
     QCOMPARE(calls_->draws.size(), 2);
     QVERIFY(AllWhite(image_));
+}
+
+void TestmdlSeiriken::warmUpDrawsOffScreen_data()
+{
+    QTest::addColumn<bool>("onAtAdoption");
+    QTest::addColumn<bool>("drawnFirst");
+    QTest::addColumn<bool>("switchedOnLater");
+    QTest::addColumn<QStringList>("warmUps");
+
+    const QStringList once { QStringLiteral("barcode.4SP|224|112") };
+    QTest::newRow("preview on") << true << false << false << once;
+    QTest::newRow("preview off") << false << false << false << QStringList();
+    QTest::newRow("switched on later") << false << false << true << once;
+    QTest::newRow("a real drawing came first") << true << true << false << QStringList();
+}
+
+void TestmdlSeiriken::warmUpDrawsOffScreen()
+{
+    QFETCH(bool, onAtAdoption);
+    QFETCH(bool, drawnFirst);
+    QFETCH(bool, switchedOnLater);
+    QFETCH(QStringList, warmUps);
+
+    const QString path = QStringLiteral(N47_SAMPLE "/barcode.4SP");
+    settings_->SetText(Setting::txtSeiriPlgDir, path);
+    settings_->SetInt(Setting::chkUseSeiriPrev, onAtAdoption ? 1 : 0);
+    QCOMPARE(model_->SetPlgin(path), 2);
+    QVERIFY(calls_->warmUps.isEmpty()); // later, not during the adoption
+    FareRecord rec;
+    rec.StopName = QStringLiteral("駅前");
+    rec.TicketNo = 4;
+    if (drawnFirst)
+        model_->DrawPreview(1, rec, QStringLiteral("12"), {});
+    const QImage shown = image_;
+    const int wait = 2 * mdlSeiriken::kWarmUpDelayMs;
+    QTest::qWait(wait);
+    if (switchedOnLater) {
+        QVERIFY(calls_->warmUps.isEmpty());
+        settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+        QTest::qWait(wait);
+    }
+    QCOMPARE(calls_->warmUps, warmUps);
+    // Never a drawing of the preview, nor a change of its picture.
+    QCOMPARE(calls_->draws.size(), drawnFirst ? 1 : 0);
+    QCOMPARE(image_, shown);
+    // Once per adopted plug-in; adopting it again warms it again.
+    QTest::qWait(wait);
+    QCOMPARE(calls_->warmUps, warmUps);
+    if (!warmUps.isEmpty()) {
+        QCOMPARE(model_->SetPlgin(path), 2);
+        QTRY_COMPARE(calls_->warmUps.size(), 2);
+    }
 }
 
 void TestmdlSeiriken::printDateAcrossMidnight_data()

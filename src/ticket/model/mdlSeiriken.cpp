@@ -4,6 +4,7 @@
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
+#include <QImage>
 #include <limits>
 
 const QString mdlSeiriken::kLoadErrorTitle = QStringLiteral("プラグインロードエラー");
@@ -28,12 +29,37 @@ void Vor4SeirikenCalls::SetCorpAddList(const QString& path, Vor4Hwnd comboBox)
     LM4_SetCorpAddList(Cp932::Encode(path).constData(), comboBox);
 }
 
-void Vor4SeirikenCalls::DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName,
-    const QString& date, const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex)
+namespace {
+
+void Draw(const QString& path, intptr_t surface, const QString& stopName, const QString& date,
+    const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex)
 {
     LM4_DrawSeiriken(Cp932::Encode(path).constData(), surface, Cp932::Encode(stopName).constData(),
         Cp932::Encode(date).constData(), Cp932::Encode(time).constData(), route, ticketNo, stopSeq,
         corpIndex);
+}
+
+} // namespace
+
+void Vor4SeirikenCalls::DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName,
+    const QString& date, const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex)
+{
+    Draw(path, surface, stopName, date, time, route, ticketNo, stopSeq, corpIndex);
+}
+
+void Vor4SeirikenCalls::WarmUp(const QString& path, int width, int height)
+{
+    if (width < 1 || height < 1)
+        return;
+    // The panel's picture format, the same call and texts of every kind the
+    // plug-in may print (an empty text is skipped, its font not loaded);
+    // ticket and route 1 lie in any barcode range.
+    QImage scratch(width, height, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    const QDateTime now = QDateTime::currentDateTime();
+    Draw(path, reinterpret_cast<intptr_t>(static_cast<QPaintDevice*>(&scratch)), QStringLiteral("停留所"),
+        now.date().toString(QStringLiteral("MM-dd-yyyy")), now.time().toString(QStringLiteral("HH:mm:ss")), 1,
+        1, 1, -1);
 }
 
 mdlSeiriken::mdlSeiriken(
@@ -43,6 +69,13 @@ mdlSeiriken::mdlSeiriken(
     , panel_(panel)
     , clock_(clock)
 {
+    warmUpTimer_.setSingleShot(true);
+    warmUpTimer_.setInterval(kWarmUpDelayMs);
+    QObject::connect(&warmUpTimer_, &QTimer::timeout, &warmUpTimer_, [this] { WarmUp(); });
+    QObject::connect(&settings_, &SettingsStore::Changed, &warmUpTimer_, [this](Setting key) {
+        if (key == Setting::chkUseSeiriPrev && !warm_)
+            warmUpTimer_.start();
+    });
 }
 
 QStringList mdlSeiriken::List1Lines(const Vor4PlgInfo& info)
@@ -96,7 +129,19 @@ int mdlSeiriken::SetPlgin(const QString& path)
     panel_.SetPreviewSize(info.prevWidth, info.prevHeight);
     if (info.corpSwitch > 0)
         calls_.SetCorpAddList(path, panel_.CompanyList());
+    adopted_ = path;
+    adoptedSize_ = QSize(info.prevWidth, info.prevHeight);
+    warm_ = false;
+    warmUpTimer_.start();
     return 2;
+}
+
+void mdlSeiriken::WarmUp()
+{
+    if (warm_ || !settings_.Checked(Setting::chkUseSeiriPrev))
+        return;
+    calls_.WarmUp(adopted_, adoptedSize_.width(), adoptedSize_.height());
+    warm_ = true;
 }
 
 void mdlSeiriken::Command1Click()
@@ -147,5 +192,7 @@ void mdlSeiriken::DrawPreview(
     calls_.DrawSeiriken(settings_.Text(Setting::txtSeiriPlgDir), panel_.PreviewSurface(), record.StopName,
         date, now.time().toString(QStringLiteral("HH:mm:ss")), DataIo::NumberOf(routeText), record.TicketNo,
         to16(stopNo), to16(index));
+    if (settings_.Text(Setting::txtSeiriPlgDir) == adopted_)
+        warm_ = true; // a real drawing has paid the one-time costs
     panel_.RefreshPreview();
 }

@@ -8,8 +8,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class SettingsStore;
 
@@ -24,6 +26,10 @@ public:
         const QString& date, const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq,
         qint16 corpIndex)
         = 0;
+    // Draws a ticket of the plug-in once on a throwaway picture of its size,
+    // so that the drawing's one-time costs (fonts and their sizes, the
+    // barcode library) are paid before the first real drawing.
+    virtual void WarmUp(const QString& path, int width, int height) = 0;
 };
 
 // The calls of the real library, texts in code page 932.
@@ -34,6 +40,7 @@ public:
     void SetCorpAddList(const QString& path, Vor4Hwnd comboBox) override;
     void DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName, const QString& date,
         const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex) override;
+    void WarmUp(const QString& path, int width, int height) override;
 };
 
 // The controls of the options page "整理券プレビュー".
@@ -82,6 +89,9 @@ public:
     static const QString kPickerFilterName;
     static const QString kPickerPattern;
     static const QString kPickerTitle;
+    // How long after a plug-in is adopted (at start-up: after the windows
+    // are shown) or the preview is switched on its drawing is warmed up.
+    static constexpr int kWarmUpDelayMs = 200;
 
     mdlSeiriken(
         SettingsStore& settings, ISeirikenCalls& calls, IPreviewPanel& panel, const IPreviewClock& clock);
@@ -91,6 +101,7 @@ public:
     void SetPage(IPreviewPage* page) { page_ = page; }
 
     // Examines and adopts a plug-in: 0 for an empty path or an invalid file, 2 when adopted.
+    // An adopted plug-in is warmed up a moment later, in idle time.
     int SetPlgin(const QString& path);
     // Fills the options page for the plug-in at `path` without touching the
     // panel: for a page made after the plug-in was adopted.
@@ -110,6 +121,10 @@ public:
     // The date text handed to the plug-in under the current date choice.
     QString PrintDate(const QDateTime& now, const QString& ticketDate) const;
 
+    // Draws the adopted plug-in once off screen, unless the preview is off or
+    // that plug-in has drawn already; never touches the panel.
+    void WarmUp();
+
 private:
     void FillPage(const QString& path, const Vor4PlgInfo& info);
     SettingsStore& settings_;
@@ -117,4 +132,9 @@ private:
     IPreviewPanel& panel_;
     const IPreviewClock& clock_;
     IPreviewPage* page_ = nullptr;
+    // The plug-in last adopted, and whether its drawing is warm.
+    QString adopted_;
+    QSize adoptedSize_;
+    bool warm_ = true;
+    QTimer warmUpTimer_;
 };
