@@ -8,10 +8,12 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -21,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -179,12 +183,39 @@ const char* MidB_ASCII(const char* text, int32_t start, int32_t count)
     return Keep(Cp932::MidBBytes(bytes, start, count));
 }
 
-// Ticket plug-ins are description files (see docs/ticket-plugin.md); a file is
-// read afresh at every call, so an edited plug-in shows at the next drawing.
+namespace {
+
+// Ticket plug-ins are description files (see docs/ticket-plugin.md). The last
+// one read is kept while its file is unchanged (path, size, modification and
+// change times), so a step does not parse it again; an edited plug-in is read
+// afresh and shows at the next drawing.
+TicketPlugin::ReadResult ReadPlugin(const QString& file)
+{
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.isFile())
+        return TicketPlugin::ReadFile(file);
+    struct Stamp {
+        QString path;
+        qint64 size;
+        QDateTime modified, changed;
+        bool operator==(const Stamp&) const = default;
+    };
+    const Stamp stamp { info.absoluteFilePath(), info.size(), info.lastModified(),
+        info.metadataChangeTime() };
+    static std::mutex mutex;
+    static std::optional<std::pair<Stamp, TicketPlugin::ReadResult>> last;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!last || !(last->first == stamp))
+        last.emplace(stamp, TicketPlugin::ReadFile(file));
+    return last->second;
+}
+
+} // namespace
+
 int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info)
 {
     const QString file = FromCp(path);
-    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(file);
+    const TicketPlugin::ReadResult read = ReadPlugin(file);
     if (!read) {
         qWarning().noquote() << "ticket plug-in" << file << "refused:" << read.error().message;
         return 0;
@@ -200,7 +231,7 @@ int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info)
 
 int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox)
 {
-    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(FromCp(path));
+    const TicketPlugin::ReadResult read = ReadPlugin(FromCp(path));
     QWidget* box = Owner(textBox);
     if (!read || !box)
         return 0;
@@ -218,7 +249,7 @@ int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox)
 
 int32_t LM4_SetCorpAddList(const char* path, Vor4Hwnd comboBox)
 {
-    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(FromCp(path));
+    const TicketPlugin::ReadResult read = ReadPlugin(FromCp(path));
     auto* combo = qobject_cast<QComboBox*>(Owner(comboBox));
     if (!read || !combo)
         return 0;
@@ -235,7 +266,7 @@ int32_t LM4_DrawSeiriken(const char* path, intptr_t surface, const char* stopNam
     auto* device = reinterpret_cast<QPaintDevice*>(surface);
     if (!device)
         return 0;
-    const TicketPlugin::ReadResult read = TicketPlugin::ReadFile(FromCp(path));
+    const TicketPlugin::ReadResult read = ReadPlugin(FromCp(path));
     if (!read)
         return 0;
     TicketPlugin::Fields fields;

@@ -126,6 +126,7 @@ private slots:
     void printDateAcrossMidnight();
     void copyPutsThePictureOnTheClipboard();
     void libraryCallsOnBadInput();
+    void editedPluginIsReadAfresh();
 
 private:
     QString Write(const QString& name, const QByteArray& bytes);
@@ -570,4 +571,41 @@ void TestmdlSeiriken::libraryCallsOnBadInput()
 }
 
 QTEST_MAIN(TestmdlSeiriken)
+// The library keeps the last plug-in read only while its file is unchanged.
+void TestmdlSeiriken::editedPluginIsReadAfresh()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("edited.4SP"));
+    QFile source(QStringLiteral(N47_SAMPLE "/company.4SP"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray original = source.readAll();
+    const QByteArray cp = path.toLocal8Bit();
+    auto write = [&](const QByteArray& bytes, int secondsLater) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+        QVERIFY(f.flush());
+        // Same size and within the same millisecond as the last write: only the time tells.
+        QVERIFY(f.setFileTime(
+            QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime));
+    };
+    auto width = [&] {
+        Vor4PlgInfo info {};
+        return LM4_GetPlgInfo(cp.constData(), &info) == 1 ? info.prevWidth : -1;
+    };
+
+    write(original, 0);
+    QCOMPARE(width(), 224);
+    QByteArray narrower = original;
+    narrower.replace("\"PrevWidth\": 224", "\"PrevWidth\": 200");
+    QCOMPARE(narrower.size(), original.size());
+    write(narrower, 5);
+    QCOMPARE(width(), 200);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
+    write(QByteArray(original.size(), ' '), 10);
+    QCOMPARE(width(), -1);
+    write(original, 15);
+    QCOMPARE(width(), 224);
+}
+
 #include "TestmdlSeiriken.moc"
