@@ -79,5 +79,5 @@ intptr_t PanelPreview::PreviewSurface()
 
 void PanelPreview::RefreshPreview()
 {
-    box_->repaint();
+    box_->update(); // painted with the board's cells in the same pass
 }
