@@ -200,8 +200,10 @@ bool ToI16(const QString& text, qint16& out)
 
 QString Quoted(const QString& name)
 {
+    // A leading U+FEFF is quoted too, or the first name would read as the byte order mark.
     if (!name.contains(u',') && !name.contains(u'"') && !name.contains(u'\n') && !name.contains(u'\r')
-        && !name.startsWith(u'#') && name.trimmed() == name && !name.isEmpty())
+        && !name.startsWith(u'#') && !name.startsWith(QChar(0xFEFF)) && name.trimmed() == name
+        && !name.isEmpty())
         return name;
     QString s = name;
     s.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -174,6 +174,14 @@ void TestFareCsv::formatReadsBack()
         QCOMPARE(back.records[i].TicketNo, recs[i].TicketNo);
         QVERIFY(back.records[i].Values == recs[i].Values);
     }
+    // A first name starting with U+FEFF is not taken for the file's byte order mark.
+    for (const QString& name : { QStringLiteral("\uFEFF駅前"), QStringLiteral("\uFEFF\uFEFF駅前") }) {
+        std::vector<FareRecord> one(1);
+        one[0].StopName = name;
+        const FareCsvResult read = FareCsv::Parse(FareCsv::Format(one));
+        QVERIFY2(read.Ok(), qPrintable(read.error));
+        QCOMPARE(read.records.at(0).StopName, name);
+    }
 }
 
 void TestFareCsv::encodingChosen_data()
