@@ -23,16 +23,6 @@
 #include <algorithm>
 #include <utility>
 
-// Resources of the OBJECT library sit in a static archive; pull them in.
-static void InitBuiltInResources()
-{
-    static bool done = false;
-    if (!done) {
-        Q_INIT_RESOURCE(resources);
-        done = true;
-    }
-}
-
 namespace {
 
 // Cell and label places, twips: the same tables the built-in picture is drawn from.
@@ -67,7 +57,6 @@ QPoint Form1::LabelPosTwips(int k)
 Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    InitBuiltInResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap::fromImage(EmbeddedImages::icon.Image())));
     setFixedSize(kClientWidth, kClientHeight);

@@ -52,7 +52,7 @@ public:
     void SetBoardPicture(const QPixmap& picture) override;
     QPixmap ImgRes(int i) const override;
     void SetImgRes(int i, const QPixmap& picture);
-    // The built-in panel picture; decoding starts with the window.
+    // The built-in panel picture, made from the compiled-in pixels at first use.
     QPixmap BuiltInPanel();
 
     // Fore colour (0x00BBGGRR) of the labels 1..126.

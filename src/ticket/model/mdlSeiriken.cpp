@@ -29,22 +29,12 @@ void Vor4SeirikenCalls::SetCorpAddList(const QString& path, Vor4Hwnd comboBox)
     LM4_SetCorpAddList(Cp932::Encode(path).constData(), comboBox);
 }
 
-namespace {
-
-void Draw(const QString& path, intptr_t surface, const QString& stopName, const QString& date,
-    const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex)
+void Vor4SeirikenCalls::DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName,
+    const QString& date, const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex)
 {
     LM4_DrawSeiriken(Cp932::Encode(path).constData(), surface, Cp932::Encode(stopName).constData(),
         Cp932::Encode(date).constData(), Cp932::Encode(time).constData(), route, ticketNo, stopSeq,
         corpIndex);
-}
-
-} // namespace
-
-void Vor4SeirikenCalls::DrawSeiriken(const QString& path, intptr_t surface, const QString& stopName,
-    const QString& date, const QString& time, qint32 route, qint16 ticketNo, qint16 stopSeq, qint16 corpIndex)
-{
-    Draw(path, surface, stopName, date, time, route, ticketNo, stopSeq, corpIndex);
 }
 
 void Vor4SeirikenCalls::WarmUp(const QString& path, int width, int height)
@@ -57,9 +47,9 @@ void Vor4SeirikenCalls::WarmUp(const QString& path, int width, int height)
     QImage scratch(width, height, QImage::Format_RGB32);
     scratch.fill(Qt::white);
     const QDateTime now = QDateTime::currentDateTime();
-    Draw(path, reinterpret_cast<intptr_t>(static_cast<QPaintDevice*>(&scratch)), QStringLiteral("停留所"),
-        now.date().toString(QStringLiteral("MM-dd-yyyy")), now.time().toString(QStringLiteral("HH:mm:ss")), 1,
-        1, 1, -1);
+    Vor4SeirikenCalls::DrawSeiriken(path, reinterpret_cast<intptr_t>(static_cast<QPaintDevice*>(&scratch)),
+        QStringLiteral("停留所"), now.date().toString(QStringLiteral("MM-dd-yyyy")),
+        now.time().toString(QStringLiteral("HH:mm:ss")), 1, 1, 1, -1);
 }
 
 mdlSeiriken::mdlSeiriken(
