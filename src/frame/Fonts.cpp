@@ -1,14 +1,15 @@
 #include "frame/Fonts.h"
 
-#include <QFont>
+#include "platform/Typefaces.h"
+
+#include <QFontDatabase>
+#include <QStringList>
 
 #include <fontconfig/fontconfig.h>
 
 void InstallFontSubstitutes()
 {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+    Typefaces::Install();
 }
 
 FontConfigWarmUp::FontConfigWarmUp()
@@ -22,6 +23,22 @@ FontConfigWarmUp::~FontConfigWarmUp()
 }
 
 void FontConfigWarmUp::Wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+FontListWarmUp::FontListWarmUp()
+    : thread_([] { (void)QFontDatabase::families(); })
+{
+}
+
+FontListWarmUp::~FontListWarmUp()
+{
+    Wait();
+}
+
+void FontListWarmUp::Wait()
 {
     if (thread_.joinable())
         thread_.join();

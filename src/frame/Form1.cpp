@@ -7,6 +7,7 @@
 #include "frame/Region.h"
 #include "platform/Colour.h"
 #include "platform/Twips.h"
+#include "platform/Typefaces.h"
 #include "resources/EmbeddedImage.h"
 #include "resources/PanelLayout.h"
 
@@ -62,7 +63,7 @@ Form1::Form1(QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    QFont labelFont(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont labelFont(Typefaces::Face(QStringLiteral("ＭＳ Ｐゴシック")));
     labelFont.setPixelSize(Twips::PointsToPx(11.25));
     labelFont.setBold(true);
 

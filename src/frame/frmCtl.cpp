@@ -7,6 +7,7 @@
 #include "platform/Colour.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
+#include "platform/Typefaces.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
 
@@ -36,7 +37,7 @@ namespace {
 
 QFont MsFont(const QString& family, double points, bool bold = false)
 {
-    QFont f(family);
+    QFont f(Typefaces::Face(family));
     f.setPixelSize(Twips::PointsToPx(points));
     f.setBold(bold);
     return f;

@@ -18,12 +18,16 @@ struct EmbeddedImage {
     {
         if (format != QImage::Format_Indexed8)
             return Image().convertToFormat(QImage::Format_RGB32);
+        // Every index looked up in one table: an index past the colours is black.
+        QRgb table[256];
+        for (int i = 0; i < 256; ++i)
+            table[i] = i < colourCount ? colours[i] | 0xFF000000u : 0xFF000000u;
         QImage img(width, height, QImage::Format_RGB32);
         for (int y = 0; y < height; ++y) {
             const unsigned char* in = bits + static_cast<qsizetype>(y) * bytesPerLine;
             auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
             for (int x = 0; x < width; ++x)
-                out[x] = in[x] < colourCount ? colours[in[x]] | 0xFF000000u : 0xFF000000u;
+                out[x] = table[in[x]];
         }
         return img;
     }

@@ -2,6 +2,7 @@
 #include "controls/core/M_DegitModel.h"
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/mdlN47_000.h"
+#include "platform/Typefaces.h"
 
 #include <QLabel>
 #include <QTest>
@@ -96,7 +97,7 @@ void TestmdlN47_000::schemes()
     QCOMPARE(h.Text(126), label126);
     QCOMPARE(h.Text(0), QStringLiteral("x")); // the hidden label is never touched
     QCOMPARE(h.Font(1).pointSize(), points1);
-    QCOMPARE(h.Font(1).family(), QString::fromUtf16(u"ＭＳ Ｐゴシック"));
+    QCOMPARE(h.Font(1).family(), Typefaces::Face(QString::fromUtf16(u"ＭＳ Ｐゴシック")));
     QVERIFY(h.Font(1).bold());
     QCOMPARE(h.Font(2).pointSizeF(), 11.25); // other labels keep their font
 }

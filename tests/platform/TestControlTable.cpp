@@ -1,6 +1,7 @@
 // The control-table builder: widgets of each kind, at their twips ÷ 15,
 // nested under their parents and found again by name and index.
 #include "platform/Colour.h"
+#include "platform/Typefaces.h"
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/QtTexts.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,8 @@ private slots:
     void kinds();
     void missingParentSkipsRow();
     void japaneseQtTexts();
+    void typefaces_data();
+    void typefaces();
 };
 
 void TestControlTable::build()
@@ -35,7 +39,7 @@ void TestControlTable::build()
     const ControlTable table = {
         Row(K::Frame, u"Frame1"_s, 2, QString(), QRect(1455, 75, 8000, 5000), u"頁"_s),
         Row(K::Label, u"Label3"_s, 0, u"Frame1(2)"_s, QRect(240, 360, 7400, 255), u"見出し"_s)
-            .Font(u"IPAGothic"_s, 12, true)
+            .Font(u"ＭＳ ゴシック"_s, 12, true)
             .Fore(0x0000FF)
             .Back(0x00FFFF)
             .Tip(u"説明"_s),
@@ -156,4 +160,30 @@ void TestControlTable::japaneseQtTexts()
 }
 
 QTEST_MAIN(TestControlTable)
+void TestControlTable::typefaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("face"); // where the name itself is not installed
+    QTest::newRow("P gothic") << u"ＭＳ Ｐゴシック"_s << u"IPAPGothic"_s;
+    QTest::newRow("gothic") << u"ＭＳ ゴシック"_s << u"IPAGothic"_s;
+    QTest::newRow("mincho") << u"ＭＳ 明朝"_s << u"IPAMincho"_s;
+    QTest::newRow("installed name") << u"IPAGothic"_s << u"IPAGothic"_s;
+    QTest::newRow("unknown, no substitute") << u"No Such Face"_s << u"No Such Face"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+// Asking by the installed name must show the same face the substitution
+// shows, so the windows look as before.
+void TestControlTable::typefaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, face);
+    Typefaces::Install();
+    const bool installed = !name.isEmpty() && QFontDatabase::families().contains(name);
+    QCOMPARE(Typefaces::Face(name), installed ? name : face);
+    QCOMPARE(Typefaces::Face(name), Typefaces::Face(name)); // stable once resolved
+    if (!name.isEmpty() && name != u"No Such Face"_s)
+        QCOMPARE(QFontInfo(QFont(Typefaces::Face(name))).family(), QFontInfo(QFont(name)).family());
+}
+
 #include "TestControlTable.moc"

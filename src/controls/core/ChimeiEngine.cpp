@@ -3,6 +3,7 @@
 #include "controls/core/DegitPaint.h"
 #include "controls/core/M_DegitModel.h"
 #include "platform/Cp932.h"
+#include "platform/Typefaces.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -127,8 +128,8 @@ DotPlan ChimeiEngine::PlanDot16(const QString& text, qint16 fontMode)
 QStringList ChimeiEngine::Families(DotFace face)
 {
     if (face == DotFace::Mincho)
-        return { QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho") };
-    return { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic") };
+        return { Typefaces::Face(QStringLiteral("ＭＳ 明朝")), QStringLiteral("IPAMincho") };
+    return { Typefaces::Face(QStringLiteral("ＭＳ ゴシック")), QStringLiteral("IPAGothic") };
 }
 
 void ChimeiEngine::ClearStrip()

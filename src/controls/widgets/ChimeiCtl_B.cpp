@@ -1,8 +1,8 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 
 #include "controls/core/ChimeiEngine.h"
-#include "controls/core/ControlFonts.h"
 #include "controls/core/DegitPaint.h"
+#include "platform/Typefaces.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -19,7 +19,7 @@ ChimeiCtl_B::ChimeiCtl_B(QWidget* parent)
     : QWidget(parent)
     , d(new Impl)
 {
-    ControlFonts::Install();
+    Typefaces::Install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(35, 192);
     d->timer.setSingleShot(true);

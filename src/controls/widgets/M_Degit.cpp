@@ -1,8 +1,8 @@
 #include "controls/widgets/M_Degit.h"
 
-#include "controls/core/ControlFonts.h"
 #include "controls/core/DegitPaint.h"
 #include "controls/core/M_DegitModel.h"
+#include "platform/Typefaces.h"
 #include "platform/VOR4Ivi.h"
 
 #include <QMouseEvent>
@@ -55,7 +55,7 @@ M_Degit::M_Degit(QWidget* parent)
     : QWidget(parent)
     , d(new Impl)
 {
-    ControlFonts::Install(); // the board's labels name the system typefaces too
+    Typefaces::Install(); // the board's labels name the system typefaces too
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Four positions of size class 0 (780 x 300 twips) until the host sizes it.
     resize(52, 20);

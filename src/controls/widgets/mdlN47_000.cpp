@@ -1,8 +1,8 @@
 #include "controls/widgets/mdlN47_000.h"
 
-#include "controls/core/ControlFonts.h"
 #include "controls/core/SeirikenText.h"
 #include "controls/widgets/M_Degit.h"
+#include "platform/Typefaces.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -49,7 +49,7 @@ QLabel* LabelAt(const Labels& labels, int i)
 void SetFont(QLabel* label, int points)
 {
     QFont font = label->font(); // bold and the rest stay as they are
-    font.setFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setFamily(Typefaces::Face(QStringLiteral("ＭＳ Ｐゴシック")));
     font.setPointSize(points);
     label->setFont(font);
 }
@@ -69,14 +69,14 @@ void InitDegitCells(const Cells& degit)
 
 void SeirikenNumSet(const Labels& labels, short scheme, short zeroPrefix)
 {
-    ControlFonts::Install();
+    Typefaces::Install();
     try {
         QLabel* first = LabelAt(labels, 1);
         if (scheme < 2) {
             SetFont(first, 11);
         } else {
             QFont font = first->font();
-            font.setFamily(QStringLiteral("ＭＳ Ｐゴシック"));
+            font.setFamily(Typefaces::Face(QStringLiteral("ＭＳ Ｐゴシック")));
             first->setFont(font);
             first->setText(SeirikenText::Label1Text(scheme));
             SetFont(first, 10);

@@ -2,6 +2,7 @@
 
 #include "platform/Colour.h"
 #include "platform/Twips.h"
+#include "platform/Typefaces.h"
 #include "platform/widgets/ControlWidgets.h"
 
 #include <QComboBox>
@@ -166,7 +167,7 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
         if (!row.font.family.isEmpty() || row.font.points > 0 || row.font.bold) {
             QFont f = w->font();
             if (!row.font.family.isEmpty())
-                f.setFamily(row.font.family);
+                f.setFamily(Typefaces::Face(row.font.family));
             if (row.font.points > 0)
                 f.setPixelSize(Twips::PointsToPx(row.font.points));
             f.setBold(row.font.bold);

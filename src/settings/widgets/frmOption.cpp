@@ -6,6 +6,7 @@
 #include "platform/Colour.h"
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
+#include "platform/Typefaces.h"
 #include "platform/VOR4Ivi.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/AppearancePorts.h"
@@ -106,7 +107,7 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     setObjectName(u"frmOption"_s);
     setWindowTitle(u"オプション"_s);
     setModal(true);
-    QFont f(u"ＭＳ Ｐゴシック"_s);
+    QFont f(Typefaces::Face(u"ＭＳ Ｐゴシック"_s));
     f.setPixelSize(Twips::PointsToPx(9));
     setFont(f);
     ControlBuilder::SetBackColor(this, 0xC0C0C0);
