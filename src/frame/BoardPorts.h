@@ -2,16 +2,17 @@
 // What the operation panel and the stop-name window change or read on the
 // board, besides the fare engine's and the options' interfaces. The board
 // implements them; neither window reaches its controls.
-#include <QPixmap>
+#include <QImage>
 #include <QtGlobal>
 
 // The panel picture shown, and the held pictures imgRes(0..2) of the
-// backlight states.
+// backlight states. Pictures, not pixmaps: the built-in one stays in its
+// compiled-in colour-indexed pixels and is converted only where drawn.
 class IBoardPicture {
 public:
     virtual ~IBoardPicture() = default;
-    virtual void SetBoardPicture(const QPixmap& picture) = 0;
-    virtual QPixmap ImgRes(int i) const = 0;
+    virtual void SetBoardPicture(const QImage& picture) = 0;
+    virtual QImage ImgRes(int i) const = 0;
 };
 
 // The pace of the board's stop-name scroller: its Speed and ScrollStartWait,

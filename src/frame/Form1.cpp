@@ -137,25 +137,23 @@ Form1::Form1(QWidget* parent)
 
 Form1::~Form1() = default;
 
-QPixmap Form1::BuiltInPanel()
+QImage Form1::BuiltInPanel()
 {
-    if (builtIn_.isNull())
-        builtIn_ = QPixmap::fromImage(EmbeddedImages::panel.Rgb32());
-    return builtIn_;
+    return EmbeddedImages::panel.Opaque();
 }
 
-void Form1::SetBoardPicture(const QPixmap& picture)
+void Form1::SetBoardPicture(const QImage& picture)
 {
     picture_ = picture;
     update();
 }
 
-QPixmap Form1::ImgRes(int i) const
+QImage Form1::ImgRes(int i) const
 {
-    return i >= 0 && i < 3 ? imgRes_[static_cast<size_t>(i)] : QPixmap();
+    return i >= 0 && i < 3 ? imgRes_[static_cast<size_t>(i)] : QImage();
 }
 
-void Form1::SetImgRes(int i, const QPixmap& picture)
+void Form1::SetImgRes(int i, const QImage& picture)
 {
     if (i >= 0 && i < 3)
         imgRes_[static_cast<size_t>(i)] = picture;
@@ -333,7 +331,7 @@ void Form1::paintEvent(QPaintEvent* event)
         p.setClipRegion(surface);
         p.fillRect(rect(), kBoardGrey);
         if (!picture_.isNull())
-            p.drawPixmap(0, 0, picture_); // unscaled: larger pictures are cut off
+            p.drawImage(0, 0, picture_); // unscaled: larger pictures are cut off
         p.setClipping(false);
     }
 

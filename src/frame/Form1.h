@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPixmap>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -48,12 +47,12 @@ public:
     QTimer Timer1;
 
     // Panel pictures (IBoardPicture): the current one and the image holders imgRes(0..2).
-    QPixmap BoardPicture() const { return picture_; }
-    void SetBoardPicture(const QPixmap& picture) override;
-    QPixmap ImgRes(int i) const override;
-    void SetImgRes(int i, const QPixmap& picture);
-    // The built-in panel picture, made from the compiled-in pixels at first use.
-    QPixmap BuiltInPanel();
+    QImage BoardPicture() const { return picture_; }
+    void SetBoardPicture(const QImage& picture) override;
+    QImage ImgRes(int i) const override;
+    void SetImgRes(int i, const QImage& picture);
+    // The built-in panel picture: the compiled-in pixels, not copied.
+    static QImage BuiltInPanel();
 
     // Fore colour (0x00BBGGRR) of the labels 1..126.
     void SetLabelColor(quint32 color) override;
@@ -118,9 +117,8 @@ private:
     void CellPictureChanged(int k);
     void RepaintChangedCells();
 
-    QPixmap picture_;
-    std::array<QPixmap, 3> imgRes_;
-    QPixmap builtIn_;
+    QImage picture_;
+    std::array<QImage, 3> imgRes_;
     QWidget* panel_ = nullptr;
     bool manualDrag_ = false;
     QPoint dragOffset_;

@@ -413,7 +413,7 @@ void frmCtl::Option4_Click(int index)
         if (PanelPicture::FileExists(path)) {
             PanelPicture::Result loaded = PanelPicture::Load(path);
             if (loaded.error == 0)
-                board_.picture.SetBoardPicture(QPixmap::fromImage(loaded.image));
+                board_.picture.SetBoardPicture(loaded.image);
             else
                 error = loaded.error;
         }

@@ -12,23 +12,19 @@ struct EmbeddedImage {
     const unsigned int* colours;
     int colourCount;
 
-    // The picture in the windows' own format, converted here on this thread
-    // (Qt's own conversion of a picture this size starts a pool of threads).
-    QImage Rgb32() const
+    // The picture with every colour opaque, over the compiled-in pixels (not
+    // copied): a colour-indexed one keeps its indices and gets a full table,
+    // where an index past the colours is black. Drawing converts only the
+    // part drawn, and nothing is held in the windows' format meanwhile.
+    QImage Opaque() const
     {
         if (format != QImage::Format_Indexed8)
-            return Image().convertToFormat(QImage::Format_RGB32);
-        // Every index looked up in one table: an index past the colours is black.
-        QRgb table[256];
-        for (int i = 0; i < 256; ++i)
-            table[i] = i < colourCount ? colours[i] | 0xFF000000u : 0xFF000000u;
-        QImage img(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* in = bits + static_cast<qsizetype>(y) * bytesPerLine;
-            auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                out[x] = table[in[x]];
-        }
+            return Image();
+        QList<QRgb> table(256, 0xFF000000u);
+        for (int i = 0; i < colourCount && i < 256; ++i)
+            table[i] = colours[i] | 0xFF000000u;
+        QImage img(bits, width, height, bytesPerLine, format);
+        img.setColorTable(table);
         return img;
     }
 

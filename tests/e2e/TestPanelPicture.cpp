@@ -151,7 +151,13 @@ void TestPanelPicture::embeddedPicturesAreTheFiles()
     QCOMPARE(panel.format(), QImage::Format_Indexed8);
     const QImage file = QImage(QStringLiteral(":/n47/panel.gif")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(panel.convertToFormat(QImage::Format_ARGB32), file);
-    QCOMPARE(EmbeddedImages::panel.Rgb32().convertToFormat(QImage::Format_ARGB32), file);
+    // What the board draws: the same colours, opaque, over the compiled-in
+    // pixels themselves rather than a copy in the window's format.
+    const QImage drawn = EmbeddedImages::panel.Opaque();
+    QCOMPARE(drawn.format(), QImage::Format_Indexed8);
+    QCOMPARE(drawn.constBits(), EmbeddedImages::panel.bits);
+    QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32), file);
+    QVERIFY(!drawn.hasAlphaChannel());
     QCOMPARE(EmbeddedImages::icon.Image().convertToFormat(QImage::Format_ARGB32),
         QImage(QStringLiteral(":/n47/icon.png")).convertToFormat(QImage::Format_ARGB32));
 }

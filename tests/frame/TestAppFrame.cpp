@@ -100,8 +100,8 @@ void TestAppFrame::startUp()
 
     // Defaults: the built-in panel for every state, label colours, labels shown.
     QCOMPARE(board.BoardPicture().size(), QSize(1017, 304));
-    QCOMPARE(board.ImgRes(1).toImage(), board.ImgRes(0).toImage());
-    QCOMPARE(board.ImgRes(2).toImage(), board.ImgRes(0).toImage());
+    QCOMPARE(board.ImgRes(1), board.ImgRes(0));
+    QCOMPARE(board.ImgRes(2), board.ImgRes(0));
     QCOMPARE(app.Settings().Int(Setting::Check1), 1);
     QCOMPARE(app.Settings().Int(Setting::Command5_1), 0xC0FFC0);
     // The header replaced the design texts (column numbers) with ticket numbers.

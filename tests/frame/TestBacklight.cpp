@@ -20,9 +20,9 @@ const unsigned char kGreenGif[] = { 0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x18, 0x
     0x00, 0x00, 0x00, 0x18, 0x00, 0x0c, 0x00, 0x00, 0x02, 0x0f, 0x84, 0x8f, 0xa9, 0xcb, 0xed, 0x0f, 0xa3,
     0x9c, 0xb4, 0xda, 0x8b, 0xb3, 0xde, 0xb0, 0x00, 0x00, 0x3b };
 
-QPixmap Filled(int w, int h, Qt::GlobalColor c)
+QImage Filled(int w, int h, Qt::GlobalColor c)
 {
-    QPixmap p(w, h);
+    QImage p(w, h, QImage::Format_RGB32);
     p.fill(c);
     return p;
 }
@@ -128,11 +128,11 @@ void TestBacklight::option4Click()
     SettingsStore settings;
     Form1 board;
     frmCtl panel(settings, board);
-    const std::array<QPixmap, 3> builtIn
+    const std::array<QImage, 3> builtIn
         = { Filled(10, 10, Qt::gray), Filled(11, 11, Qt::yellow), Filled(12, 12, Qt::cyan) };
     for (int i = 0; i < 3; ++i)
         board.SetImgRes(i, builtIn[i]);
-    const QPixmap previous = Filled(9, 9, Qt::magenta);
+    const QImage previous = Filled(9, 9, Qt::magenta);
     board.SetBoardPicture(previous);
     settings.SetInt(Setting::Command5_0, 0x0000FF);
     settings.SetInt(Setting::Command5_1, 0x00FF00);
@@ -146,11 +146,11 @@ void TestBacklight::option4Click()
     MessageBox::setNextAnswer(QMessageBox::Ok); // answers an error box, if one comes
     panel.Option4_Click(index);
 
-    const QImage shown = board.BoardPicture().toImage();
+    const QImage shown = board.BoardPicture();
     if (expect == QLatin1String("builtin"))
-        QCOMPARE(shown, builtIn[index].toImage());
+        QCOMPARE(shown, builtIn[index]);
     else if (expect == QLatin1String("previous"))
-        QCOMPARE(shown, previous.toImage());
+        QCOMPARE(shown, previous);
     else
         QCOMPARE(shown.size(), userSize);
 

@@ -242,7 +242,7 @@ void TestBoardPicture::hiddenCellShowsThePanel()
     cell->hide();
     QTRY_VERIFY(OnScreen(board.form) != before);
     const QRect r = cell->geometry();
-    const QImage panel = board.form.BoardPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage panel = board.form.BoardPicture().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(OnScreen(board.form).copy(r), panel.copy(r));
     cell->show();
     QTRY_COMPARE(OnScreen(board.form), before);

@@ -172,7 +172,7 @@ void TestForm1::formInfoRoundTrip()
 void TestForm1::pictureDrawnUnscaledOnGrey()
 {
     Form1 board;
-    QPixmap small(100, 50);
+    QImage small(100, 50, QImage::Format_RGB32);
     small.fill(Qt::red);
     board.SetBoardPicture(small);
     QImage shot = board.grab().toImage();
@@ -183,7 +183,7 @@ void TestForm1::pictureDrawnUnscaledOnGrey()
     QCOMPARE(margin.red(), margin.green()); // grey
     QCOMPARE(margin.green(), margin.blue());
 
-    QPixmap big(2000, 800);
+    QImage big(2000, 800, QImage::Format_RGB32);
     big.fill(Qt::blue);
     board.SetBoardPicture(big);
     shot = board.grab().toImage();
