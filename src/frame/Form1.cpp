@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTime>
 #include <QWindow>
 
@@ -71,11 +72,16 @@ Form1::Form1(QWidget* parent)
     cellLayer_->setObjectName(QStringLiteral("cellLayer"));
     cellLayer_->setGeometry(rect());
     cellLayer_->hide();
+    // The ticket-number labels likewise: the board draws their texts.
+    labelLayer_ = new QWidget(this);
+    labelLayer_->setObjectName(QStringLiteral("labelLayer"));
+    labelLayer_->setGeometry(rect());
+    labelLayer_->hide();
 
     for (int k = 0; k <= kCells; ++k) {
         auto* cell = new M_Degit(cellLayer_);
         cell->setObjectName(QStringLiteral("Degit(%1)").arg(k));
-        auto* label = new QLabel(this);
+        auto* label = new QLabel(labelLayer_);
         label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(k));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(labelFont);
@@ -94,11 +100,13 @@ Form1::Form1(QWidget* parent)
             label->setGeometry(Twips::Rect(l.x(), l.y(), kLabelW, kLabelH));
             label->setText(FullWidthNumber((k - 1) % 18 + 1));
             cell->show(); // shown on the board; its layer is not
+            label->show();
             // Some rows' labels reach one pixel into their cells; the cell
             // is drawn over that row, so a cell update never repaints the label.
             const QRect over = label->geometry() & cell->geometry();
             if (!over.isEmpty())
                 label->setMask(QRegion(label->rect()) - QRegion(over.translated(-label->pos())));
+            label->installEventFilter(this); // its look changed, or shown or hidden
             connect(cell, &M_Degit::DblClick, this, [this, k] { DegitDblClick(k); });
             connect(cell, &M_Degit::PictureChanged, this, [this, k] { CellPictureChanged(k); });
             cell->installEventFilter(this); // shown or hidden on the board
@@ -298,13 +306,54 @@ void Form1::RepaintChangedCells()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type t = event->type();
     // A fare cell shown or hidden: the board draws it, or the panel under it.
-    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+    if (t == QEvent::ShowToParent || t == QEvent::HideToParent)
         if (auto* cell = qobject_cast<M_Degit*>(watched)) {
             cellArea_ = QRegion();
             update(cell->geometry());
         }
+    // A label shown, hidden, moved or in another font or colour.
+    if (t == QEvent::ShowToParent || t == QEvent::HideToParent || t == QEvent::FontChange
+        || t == QEvent::PaletteChange || t == QEvent::Move || t == QEvent::Resize)
+        if (qobject_cast<QLabel*>(watched))
+            update(); // a move leaves its old place to repaint too
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::RepaintLabels()
+{
+    for (int k = 1; k <= kCells; ++k)
+        update(lblSeiriNum[k]->geometry());
+}
+
+void Form1::DrawLabels(QPainter& p, const QRegion& region)
+{
+    // As each label would draw itself: its font, colours and alignment, on
+    // its place, never over a cell.
+    for (int k = 1; k <= kCells; ++k) {
+        const QLabel* label = lblSeiriNum[k];
+        const QRect r = label->geometry();
+        if (label->isHidden() || label->text().isEmpty() || !region.intersects(r))
+            continue;
+        const QRegion shape = label->mask().isEmpty() ? QRegion(r) : label->mask().translated(r.topLeft());
+        p.save();
+        p.setClipRegion(shape & region);
+        p.translate(r.topLeft());
+        p.setFont(label->font());
+        const int flags = static_cast<int>(label->alignment()) | Qt::TextForceLeftToRight;
+        label->style()->drawItemText(&p, label->contentsRect(), flags, label->palette(), label->isEnabled(),
+            label->text(), label->foregroundRole());
+        p.restore();
+    }
+}
+
+int Form1::LabelAt(const QPoint& pos) const
+{
+    for (int k = 1; k <= kCells; ++k)
+        if (!lblSeiriNum[k]->isHidden() && lblSeiriNum[k]->geometry().contains(pos))
+            return k;
+    return 0;
 }
 
 int Form1::CellAt(const QPoint& pos) const
@@ -333,6 +382,7 @@ void Form1::paintEvent(QPaintEvent* event)
         if (!picture_.isNull())
             p.drawImage(0, 0, picture_); // unscaled: larger pictures are cut off
         p.setClipping(false);
+        DrawLabels(p, surface);
     }
 
     for (int k = 1; k <= kCells; ++k) {
@@ -368,7 +418,7 @@ void Form1::mousePressEvent(QMouseEvent* event)
 {
     // Only the panel surface drags: cells and labels are not handles.
     const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || CellAt(at) || childAt(at)) {
+    if (event->button() != Qt::LeftButton || CellAt(at) || LabelAt(at) || childAt(at)) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -425,6 +475,7 @@ void Form1::SetHeaderScheme(short scheme, short zeroPrefix)
     for (int k = 0; k <= kCells; ++k)
         labels[static_cast<size_t>(k)] = lblSeiriNum[static_cast<size_t>(k)];
     mdlN47_000::SeirikenNumSet(labels, scheme, zeroPrefix);
+    RepaintLabels(); // new texts tell no one
 }
 
 void Form1::SetCellColors(quint32 back, quint32 baseFore, quint32 degitFore)

@@ -19,6 +19,7 @@
 class M_Degit;
 class ChimeiCtl_B;
 class QLabel;
+class QPainter;
 
 class Form1 : public QWidget,
               public IBoardCells,
@@ -114,6 +115,10 @@ protected:
 private:
     // The fare cell (1..126) shown at a point of the board, or 0.
     int CellAt(const QPoint& pos) const;
+    // The shown ticket-number label (1..126) at a point of the board, or 0.
+    int LabelAt(const QPoint& pos) const;
+    void DrawLabels(QPainter& p, const QRegion& region);
+    void RepaintLabels();
     void CellPictureChanged(int k);
     void RepaintChangedCells();
 
@@ -126,6 +131,7 @@ private:
     // their pictures itself, so a step is one paint of the board instead of
     // 126 widget paints. The cells keep their properties, places and signals.
     QWidget* cellLayer_ = nullptr;
+    QWidget* labelLayer_ = nullptr;
     std::array<QRect, kCells + 1> cellDrawn_ {}; // where each cell was last drawn
     QRegion cellArea_; // all shown cells; empty when to be worked out
     // Changed cells are repainted together, at most once a frame: a run of

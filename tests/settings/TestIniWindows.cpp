@@ -255,7 +255,7 @@ void TestIniWindows::wholeProgramRoundTrip()
     QCOMPARE(second.Panel().GetCtrlDataInfo(), panelState);
     QCOMPARE(second.Board().GetFormInfo(), (FormInfo { 450, 600 }));
     // SetProp ran: the labels are hidden as Check1 now says.
-    QCOMPARE(second.Board().lblSeiriNum[1]->isVisible(), expected.Checked(Setting::Check1));
+    QCOMPARE(!second.Board().lblSeiriNum[1]->isHidden(), expected.Checked(Setting::Check1));
 }
 
 // The whole program, twice: an untouched first run comes back with the digit
