@@ -2,9 +2,6 @@
 
 #include "platform/Typefaces.h"
 
-#include <QFontDatabase>
-#include <QStringList>
-
 #include <fontconfig/fontconfig.h>
 
 void InstallFontSubstitutes()
@@ -23,22 +20,6 @@ FontConfigWarmUp::~FontConfigWarmUp()
 }
 
 void FontConfigWarmUp::Wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
-
-FontListWarmUp::FontListWarmUp()
-    : thread_([] { (void)QFontDatabase::families(); })
-{
-}
-
-FontListWarmUp::~FontListWarmUp()
-{
-    Wait();
-}
-
-void FontListWarmUp::Wait()
 {
     if (thread_.joinable())
         thread_.join();

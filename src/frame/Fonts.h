@@ -20,18 +20,3 @@ public:
 private:
     std::thread thread_;
 };
-
-// Builds the toolkit's list of installed fonts on a thread of its own once
-// the application object exists, while the windows' controls are made. The
-// first text measured waits for it under the toolkit's own lock.
-class FontListWarmUp {
-public:
-    FontListWarmUp();
-    ~FontListWarmUp();
-    FontListWarmUp(const FontListWarmUp&) = delete;
-    FontListWarmUp& operator=(const FontListWarmUp&) = delete;
-    void Wait();
-
-private:
-    std::thread thread_;
-};
