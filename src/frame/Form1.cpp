@@ -77,6 +77,9 @@ Form1::Form1(QWidget* parent)
     labelLayer_->setObjectName(QStringLiteral("labelLayer"));
     labelLayer_->setGeometry(rect());
     labelLayer_->hide();
+    // The labels' font and colour are the layer's, which every label takes.
+    labelLayer_->setFont(labelFont);
+    SetLabelColor(0xFFFFFF);
 
     for (int k = 0; k <= kCells; ++k) {
         auto* cell = new M_Degit(cellLayer_);
@@ -84,11 +87,7 @@ Form1::Form1(QWidget* parent)
         auto* label = new QLabel(labelLayer_);
         label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(k));
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(labelFont);
         label->setAutoFillBackground(false); // transparent over the panel picture
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(pal);
         if (k == 0) {
             cell->setGeometry(Twips::Rect(2100, 30, kCellW, kCellH));
             label->setGeometry(Twips::Rect(2100, 30, kLabelW, kLabelH));
@@ -170,11 +169,9 @@ void Form1::SetImgRes(int i, const QImage& picture)
 void Form1::SetLabelColor(quint32 color)
 {
     const QColor c = ColorFromBgr(color);
-    for (int k = 1; k <= kCells; ++k) {
-        QPalette pal = lblSeiriNum[k]->palette();
-        pal.setColor(QPalette::WindowText, c);
-        lblSeiriNum[k]->setPalette(pal);
-    }
+    QPalette pal = labelLayer_->palette();
+    pal.setColor(QPalette::WindowText, c);
+    labelLayer_->setPalette(pal);
 }
 
 FormInfo Form1::GetFormInfo() const
