@@ -7,7 +7,7 @@
 #include <QStyleFactory>
 #include <QTextStream>
 
-#include "frame/Fonts.h"
+#include "platform/Typefaces.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(N47_VERSION_TEXT));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    InstallFontSubstitutes();
+    Typefaces::Install();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -5,9 +5,9 @@
 #include "fare/FareFileWriter.h"
 #include "frame/AppFrame.h"
 #include "frame/ApplyDefaults.h"
-#include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
+#include "platform/Typefaces.h"
 #include "resources/PanelLayout.h"
 #include "settings/SettingsStore.h"
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InstallFontSubstitutes();
+    Typefaces::Install();
 
     SettingsStore settings;
     Form1 board;

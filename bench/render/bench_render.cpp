@@ -2,7 +2,7 @@
 // set and stepped, board grabbed), against grabbing an already drawn board.
 #include "render/BoardRender.h"
 
-#include "frame/Fonts.h"
+#include "platform/Typefaces.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    InstallFontSubstitutes();
+    Typefaces::Install();
 
     RenderRequest request;
     request.routeFile = QStringLiteral(N47_SAMPLE "/1.hy3");

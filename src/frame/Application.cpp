@@ -4,6 +4,7 @@
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/StartOptions.h"
+#include "platform/Typefaces.h"
 #include "platform/widgets/QtTexts.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ int RunApplication(int argc, char** argv)
     // Control colours are set through palettes, which this style honours everywhere.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    InstallFontSubstitutes();
+    Typefaces::Install();
     InstallJapaneseQtTexts(app);
     fontConfig.Wait();
 

@@ -1,13 +1,6 @@
 #include "frame/Fonts.h"
 
-#include "platform/Typefaces.h"
-
 #include <fontconfig/fontconfig.h>
-
-void InstallFontSubstitutes()
-{
-    Typefaces::Install();
-}
 
 FontConfigWarmUp::FontConfigWarmUp()
     : thread_([] { FcInit(); }) // loads the configuration once, safely against other threads

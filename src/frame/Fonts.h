@@ -2,9 +2,6 @@
 
 #include <thread>
 
-// Maps the board's typeface names onto the installed IPA fonts.
-void InstallFontSubstitutes();
-
 // Loads the font configuration and its caches on a thread of its own while
 // the program connects to the display and builds its first windows; Wait()
 // before the first text is laid out, so that the toolkit finds it loaded

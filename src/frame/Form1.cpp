@@ -310,11 +310,17 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             cellArea_ = QRegion();
             update(cell->geometry());
         }
-    // A label shown, hidden, moved or in another font or colour.
-    if (t == QEvent::ShowToParent || t == QEvent::HideToParent || t == QEvent::FontChange
-        || t == QEvent::PaletteChange || t == QEvent::Move || t == QEvent::Resize)
-        if (qobject_cast<QLabel*>(watched))
-            update(); // a move leaves its old place to repaint too
+    // A label shown, hidden or in another font or colour repaints its place;
+    // a moved one its old place too.
+    const bool moved = t == QEvent::Move || t == QEvent::Resize;
+    if (moved || t == QEvent::ShowToParent || t == QEvent::HideToParent || t == QEvent::FontChange
+        || t == QEvent::PaletteChange)
+        if (auto* label = qobject_cast<QLabel*>(watched)) {
+            if (moved)
+                update();
+            else
+                update(label->geometry());
+        }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -23,7 +23,7 @@ struct EmbeddedImage {
         QList<QRgb> table(256, 0xFF000000u);
         for (int i = 0; i < colourCount && i < 256; ++i)
             table[i] = colours[i] | 0xFF000000u;
-        QImage img(bits, width, height, bytesPerLine, format);
+        QImage img = Image();
         img.setColorTable(table);
         return img;
     }

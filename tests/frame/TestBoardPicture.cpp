@@ -5,8 +5,8 @@
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/mdlN47_000.h"
 #include "frame/ApplyDefaults.h"
-#include "frame/Fonts.h"
 #include "frame/Form1.h"
+#include "platform/Typefaces.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -97,7 +97,7 @@ void TestBoardPicture::initTestCase()
     // As the program starts: its style and the font stand-ins.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    InstallFontSubstitutes();
+    Typefaces::Install();
 }
 
 void TestBoardPicture::Check(const QImage& got, const QString& name)

@@ -3,9 +3,9 @@
 // The pictures hold for the toolkit, style and fonts named in setup.txt beside
 // them; elsewhere the comparison is skipped.
 #include "frame/AppFrame.h"
-#include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
+#include "platform/Typefaces.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
@@ -59,7 +59,7 @@ private slots:
 
 void TestPanelPictures::initTestCase()
 {
-    InstallFontSubstitutes(); // the program's own faces
+    Typefaces::Install(); // the program's own faces
     QFile setup(PicturePath(QStringLiteral("setup")).replace(QStringLiteral(".png"), QStringLiteral(".txt")));
     if (Writing()) {
         QVERIFY(setup.open(QIODevice::WriteOnly));

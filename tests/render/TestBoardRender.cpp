@@ -4,9 +4,9 @@
 
 #include "fare/FareController.h"
 #include "frame/AppFrame.h"
-#include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
+#include "platform/Typefaces.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ void TestBoardRender::initTestCase()
 {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    InstallFontSubstitutes();
+    Typefaces::Install();
 }
 
 void TestBoardRender::sameAsTheProgram_data()

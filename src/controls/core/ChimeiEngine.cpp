@@ -128,8 +128,8 @@ DotPlan ChimeiEngine::PlanDot16(const QString& text, qint16 fontMode)
 QStringList ChimeiEngine::Families(DotFace face)
 {
     if (face == DotFace::Mincho)
-        return { Typefaces::Face(QStringLiteral("ＭＳ 明朝")), QStringLiteral("IPAMincho") };
-    return { Typefaces::Face(QStringLiteral("ＭＳ ゴシック")), QStringLiteral("IPAGothic") };
+        return { Typefaces::Face(QStringLiteral("ＭＳ 明朝")) };
+    return { Typefaces::Face(QStringLiteral("ＭＳ ゴシック")) };
 }
 
 void ChimeiEngine::ClearStrip()

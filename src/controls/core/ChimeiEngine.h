@@ -48,7 +48,7 @@ public:
     static ChimeiLayout LayoutFor(int bytes, qint16 mode);
     static DotFace FaceFor(qint16 firstCharCode, qint16 fontMode);
     static DotPlan PlanDot16(const QString& text, qint16 fontMode);
-    // Family names of the two faces (with their installed stand-ins).
+    // The family to draw each face in: the installed one for its system name.
     static QStringList Families(DotFace face);
 
     quint32 BackColor() const { return backColor_; }
