@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -23,9 +24,11 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -187,27 +190,40 @@ namespace {
 
 // Ticket plug-ins are description files (see docs/ticket-plugin.md). The last
 // one read is kept while its file is unchanged (path, size, modification and
-// change times), so a step does not parse it again; an edited plug-in is read
-// afresh and shows at the next drawing.
-TicketPlugin::ReadResult ReadPlugin(const QString& file)
+// change times, and which file it is), so a step neither parses nor copies it again; an edited
+// plug-in is read afresh and shows at the next drawing.
+std::shared_ptr<const TicketPlugin::ReadResult> ReadPlugin(const QString& file)
 {
-    const QFileInfo info(file);
-    if (file.isEmpty() || !info.isFile())
-        return TicketPlugin::ReadFile(file);
+    // stat() itself: the file times stay numbers, no conversion to local time.
+    struct stat st { };
+    const QByteArray name = QFile::encodeName(file);
+    if (file.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::make_shared<const TicketPlugin::ReadResult>(TicketPlugin::ReadFile(file));
     struct Stamp {
-        QString path;
-        qint64 size;
-        QDateTime modified, changed;
-        bool operator==(const Stamp&) const = default;
+        QByteArray path;
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified, changed;
+        bool operator==(const Stamp& o) const
+        {
+            const auto same = [](const timespec& a, const timespec& b) {
+                return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+            };
+            return path == o.path && device == o.device && inode == o.inode && size == o.size
+                && same(modified, o.modified) && same(changed, o.changed);
+        }
     };
-    const Stamp stamp { info.absoluteFilePath(), info.size(), info.lastModified(),
-        info.metadataChangeTime() };
+    const Stamp stamp { name, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
     static std::mutex mutex;
-    static std::optional<std::pair<Stamp, TicketPlugin::ReadResult>> last;
+    static std::optional<Stamp> lastStamp;
+    static std::shared_ptr<const TicketPlugin::ReadResult> last;
     const std::lock_guard<std::mutex> lock(mutex);
-    if (!last || !(last->first == stamp))
-        last.emplace(stamp, TicketPlugin::ReadFile(file));
-    return last->second;
+    if (!last || !(*lastStamp == stamp)) {
+        last = std::make_shared<const TicketPlugin::ReadResult>(TicketPlugin::ReadFile(file));
+        lastStamp = stamp;
+    }
+    return last;
 }
 
 } // namespace
@@ -215,7 +231,8 @@ TicketPlugin::ReadResult ReadPlugin(const QString& file)
 int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info)
 {
     const QString file = FromCp(path);
-    const TicketPlugin::ReadResult read = ReadPlugin(file);
+    const auto shared = ReadPlugin(file);
+    const TicketPlugin::ReadResult& read = *shared;
     if (!read) {
         qWarning().noquote() << "ticket plug-in" << file << "refused:" << read.error().message;
         return 0;
@@ -231,7 +248,8 @@ int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info)
 
 int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox)
 {
-    const TicketPlugin::ReadResult read = ReadPlugin(FromCp(path));
+    const auto shared = ReadPlugin(FromCp(path));
+    const TicketPlugin::ReadResult& read = *shared;
     QWidget* box = Owner(textBox);
     if (!read || !box)
         return 0;
@@ -249,7 +267,8 @@ int32_t LM4_SetPlgComment(const char* path, Vor4Hwnd textBox)
 
 int32_t LM4_SetCorpAddList(const char* path, Vor4Hwnd comboBox)
 {
-    const TicketPlugin::ReadResult read = ReadPlugin(FromCp(path));
+    const auto shared = ReadPlugin(FromCp(path));
+    const TicketPlugin::ReadResult& read = *shared;
     auto* combo = qobject_cast<QComboBox*>(Owner(comboBox));
     if (!read || !combo)
         return 0;
@@ -266,7 +285,8 @@ int32_t LM4_DrawSeiriken(const char* path, intptr_t surface, const char* stopNam
     auto* device = reinterpret_cast<QPaintDevice*>(surface);
     if (!device)
         return 0;
-    const TicketPlugin::ReadResult read = ReadPlugin(FromCp(path));
+    const auto shared = ReadPlugin(FromCp(path));
+    const TicketPlugin::ReadResult& read = *shared;
     if (!read)
         return 0;
     TicketPlugin::Fields fields;

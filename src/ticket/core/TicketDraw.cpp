@@ -18,11 +18,15 @@ QFont MakeFont(const Element& e)
     return f;
 }
 
-// One run of text in `box`, squeezed horizontally when it is wider and `squeeze` is set.
-void DrawRun(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align, bool squeeze)
+// One run of text in `box`, squeezed horizontally when it is wider and `squeeze`
+// is set; `measured` is its width when the caller knows it already.
+void DrawRun(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align, bool squeeze,
+    qreal measured = -1)
 {
-    const QFontMetricsF fm(p.font());
-    const qreal width = fm.horizontalAdvance(text);
+    // Only a squeezed run needs its width: measuring lays the text out once more.
+    const qreal width = !squeeze ? 0
+        : measured >= 0          ? measured
+                                 : QFontMetricsF(p.font()).horizontalAdvance(text);
     if (!squeeze || width <= box.width() || width <= 0) {
         p.drawText(box, static_cast<int>(align) | Qt::TextSingleLine, text);
         return;
@@ -66,11 +70,14 @@ void DrawText(QPainter& p, const Element& e, const QString& text, qint64& areaLe
     // Fewer characters than cells: the run is placed by the alignment.
     const int freeCells = n - shown;
     const int first = e.align == Align::Center ? freeCells / 2 : e.align == Align::Right ? freeCells : 0;
+    // One character's advance is its glyph's, without laying the character out.
+    const QFontMetricsF fm(p.font());
     for (int i = 0; i < shown; ++i) {
         const char32_t ch = chars[i];
         const QString s = QString::fromUcs4(&ch, 1);
+        const qreal width = s.size() == 1 ? fm.horizontalAdvance(s.front()) : fm.horizontalAdvance(s);
         DrawRun(p, QRectF(box.left() + (first + i) * cell, box.top(), cell, box.height()), s,
-            Qt::AlignHCenter | v, true);
+            Qt::AlignHCenter | v, true, width);
     }
 }
 
