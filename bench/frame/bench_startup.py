@@ -565,6 +565,29 @@ def startup(x11, minimal, n47, pairs):
     print(f"  5 pairs: minimal {statistics.median(pm):.1f} ms, N47 {statistics.median(pn):.1f} ms,"
           f" ratio {statistics.median(pn) / statistics.median(pm):.2f}")
 
+FIRST_STEP_SESSIONS = 5
+
+
+def first_steps(x11, program, keypad_in_front, sessions=FIRST_STEP_SESSIONS):
+    """The first step after the route is set, once per fresh start (its cold
+    caches are what a user meets after each start): server-clock milliseconds."""
+    values = []
+    for _ in range(sessions):
+        s = Session(x11, program)
+        try:
+            s.set_route(keypad_in_front=keypad_in_front)
+            code = x11.key(b"Right")
+            x11.focus(s.board)
+            time.sleep(0.1)
+            x11.watch(s.board)
+            if keypad_in_front:  # the preview: the panel's damage counts too
+                x11.watch(s.panel)
+            values.append(s.step(code)[0])
+        finally:
+            s.close()
+    return values
+
+
 def steps(x11, minimal, n47, ticket):
     steps = 120
     print(f"step key (Right) to the board's last damage, {steps} steps,"
@@ -631,8 +654,11 @@ def steps(x11, minimal, n47, ticket):
           f" {sum(1 for v in server if v > 4)} of {steps} steps over 4 ms;"
           f" ratio of medians to minimal {med / max(stats(ms)[0], 1):.2f}"
           f" (client clock {cmed / stats(mcl)[0]:.2f})")
-    print(f"  first step after the route is set: N47 {ns[0]} ms, with the ticket preview"
-          f" {server[0]} ms (goal <= 4)")
+    first = first_steps(x11, n47, False)
+    first_ticket = first_steps(x11, ticket, True)
+    print(f"  first step after the route is set, {FIRST_STEP_SESSIONS} fresh starts each:"
+          f" N47 median {statistics.median(first)} ms {first}, with the ticket preview"
+          f" median {statistics.median(first_ticket)} ms {first_ticket} (goal <= 4)")
     print(f"  CPU per step: N47 with the ticket preview {cpu:.2f} ms (goal <= 2),"
           f" ratio to minimal {cpu / mcpu:.2f}")
 
