@@ -88,6 +88,7 @@ int RunApplication(int argc, char** argv)
     Typefaces::Install();
     InstallJapaneseQtTexts(app);
     fontConfig.Wait();
+    const FontListWarmUp fontList;
 
     AppFrame frame(*command.start);
     QApplication::setWindowIcon(frame.Board().windowIcon());

@@ -1,5 +1,8 @@
 #include "frame/Fonts.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
 FontConfigWarmUp::FontConfigWarmUp()
@@ -13,6 +16,17 @@ FontConfigWarmUp::~FontConfigWarmUp()
 }
 
 void FontConfigWarmUp::Wait()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+FontListWarmUp::FontListWarmUp()
+    : thread_([] { (void)QFontDatabase::families(); })
+{
+}
+
+FontListWarmUp::~FontListWarmUp()
 {
     if (thread_.joinable())
         thread_.join();

@@ -17,3 +17,18 @@ public:
 private:
     std::thread thread_;
 };
+
+// Builds the toolkit's list of installed fonts on a thread of its own once the
+// application object exists, while the board's controls are made (much of that
+// time the main thread waits on the accessibility bus). The first text measured
+// waits for it under the toolkit's own lock, so nothing is built twice.
+class FontListWarmUp {
+public:
+    FontListWarmUp();
+    ~FontListWarmUp();
+    FontListWarmUp(const FontListWarmUp&) = delete;
+    FontListWarmUp& operator=(const FontListWarmUp&) = delete;
+
+private:
+    std::thread thread_;
+};
