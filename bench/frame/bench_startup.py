@@ -568,21 +568,17 @@ def startup(x11, minimal, n47, pairs):
 FIRST_STEP_SESSIONS = 5
 
 
-def first_steps(x11, program, keypad_in_front, sessions=FIRST_STEP_SESSIONS):
+def first_steps(x11, program, preview, sessions=FIRST_STEP_SESSIONS):
     """The first step after the route is set, once per fresh start (its cold
-    caches are what a user meets after each start): server-clock milliseconds."""
+    caches are what a user meets after each start): server-clock milliseconds.
+    With the preview (its program has the keypad in front), the panel's
+    damage counts too."""
     values = []
     for _ in range(sessions):
         s = Session(x11, program)
         try:
-            s.set_route(keypad_in_front=keypad_in_front)
-            code = x11.key(b"Right")
-            x11.focus(s.board)
-            time.sleep(0.1)
-            x11.watch(s.board)
-            if keypad_in_front:  # the preview: the panel's damage counts too
-                x11.watch(s.panel)
-            values.append(s.step(code)[0])
+            s.set_route(keypad_in_front=preview)
+            values.append(s.steps(1, with_panel=preview)[0][0])
         finally:
             s.close()
     return values

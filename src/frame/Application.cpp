@@ -73,7 +73,7 @@ int RunApplication(int argc, char** argv)
         std::fprintf(stderr, "N47: %s\n", why.toLocal8Bit().constData());
         return 1;
     }
-    FontConfigWarmUp fontConfig;
+    std::jthread fontConfig = LoadFontConfigurationAhead();
 
     previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
@@ -87,8 +87,8 @@ int RunApplication(int argc, char** argv)
         QApplication::setStyle(style);
     Typefaces::Install();
     InstallJapaneseQtTexts(app);
-    fontConfig.Wait();
-    const FontListWarmUp fontList;
+    fontConfig.join();
+    const std::jthread fontList = BuildFontListAhead();
 
     AppFrame frame(*command.start);
     QApplication::setWindowIcon(frame.Board().windowIcon());

@@ -5,29 +5,12 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontConfigWarmUp::FontConfigWarmUp()
-    : thread_([] { FcInit(); }) // loads the configuration once, safely against other threads
+std::jthread LoadFontConfigurationAhead()
 {
+    return std::jthread([] { FcInit(); }); // loads the configuration once, safely against other threads
 }
 
-FontConfigWarmUp::~FontConfigWarmUp()
+std::jthread BuildFontListAhead()
 {
-    Wait();
-}
-
-void FontConfigWarmUp::Wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
-
-FontListWarmUp::FontListWarmUp()
-    : thread_([] { (void)QFontDatabase::families(); })
-{
-}
-
-FontListWarmUp::~FontListWarmUp()
-{
-    if (thread_.joinable())
-        thread_.join();
+    return std::jthread([] { (void)QFontDatabase::families(); });
 }

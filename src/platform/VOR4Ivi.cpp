@@ -8,13 +8,11 @@
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -189,41 +187,32 @@ const char* MidB_ASCII(const char* text, int32_t start, int32_t count)
 namespace {
 
 // Ticket plug-ins are description files (see docs/ticket-plugin.md). The last
-// one read is kept while its file is unchanged (path, size, modification and
-// change times, and which file it is), so a step neither parses nor copies it again; an edited
-// plug-in is read afresh and shows at the next drawing.
+// one read is kept while its file is unchanged (the same file, size,
+// modification and change times, by stat(): no time conversions), so a step
+// neither parses nor copies it again; an edited plug-in is read afresh and
+// shows at the next drawing.
 std::shared_ptr<const TicketPlugin::ReadResult> ReadPlugin(const QString& file)
 {
-    // stat() itself: the file times stay numbers, no conversion to local time.
     struct stat st { };
     const QByteArray name = QFile::encodeName(file);
     if (file.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::make_shared<const TicketPlugin::ReadResult>(TicketPlugin::ReadFile(file));
-    struct Stamp {
+    const auto same
+        = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    struct Kept {
         QByteArray path;
-        dev_t device;
-        ino_t inode;
-        off_t size;
-        timespec modified, changed;
-        bool operator==(const Stamp& o) const
-        {
-            const auto same = [](const timespec& a, const timespec& b) {
-                return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-            };
-            return path == o.path && device == o.device && inode == o.inode && size == o.size
-                && same(modified, o.modified) && same(changed, o.changed);
-        }
+        struct stat st;
+        std::shared_ptr<const TicketPlugin::ReadResult> read;
     };
-    const Stamp stamp { name, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
     static std::mutex mutex;
-    static std::optional<Stamp> lastStamp;
-    static std::shared_ptr<const TicketPlugin::ReadResult> last;
+    static std::optional<Kept> kept;
     const std::lock_guard<std::mutex> lock(mutex);
-    if (!last || !(*lastStamp == stamp)) {
-        last = std::make_shared<const TicketPlugin::ReadResult>(TicketPlugin::ReadFile(file));
-        lastStamp = stamp;
-    }
-    return last;
+    if (!kept || kept->path != name || kept->st.st_dev != st.st_dev || kept->st.st_ino != st.st_ino
+        || kept->st.st_size != st.st_size || !same(kept->st.st_mtim, st.st_mtim)
+        || !same(kept->st.st_ctim, st.st_ctim))
+        kept = Kept { name, st,
+            std::make_shared<const TicketPlugin::ReadResult>(TicketPlugin::ReadFile(file)) };
+    return kept->read;
 }
 
 } // namespace
