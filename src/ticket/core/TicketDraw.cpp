@@ -1,43 +1,13 @@
 // Drawing a ticket from its description.
 #include "ticket/core/Barcode.h"
+#include "ticket/core/TextRuns.h"
 #include "ticket/core/TicketPlugin.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace TicketPlugin {
 
 namespace {
-
-QFont MakeFont(const Element& e)
-{
-    QFont f(FontFamily(e.font));
-    f.setPixelSize(e.size);
-    f.setWeight(e.bold ? QFont::Bold : QFont::Normal);
-    return f;
-}
-
-// One run of text in `box`, squeezed horizontally when it is wider and `squeeze`
-// is set; `measured` is its width when the caller knows it already.
-void DrawRun(QPainter& p, const QRectF& box, const QString& text, Qt::Alignment align, bool squeeze,
-    qreal measured = -1)
-{
-    // Only a squeezed run needs its width: measuring lays the text out once more.
-    const qreal width = !squeeze ? 0
-        : measured >= 0          ? measured
-                                 : QFontMetricsF(p.font()).horizontalAdvance(text);
-    if (!squeeze || width <= box.width() || width <= 0) {
-        p.drawText(box, static_cast<int>(align) | Qt::TextSingleLine, text);
-        return;
-    }
-    p.save();
-    p.translate(box.left(), box.top());
-    p.scale(box.width() / width, 1.0);
-    p.drawText(QRectF(0, 0, width, box.height()),
-        static_cast<int>(align & Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::TextSingleLine, text);
-    p.restore();
-}
 
 void DrawText(QPainter& p, const Element& e, const QString& text, qint64& areaLeft)
 {
@@ -49,7 +19,7 @@ void DrawText(QPainter& p, const Element& e, const QString& text, qint64& areaLe
     if (area > areaLeft)
         return;
     areaLeft -= area;
-    p.setFont(MakeFont(e));
+    const RunFont font { e.font, e.size, e.bold };
     p.setPen(QColor(e.color));
     const QRectF box(e.x, e.y, e.w, e.h);
     Qt::Alignment v = e.valign == VAlign::Top ? Qt::AlignTop
@@ -59,7 +29,7 @@ void DrawText(QPainter& p, const Element& e, const QString& text, qint64& areaLe
         : e.align == Align::Right              ? Qt::AlignRight
                                                : Qt::AlignLeft;
     if (e.fit != Fit::Fixed) {
-        DrawRun(p, box, text, h | v, e.fit == Fit::Condense);
+        DrawRun(p, font, box, text, h | v, e.fit == Fit::Condense);
         return;
     }
     // Fixed: equal cells across the box, one character each.
@@ -70,14 +40,10 @@ void DrawText(QPainter& p, const Element& e, const QString& text, qint64& areaLe
     // Fewer characters than cells: the run is placed by the alignment.
     const int freeCells = n - shown;
     const int first = e.align == Align::Center ? freeCells / 2 : e.align == Align::Right ? freeCells : 0;
-    // One character's advance is its glyph's, without laying the character out.
-    const QFontMetricsF fm(p.font());
     for (int i = 0; i < shown; ++i) {
         const char32_t ch = chars[i];
-        const QString s = QString::fromUcs4(&ch, 1);
-        const qreal width = s.size() == 1 ? fm.horizontalAdvance(s.front()) : fm.horizontalAdvance(s);
-        DrawRun(p, QRectF(box.left() + (first + i) * cell, box.top(), cell, box.height()), s,
-            Qt::AlignHCenter | v, true, width);
+        DrawRun(p, font, QRectF(box.left() + (first + i) * cell, box.top(), cell, box.height()),
+            QString::fromUcs4(&ch, 1), Qt::AlignHCenter | v, true);
     }
 }
 
