@@ -195,25 +195,32 @@ void TestM_Degit::copiedGlyphsMatchSegmentDrawing()
     QFETCH(int, keta);
     QFETCH(QSize, picture);
     QFETCH(QString, text);
+    // Each look in turn with another: pictures kept for one look never show in another.
+    struct Colours {
+        quint32 base, lit, back;
+    };
     for (qint16 style = 0; style < 3; ++style)
-        for (qint16 size = 0; size < 4; ++size) {
-            M_DegitModel m;
-            m.SetBaseForeColor(kBase);
-            m.SetDegitForeColor(kLit);
-            m.SetBackColor(kBack);
-            m.SetDegitStyle(style);
-            m.SetDegitSize(size);
-            m.LoadLayout({ { QStringLiteral("Keta"), keta }, { QStringLiteral("DegitStyle"), style },
-                { QStringLiteral("DegitSize"), size }, { QStringLiteral("BaseForeColor"), kBase },
-                { QStringLiteral("DegitForeColor"), kLit }, { QStringLiteral("BackColor"), kBack } });
-            const QSize px = picture.isEmpty() ? QSize(M_DegitModel::PositionPx(size).width() * keta,
-                                 M_DegitModel::PositionPx(size).height())
-                                               : picture;
-            QImage quick(px, QImage::Format_RGB32), reference(px, QImage::Format_RGB32);
-            DegitPaint::Draw(quick, m, text);
-            DegitPaint::DrawReference(reference, m, text);
-            QVERIFY2(quick == reference, qPrintable(QStringLiteral("style %1 size %2").arg(style).arg(size)));
-        }
+        for (qint16 size = 0; size < 4; ++size)
+            for (const Colours c : { Colours { kBase, kLit, kBack }, Colours { 0x0000C0, 0xFFFFFF, 0x101010 },
+                     Colours { kBase, kLit, 0x004000 }, Colours { 0x303030, kLit, kBack } }) {
+                M_DegitModel m;
+                m.SetBaseForeColor(c.base);
+                m.SetDegitForeColor(c.lit);
+                m.SetBackColor(c.back);
+                m.SetDegitStyle(style);
+                m.SetDegitSize(size);
+                m.LoadLayout({ { QStringLiteral("Keta"), keta }, { QStringLiteral("DegitStyle"), style },
+                    { QStringLiteral("DegitSize"), size }, { QStringLiteral("BaseForeColor"), c.base },
+                    { QStringLiteral("DegitForeColor"), c.lit }, { QStringLiteral("BackColor"), c.back } });
+                const QSize px = picture.isEmpty() ? QSize(M_DegitModel::PositionPx(size).width() * keta,
+                                     M_DegitModel::PositionPx(size).height())
+                                                   : picture;
+                QImage quick(px, QImage::Format_RGB32), reference(px, QImage::Format_RGB32);
+                DegitPaint::Draw(quick, m, text);
+                DegitPaint::DrawReference(reference, m, text);
+                QVERIFY2(
+                    quick == reference, qPrintable(QStringLiteral("style %1 size %2").arg(style).arg(size)));
+            }
 }
 
 void TestM_Degit::sameTextPaintsNothing()

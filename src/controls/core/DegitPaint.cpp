@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -228,6 +229,40 @@ void Stamp(QRgb* lines, qsizetype stride, QSize size, const Coverage& c, int x, 
     }
 }
 
+// The picture before its text: the background and the dark "8"s. Cells of one
+// look share it, so a cell's drawing starts from a copy of it.
+struct Base {
+    int style = 0, sizeClass = 0, eights = 0;
+    QRgb back = 0, base = 0;
+    QSize size;
+    QImage::Format format = QImage::Format_Invalid;
+    QImage picture;
+};
+
+const QImage& BaseFor(int style, int sizeClass, int advance, int eights, QRgb back, QRgb base, QSize size,
+    QImage::Format format)
+{
+    // A few looks are in use at once (the board's cells and the panel's digits).
+    static std::array<Base, 8> kept;
+    static size_t next = 0;
+    for (const Base& b : kept)
+        if (!b.picture.isNull() && b.style == style && b.sizeClass == sizeClass && b.eights == eights
+            && b.back == back && b.base == base && b.size == size && b.format == format)
+            return b.picture;
+    Base& b = kept[next];
+    next = (next + 1) % kept.size();
+    b = Base { style, sizeClass, eights, back, base, size, format, QImage(size, format) };
+    b.picture.fill(back);
+    auto* lines = reinterpret_cast<QRgb*>(b.picture.bits());
+    const qsizetype stride = b.picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+    if (eights > 0) {
+        const Coverage& eight = GlyphCoverage(style, sizeClass, 0x7F);
+        for (int i = 0; i < eights; ++i)
+            Stamp(lines, stride, size, eight, i * advance, base);
+    }
+    return b.picture;
+}
+
 } // namespace
 
 quint8 Segments(QChar c)
@@ -387,8 +422,6 @@ void Draw(QImage& image, const M_DegitModel& m, const QString& text)
         DrawReference(image, m, text);
         return;
     }
-    const QRgb back = FromBgr(m.BackColor()).rgb();
-    image.fill(back);
     if (image.isNull())
         return;
     const int style = StyleIndex(m.DegitStyle());
@@ -396,17 +429,14 @@ void Draw(QImage& image, const M_DegitModel& m, const QString& text)
     const int advance = M_DegitModel::PositionPx(m.DegitSize()).width();
 
     // The same glyphs in the same order as the reference drawing, stamped
-    // from their coverage masks.
-    auto* lines = reinterpret_cast<QRgb*>(image.bits()); // one detach for the whole drawing
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    // from their coverage masks onto a copy of the background and dark "8"s.
     const QSize size = image.size();
     const int eights = std::min<int>(m.Keta(), image.width() / advance + 1);
-    if (eights > 0) {
-        const Coverage& eight = GlyphCoverage(style, sizeClass, 0x7F);
-        const QRgb base = FromBgr(m.BaseForeColor()).rgb();
-        for (int i = 0; i < eights; ++i)
-            Stamp(lines, stride, size, eight, i * advance, base);
-    }
+    const QImage& base = BaseFor(style, sizeClass, advance, eights, FromBgr(m.BackColor()).rgb(),
+        FromBgr(m.BaseForeColor()).rgb(), size, image.format());
+    auto* lines = reinterpret_cast<QRgb*>(image.bits()); // one detach for the whole drawing
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::memcpy(lines, base.constBits(), static_cast<size_t>(image.sizeInBytes()));
     const qsizetype n = text.size();
     const qint64 x0 = qint64(image.width()) - qint64(n) * advance;
     const QRgb lit = FromBgr(m.DegitForeColor()).rgb();
