@@ -305,6 +305,8 @@ void TestTicketPlugin::templates_data()
                                       << "2009/01/05" << -1 << "2009年1月5日";
     QTest::newRow("unreadable date") << "[{year}]{date}"
                                      << "いつか" << -1 << "[]いつか";
+    QTest::newRow("date split after an unreadable one")
+        << "{year}/{month}/{day}" << mdy << -1 << "2008/12/24";
     QTest::newRow("company chosen") << "{company}" << mdy << 1 << "B社";
     QTest::newRow("no company chosen") << "{company}" << mdy << -1 << "A社";
     QTest::newRow("company past the end") << "{company}" << mdy << 7 << "A社";

@@ -127,6 +127,7 @@ private slots:
     void copyPutsThePictureOnTheClipboard();
     void libraryCallsOnBadInput();
     void editedPluginIsReadAfresh();
+    void systemClockGivesLocalTime();
 
 private:
     QString Write(const QString& name, const QByteArray& bytes);
@@ -568,6 +569,20 @@ void TestmdlSeiriken::libraryCallsOnBadInput()
         for (int x = 0; x < img.width(); ++x)
             if (x >= 224 || y >= 112)
                 QCOMPARE(img.pixel(x, y), qRgb(255, 255, 255));
+}
+
+void TestmdlSeiriken::systemClockGivesLocalTime()
+{
+    // The kept offset gives the very local time, on the first call of a minute and after it.
+    const SystemPreviewClock clock;
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime before = QDateTime::currentDateTime();
+        const QDateTime now = clock.Now();
+        const QDateTime after = QDateTime::currentDateTime();
+        // The instant and its offset from UTC give the date and time printed.
+        QVERIFY2(before <= now && now <= after, qPrintable(now.toString(Qt::ISODateWithMs)));
+        QCOMPARE(now.offsetFromUtc(), after.offsetFromUtc());
+    }
 }
 
 QTEST_MAIN(TestmdlSeiriken)

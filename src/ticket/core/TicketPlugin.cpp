@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace TicketPlugin {
 
@@ -244,7 +245,7 @@ int Digits(qint64 v)
 }
 
 // Year, month and day of either date form the caller may pass.
-bool SplitDate(const QString& date, int& y, int& m, int& d)
+bool ReadDate(const QString& date, int& y, int& m, int& d)
 {
     static const QRegularExpression mdy(QStringLiteral("^(\\d{1,2})-(\\d{1,2})-(\\d{4})$"));
     static const QRegularExpression ymd(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
@@ -261,6 +262,25 @@ bool SplitDate(const QString& date, int& y, int& m, int& d)
         return true;
     }
     return false;
+}
+
+// ReadDate, remembering the last date: every drawing of a day passes the same one.
+bool SplitDate(const QString& date, int& y, int& m, int& d)
+{
+    struct Split {
+        QString date; // never null once read, so a first empty date is read too
+        bool ok = false;
+        int y = 0, m = 0, d = 0;
+    };
+    thread_local Split last;
+    if (last.date.isNull() || last.date != date) {
+        last = Split { date.isNull() ? QStringLiteral("") : date };
+        last.ok = ReadDate(date, last.y, last.m, last.d);
+    }
+    y = last.y;
+    m = last.m;
+    d = last.d;
+    return last.ok;
 }
 
 QString TimePart(const QString& time, int index, int pad)
@@ -514,8 +534,14 @@ bool BarcodeInRange(const Plugin& plugin, const Fields& fields)
 QString Expand(const Template& t, const Plugin& plugin, const Fields& f)
 {
     QString out;
+    // The date is split once, and only for a template that prints a part of it.
     int y = 0, m = 0, d = 0;
-    const bool haveDate = SplitDate(f.date, y, m, d);
+    std::optional<bool> split;
+    const auto haveDate = [&] {
+        if (!split)
+            split = SplitDate(f.date, y, m, d);
+        return *split;
+    };
     for (const Template::Part& part : t.parts) {
         switch (part.field) {
         case Field::Literal:
@@ -546,13 +572,13 @@ QString Expand(const Template& t, const Plugin& plugin, const Fields& f)
             out += BarcodeCode(plugin, f);
             break;
         case Field::Year:
-            out += haveDate ? Padded(y, part.pad) : QString();
+            out += haveDate() ? Padded(y, part.pad) : QString();
             break;
         case Field::Month:
-            out += haveDate ? Padded(m, part.pad) : QString();
+            out += haveDate() ? Padded(m, part.pad) : QString();
             break;
         case Field::Day:
-            out += haveDate ? Padded(d, part.pad) : QString();
+            out += haveDate() ? Padded(d, part.pad) : QString();
             break;
         case Field::Hour:
             out += TimePart(f.time, 0, part.pad);

@@ -52,6 +52,19 @@ void Vor4SeirikenCalls::WarmUp(const QString& path, int width, int height)
         now.time().toString(QStringLiteral("HH:mm:ss")), 1, 1, 1, -1);
 }
 
+QDateTime SystemPreviewClock::Now() const
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 minute = ms >= 0 ? ms / 60000 : (ms - 59999) / 60000;
+    if (minute != minute_) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+        minute_ = minute;
+        offset_ = local.offsetFromUtc();
+        return local;
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, offset_);
+}
+
 mdlSeiriken::mdlSeiriken(
     SettingsStore& settings, ISeirikenCalls& calls, IPreviewPanel& panel, const IPreviewClock& clock)
     : settings_(settings)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <limits>
 
 class SettingsStore;
 
@@ -79,7 +80,15 @@ public:
 
 class SystemPreviewClock : public IPreviewClock {
 public:
-    QDateTime Now() const override { return QDateTime::currentDateTime(); }
+    QDateTime Now() const override;
+
+private:
+    // The local time's offset from UTC, read again at each new minute: zone
+    // rules change the offset only on whole minutes, and a zone the system
+    // changed to shows from the next minute on. Reading it costs a look at
+    // the zone file on every call.
+    mutable qint64 minute_ = std::numeric_limits<qint64>::min();
+    mutable int offset_ = 0;
 };
 
 class mdlSeiriken : public ITicketPreview {
