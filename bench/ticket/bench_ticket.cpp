@@ -37,7 +37,7 @@ std::vector<double> Times(int calls, const std::function<void(int)>& fn)
 }
 
 // Median and worst of calls [from, to).
-std::pair<double, double> MedianWorst(std::vector<double> us, size_t from = 0, size_t to = SIZE_MAX)
+std::pair<double, double> MedianWorst(const std::vector<double>& us, size_t from = 0, size_t to = SIZE_MAX)
 {
     std::vector<double> part(us.begin() + static_cast<std::ptrdiff_t>(std::min(from, us.size())),
         us.begin() + static_cast<std::ptrdiff_t>(std::min(to, us.size())));

@@ -230,7 +230,8 @@ void Stamp(QRgb* lines, qsizetype stride, QSize size, const Coverage& c, int x, 
 }
 
 // The picture before its text: the background and the dark "8"s. Cells of one
-// look share it, so a cell's drawing starts from a copy of it.
+// look share it, so a cell's drawing starts from a copy of it. The advance
+// between positions follows from the size class, so it is not part of the look.
 struct Base {
     int style = 0, sizeClass = 0, eights = 0;
     QRgb back = 0, base = 0;

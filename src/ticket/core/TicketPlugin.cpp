@@ -268,19 +268,20 @@ bool ReadDate(const QString& date, int& y, int& m, int& d)
 bool SplitDate(const QString& date, int& y, int& m, int& d)
 {
     struct Split {
-        QString date; // never null once read, so a first empty date is read too
+        QString date;
         bool ok = false;
         int y = 0, m = 0, d = 0;
     };
-    thread_local Split last;
-    if (last.date.isNull() || last.date != date) {
-        last = Split { date.isNull() ? QStringLiteral("") : date };
-        last.ok = ReadDate(date, last.y, last.m, last.d);
+    thread_local std::optional<Split> last;
+    if (!last || last->date != date) {
+        Split read { date };
+        read.ok = ReadDate(date, read.y, read.m, read.d);
+        last = read;
     }
-    y = last.y;
-    m = last.m;
-    d = last.d;
-    return last.ok;
+    y = last->y;
+    m = last->m;
+    d = last->d;
+    return last->ok;
 }
 
 QString TimePart(const QString& time, int index, int pad)
@@ -534,14 +535,8 @@ bool BarcodeInRange(const Plugin& plugin, const Fields& fields)
 QString Expand(const Template& t, const Plugin& plugin, const Fields& f)
 {
     QString out;
-    // The date is split once, and only for a template that prints a part of it.
     int y = 0, m = 0, d = 0;
-    std::optional<bool> split;
-    const auto haveDate = [&] {
-        if (!split)
-            split = SplitDate(f.date, y, m, d);
-        return *split;
-    };
+    const bool haveDate = SplitDate(f.date, y, m, d);
     for (const Template::Part& part : t.parts) {
         switch (part.field) {
         case Field::Literal:
@@ -572,13 +567,13 @@ QString Expand(const Template& t, const Plugin& plugin, const Fields& f)
             out += BarcodeCode(plugin, f);
             break;
         case Field::Year:
-            out += haveDate() ? Padded(y, part.pad) : QString();
+            out += haveDate ? Padded(y, part.pad) : QString();
             break;
         case Field::Month:
-            out += haveDate() ? Padded(m, part.pad) : QString();
+            out += haveDate ? Padded(m, part.pad) : QString();
             break;
         case Field::Day:
-            out += haveDate() ? Padded(d, part.pad) : QString();
+            out += haveDate ? Padded(d, part.pad) : QString();
             break;
         case Field::Hour:
             out += TimePart(f.time, 0, part.pad);
