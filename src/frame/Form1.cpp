@@ -380,10 +380,14 @@ void Form1::paintEvent(QPaintEvent* event)
     // The panel picture where no cell covers it (a step repaints cells only).
     const QRegion surface = region - cellArea_;
     if (!surface.isEmpty()) {
-        p.setClipRegion(surface);
-        p.fillRect(rect(), kBoardGrey);
-        if (!picture_.isNull())
-            p.drawImage(0, 0, picture_); // unscaled: larger pictures are cut off
+        // One rectangle at a time: each is a plain copy, where a clip of many
+        // rectangles sends every row through the painter's blending threads.
+        for (const QRect& r : surface) {
+            p.setClipRect(r);
+            p.fillRect(r, kBoardGrey);
+            if (!picture_.isNull())
+                p.drawImage(r.topLeft(), picture_, r); // unscaled: larger pictures are cut off
+        }
         p.setClipping(false);
         DrawLabels(p, surface);
     }
