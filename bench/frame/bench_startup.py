@@ -5,6 +5,8 @@
 #   - start-up until both windows are mapped (map notifications on the root
 #     window, read by one X client that stays connected), interleaved pairs,
 #     with the CPU time the process used until then and its resident memory;
+#   - start-up until both windows are drawn and the screen is still (each
+#     window watched for damage from its map), interleaved pairs;
 #   - a step key ("データ送り", Right) to the board's last damage event, from
 #     the key's server time, on a 301-stop route where every cell changes,
 #     and its CPU time; the baseline repaints the same 126 cell boxes;
@@ -174,6 +176,7 @@ class X11:
                     out.append(("mark", struct.unpack_from("L", raw, 48)[0], now))
                 elif kind == self.damage_event:
                     out.append(("damage", struct.unpack_from("L", raw, 56)[0], now))
+                    out.append(("drawn", struct.unpack_from("L", raw, 32)[0], now))  # which window
             if out:
                 return out
             left = deadline - time.monotonic()
@@ -220,8 +223,10 @@ class X11:
         return time.monotonic()
 
 
-def wait_maps(x11, proc, count, limit=30):
-    """Top-level windows mapped by the program, with the arrival time of the last."""
+def wait_maps(x11, proc, count, limit=30, drawn=None):
+    """Top-level windows mapped by the program, with the arrival time of the
+    last. With `drawn` (a dict), each window is watched for damage as soon as
+    its map is seen, and the arrival of its latest damage is kept there."""
     windows, t = [], 0.0
     deadline = time.monotonic() + limit
     while len(windows) < count:
@@ -233,6 +238,10 @@ def wait_maps(x11, proc, count, limit=30):
             if kind == "map":
                 windows.append(value)
                 t = now
+                if drawn is not None:
+                    x11.watch(value)
+            elif kind == "drawn" and drawn is not None:
+                drawn[value] = now
     return windows, t
 
 
@@ -253,6 +262,35 @@ def start_once(x11, program):
     _, t = wait_maps(x11, proc, 2)
     cpu = cpu_of_stopped(proc)
     return (t - t0) * 1000, cpu * 1000
+
+
+def settled_once(x11, program, quiet=0.3, limit=10):
+    """Milliseconds until both windows are mapped and drawn and the screen is
+    still: the last damage of either window before `quiet` seconds without
+    any. The server's own damage at a map comes first; the program's
+    pictures follow. None when a window shows no damage or the screen does
+    not settle within `limit` seconds."""
+    x11.drain()
+    t0 = time.monotonic()
+    proc = program.launch()
+    try:
+        drawn = {}
+        windows, _ = wait_maps(x11, proc, 2, drawn=drawn)
+        deadline = time.monotonic() + limit
+        while True:
+            events = [(value, now) for kind, value, now in x11.read(quiet) if kind == "drawn"]
+            if not events:
+                break
+            if time.monotonic() > deadline:
+                return None
+            drawn.update(events)
+        if not all(w in drawn for w in windows):
+            return None
+        last = max(drawn[w] for w in windows)
+        return (last - t0) * 1000
+    finally:
+        proc.kill()
+        proc.wait()
 
 
 def rss_once(x11, program):
@@ -547,6 +585,21 @@ def startup(x11, minimal, n47, pairs):
     print(f"  CPU until mapped: minimal {spread(mc)}")
     print(f"                    N47     {spread(nc)}")
     print(f"  CPU ratio per pair {spread(cpu_ratios, 'x')}   (goal <= 2.00)")
+
+    print(f"start-up until both windows are drawn and the screen is still (the last damage of"
+          f" either before 0.3 s without any), {pairs} interleaved pairs:")
+    ms, ns, still_ratios = [], [], []
+    for _ in range(pairs):
+        a, b = settled_once(x11, minimal), settled_once(x11, n47)
+        if a is None or b is None:
+            print("  a window was not drawn or the screen did not settle; figure left out")
+            break
+        ms.append(a), ns.append(b), still_ratios.append(b / a)
+    if still_ratios:
+        print(f"  minimal program  {spread(ms)}")
+        print(f"  N47              {spread(ns)}")
+        print(f"  ratio per pair   {spread(still_ratios, 'x')}   (what a user waits for; the goal"
+              f" above is set on the maps)")
 
     mr, nr = [], []
     for _ in range(7):
