@@ -91,24 +91,36 @@ PreviewBox::PreviewBox(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QImage& PreviewBox::Image()
+{
+    // Made white when first drawn into: most sessions never show a ticket.
+    if (image_.size() != size()) {
+        image_ = QImage(size(), QImage::Format_RGB32);
+        image_.fill(Qt::white);
+    }
+    return image_;
+}
+
 void PreviewBox::Clear()
 {
-    image_.fill(Qt::white);
+    if (!image_.isNull())
+        image_.fill(Qt::white);
     update();
 }
 
 void PreviewBox::resizeEvent(QResizeEvent*)
 {
-    if (image_.size() != size()) {
-        image_ = QImage(size(), QImage::Format_RGB32);
-        image_.fill(Qt::white);
-    }
+    if (image_.size() != size())
+        image_ = QImage(); // white until drawn into again
 }
 
 void PreviewBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, image_);
+    if (image_.isNull())
+        p.fillRect(rect(), Qt::white);
+    else
+        p.drawImage(0, 0, image_);
 }
 
 // The panel's own widget kinds of its table.

@@ -66,7 +66,7 @@ class PreviewBox : public QWidget {
     Q_OBJECT
 public:
     explicit PreviewBox(QWidget* parent = nullptr);
-    QImage& Image() { return image_; }
+    QImage& Image(); // the picture drawn into, white at first
     void Clear();
 
 protected:
