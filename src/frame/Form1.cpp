@@ -382,9 +382,11 @@ void Form1::paintEvent(QPaintEvent* event)
     if (!surface.isEmpty()) {
         // One rectangle at a time: each is a plain copy, where a clip of many
         // rectangles sends every row through the painter's blending threads.
+        const bool opaque = !picture_.isNull() && !picture_.hasAlphaChannel();
         for (const QRect& r : surface) {
             p.setClipRect(r);
-            p.fillRect(r, kBoardGrey);
+            if (!opaque || !picture_.rect().contains(r)) // grey where the picture leaves it showing
+                p.fillRect(r, kBoardGrey);
             if (!picture_.isNull())
                 p.drawImage(r.topLeft(), picture_, r); // unscaled: larger pictures are cut off
         }

@@ -188,6 +188,23 @@ void TestForm1::pictureDrawnUnscaledOnGrey()
     board.SetBoardPicture(big);
     shot = board.grab().toImage();
     QCOMPARE(QColor(shot.pixel(1017, 304)), QColor(Qt::blue)); // cut, not scaled
+
+    // A picture with transparency shows the grey through it, as drawn over grey.
+    QImage clear(1018, 305, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 500; x < clear.width(); ++x)
+            clear.setPixel(x, y, qRgba(0, 0, 255, 128));
+    board.SetBoardPicture(clear);
+    shot = board.grab().toImage();
+    QImage want(2, 1, QImage::Format_RGB32);
+    want.fill(QColor(192, 192, 192));
+    {
+        QPainter p(&want);
+        p.drawImage(1, 0, clear, 600, 12, 1, 1);
+    }
+    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(want.pixel(0, 0)));
+    QCOMPARE(QColor(shot.pixel(600, 12)), QColor(want.pixel(1, 0)));
 }
 
 namespace {
