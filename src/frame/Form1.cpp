@@ -296,9 +296,28 @@ void Form1::CellPictureChanged(int k)
 
 void Form1::RepaintChangedCells()
 {
+    // A step usually changes every shown cell: then one region for all of
+    // them, instead of a union with the repaint area per cell.
+    bool all = true;
+    for (int k = 1; k <= kCells && all; ++k)
+        all = cellChanged_[static_cast<size_t>(k)] || Degit[k]->isHidden();
+    if (all) {
+        cellChanged_.fill(false);
+        update(CellArea());
+        return;
+    }
     for (int k = 1; k <= kCells; ++k)
         if (std::exchange(cellChanged_[static_cast<size_t>(k)], false))
             update(Degit[k]->geometry());
+}
+
+const QRegion& Form1::CellArea()
+{
+    if (cellArea_.isEmpty())
+        for (int k = 1; k <= kCells; ++k)
+            if (!Degit[k]->isHidden())
+                cellArea_ += Degit[k]->geometry();
+    return cellArea_;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -372,13 +391,8 @@ void Form1::paintEvent(QPaintEvent* event)
     sincePaint_.start();
     QPainter p(this);
     const QRegion region = event->region();
-    if (cellArea_.isEmpty())
-        for (int k = 1; k <= kCells; ++k)
-            if (!Degit[k]->isHidden())
-                cellArea_ += Degit[k]->geometry();
-
     // The panel picture where no cell covers it (a step repaints cells only).
-    const QRegion surface = region - cellArea_;
+    const QRegion surface = region - CellArea();
     if (!surface.isEmpty()) {
         // One rectangle at a time: each is a plain copy, where a clip of many
         // rectangles sends every row through the painter's blending threads.

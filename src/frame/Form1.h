@@ -121,6 +121,7 @@ private:
     void RepaintLabels();
     void CellPictureChanged(int k);
     void RepaintChangedCells();
+    const QRegion& CellArea(); // all shown cells' places
 
     QImage picture_;
     std::array<QImage, 3> imgRes_;
