@@ -11,18 +11,21 @@
 #include "resources/EmbeddedImage.h"
 #include "resources/PanelLayout.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
 #include <QTime>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -278,7 +281,18 @@ void Form1::SetChimei(const QString& name)
 
 namespace {
 constexpr int kFrameMs = 16;
+
+// An opaque cell picture (32 bits a pixel) copied row by row into the
+// window's picture, wholly inside it.
+void CopyRows(const QImage& from, QImage& to, QPoint at)
+{
+    const auto bytes = static_cast<size_t>(from.width()) * 4;
+    const qsizetype line = to.bytesPerLine();
+    uchar* row = to.bits() + at.y() * line + static_cast<qsizetype>(at.x()) * 4;
+    for (int y = 0; y < from.height(); ++y, row += line)
+        std::memcpy(row, from.constScanLine(y), bytes);
 }
+} // namespace
 
 void Form1::CellPictureChanged(int k)
 {
@@ -408,6 +422,7 @@ void Form1::paintEvent(QPaintEvent* event)
         DrawLabels(p, surface);
     }
 
+    QImage* target = WindowImage(p, region);
     for (int k = 1; k <= kCells; ++k) {
         const M_Degit* cell = Degit[k];
         const QRect r = cell->geometry();
@@ -420,10 +435,29 @@ void Form1::paintEvent(QPaintEvent* event)
             p.setClipRect(r);
             p.drawImage(r.topLeft(), picture);
             p.setClipping(false);
+        } else if (target && picture.format() == QImage::Format_RGB32 && target->rect().contains(r)) {
+            CopyRows(picture, *target, r.topLeft());
         } else {
             p.drawImage(r.topLeft(), picture);
         }
     }
+}
+
+QImage* Form1::WindowImage(const QPainter& p, const QRegion& region)
+{
+    // Only the window's own picture at its own scale, with every cell inside
+    // the region: then no pixel outside the region changes.
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || p.paintEngine()->paintDevice() != device)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        || image->devicePixelRatio() != 1.0 || !p.deviceTransform().isIdentity()
+        || !image->rect().contains(rect()) || !(CellArea() - region).isEmpty())
+        return nullptr;
+    return image;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

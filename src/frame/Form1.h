@@ -122,6 +122,9 @@ private:
     void CellPictureChanged(int k);
     void RepaintChangedCells();
     const QRegion& CellArea(); // all shown cells' places
+    // The window's own picture when this painter draws into it and every
+    // shown cell lies inside the region, else null.
+    QImage* WindowImage(const QPainter& p, const QRegion& region);
 
     QImage picture_;
     std::array<QImage, 3> imgRes_;

@@ -85,6 +85,7 @@ private slots:
     void looksAsBefore();
     void stepRepaintsCellsOnly();
     void quickStepsEndOnTheLastOne();
+    void everyCellChangedShowsAsDrawn();
     void doubleClickOnTheBoardReachesTheCell();
     void hiddenCellShowsThePanel();
 
@@ -205,6 +206,20 @@ void TestBoardPicture::quickStepsEndOnTheLastOne()
     QCOMPARE(OnScreen(board.form), board.Grab());
     for (int k = 1; k <= Form1::kCells; ++k)
         QCOMPARE(board.form.Degit[static_cast<size_t>(k)]->Value(), Fare(40, k));
+}
+
+void TestBoardPicture::everyCellChangedShowsAsDrawn()
+{
+    // A step that changes every cell is copied straight into the window's
+    // picture: the screen must show what the board draws.
+    Board board;
+    QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+    QTRY_COMPARE(OnScreen(board.form), board.Grab());
+    for (int stop = 1; stop <= 2; ++stop) {
+        for (int k = 1; k <= Form1::kCells; ++k)
+            board.form.SetCellValue(k, 1000 * stop + k);
+        QTRY_COMPARE(OnScreen(board.form), board.Grab());
+    }
 }
 
 void TestBoardPicture::doubleClickOnTheBoardReachesTheCell()
