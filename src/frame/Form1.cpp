@@ -408,8 +408,9 @@ void Form1::paintEvent(QPaintEvent* event)
     // The panel picture where no cell covers it (a step repaints cells only).
     const QRegion surface = region - CellArea();
     if (!surface.isEmpty()) {
-        // One rectangle at a time: each is a plain copy, where a clip of many
-        // rectangles sends every row through the painter's blending threads.
+        // One rectangle at a time: under a rectangle clip the painter copies
+        // or blends the picture straight, where a clip of many rectangles
+        // sends every row through its span blending and its thread pool.
         const bool opaque = !picture_.isNull() && !picture_.hasAlphaChannel();
         for (const QRect& r : surface) {
             p.setClipRect(r);
