@@ -423,11 +423,13 @@ void Form1::paintEvent(QPaintEvent* event)
         DrawLabels(p, surface);
     }
 
+    // With the window's picture at hand every shown cell lies in the region:
+    // no cell needs to be looked up in it.
     QImage* target = WindowImage(p, region);
     for (int k = 1; k <= kCells; ++k) {
         const M_Degit* cell = Degit[k];
         const QRect r = cell->geometry();
-        if (cell->isHidden() || !region.intersects(r))
+        if (cell->isHidden() || (!target && !region.intersects(r)))
             continue;
         cellDrawn_[k] = r;
         const QImage& picture = cell->Picture();
