@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 QRgb Bgr(quint32 c)
@@ -68,6 +71,8 @@ private slots:
     void copiedGlyphsMatchSegmentDrawing_data();
     void copiedGlyphsMatchSegmentDrawing();
     void sameTextPaintsNothing();
+    void cellsOfOneLookShowTheirOwnPicture_data();
+    void cellsOfOneLookShowTheirOwnPicture();
     void fillZeroAloneDoesNotRepaint();
     void resetDegit();
     void settersResizeAndNotify();
@@ -250,6 +255,60 @@ void TestM_Degit::sameTextPaintsNothing()
     c.w.SetDegitForeColor(0x0000FF); // same text, new colour
     QTRY_COMPARE(counter.paints, 2);
     QCOMPARE(c.Segment(3, DegitPaint::A), Bgr(0x0000FF));
+}
+
+void TestM_Degit::cellsOfOneLookShowTheirOwnPicture_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("value");
+    for (const auto& [name, v] : std::initializer_list<std::pair<const char*, int>> {
+             { "DegitForeColor", 0x0000FF }, { "BaseForeColor", 0x404040 }, { "BackColor", 0x004000 },
+             { "Keta", 3 }, { "DegitStyle", 1 }, { "DegitSize", 2 }, { "Value", 171 } })
+        QTest::newRow(name) << QString::fromLatin1(name) << v;
+}
+
+void TestM_Degit::cellsOfOneLookShowTheirOwnPicture()
+{
+    // Cells showing the same look share one drawing; a cell that differs in
+    // one property, or that has shown many other values since, still shows
+    // exactly its own picture, and the other cell is left as it was.
+    QFETCH(QString, property);
+    QFETCH(int, value);
+    const auto reference = [](const M_Degit& w) {
+        QImage image(w.size(), QImage::Format_RGB32);
+        DegitPaint::DrawReference(image, w.Model(), w.Model().TextToShow());
+        return image;
+    };
+    Cell a, b;
+    a.w.SetValue(170);
+    b.w.SetValue(170);
+    QCOMPARE(b.w.Picture(), a.w.Picture());
+    const std::map<QString, std::function<void(M_Degit&)>> set {
+        { QStringLiteral("DegitForeColor"), [&](M_Degit& w) { w.SetDegitForeColor(quint32(value)); } },
+        { QStringLiteral("BaseForeColor"), [&](M_Degit& w) { w.SetBaseForeColor(quint32(value)); } },
+        { QStringLiteral("BackColor"), [&](M_Degit& w) { w.SetBackColor(quint32(value)); } },
+        { QStringLiteral("Keta"), [&](M_Degit& w) { w.SetKeta(qint16(value)); } },
+        { QStringLiteral("DegitStyle"), [&](M_Degit& w) { w.SetDegitStyle(qint16(value)); } },
+        { QStringLiteral("DegitSize"), [&](M_Degit& w) { w.SetDegitSize(qint16(value)); } },
+        { QStringLiteral("Value"), [&](M_Degit& w) { w.SetValue(value); } },
+    };
+    set.at(property)(b.w);
+    QCOMPARE(b.w.Picture(), reference(b.w));
+    QCOMPARE(a.w.Picture(), reference(a.w));
+    QVERIFY(a.w.Picture() != b.w.Picture());
+    for (int v = 1000; v < 1400; ++v) { // far more drawings than are kept
+        a.w.SetValue(v);
+        (void)a.w.Picture();
+    }
+    QCOMPARE(a.w.Picture(), reference(a.w));
+    a.w.SetValue(170);
+    QCOMPARE(a.w.Picture(), reference(a.w));
+    QCOMPARE(b.w.Picture(), reference(b.w));
+    // A loaded layout clears one cell's picture only.
+    const QImage shown = a.w.Picture();
+    b.w.LoadLayout({ { QStringLiteral("BackColor"), 0x000080 } });
+    QCOMPARE(b.w.Picture().pixel(0, 0), Bgr(0x000080));
+    QCOMPARE(a.w.Picture(), shown);
 }
 
 void TestM_Degit::fillZeroAloneDoesNotRepaint()

@@ -5,10 +5,12 @@
 #include "platform/Typefaces.h"
 #include "platform/VOR4Ivi.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <deque>
 #include <optional>
 
 namespace {
@@ -22,10 +24,86 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
+// Cheap on purpose: a few characters and small numbers, looked up once a drawing.
+size_t qHash(const Look& k, size_t seed = 0)
+{
+    quint64 h = 1469598103934665603ull ^ seed; // FNV-1a
+    const auto mix = [&h](quint64 v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (const QChar c : k.text)
+        mix(c.unicode());
+    mix(k.base);
+    mix(k.lit);
+    mix(k.back);
+    mix(quint64(quint16(k.keta)) | quint64(quint16(k.size)) << 16 | quint64(quint16(k.style)) << 32);
+    mix(quint64(quint32(k.px.width())) | quint64(quint32(k.px.height())) << 32);
+    return size_t(h ^ (h >> 29));
+}
+
 Look LookOf(const M_DegitModel& m, const QString& text, const QSize& px)
 {
     return { text, m.BaseForeColor(), m.DegitForeColor(), m.BackColor(), m.Keta(), m.DegitSize(),
         m.DegitStyle(), px };
+}
+
+// Drawn pictures by look, shared by every cell that shows the same: a board
+// shows many equal fares, and a route has few different ones. Bounded in
+// pixels; the oldest drawings go first, and one that no cell shows any more
+// lends its pixels to the next drawing.
+class Drawings {
+public:
+    QImage Get(const M_DegitModel& m, const QString& text, const QSize& px)
+    {
+        Look look = LookOf(m, text, px);
+        if (const auto it = byLook_.constFind(look); it != byLook_.cend())
+            return *it;
+        QImage image;
+        while (bytes_ > kBound && !order_.empty()) {
+            QImage old = byLook_.take(order_.front());
+            order_.pop_front();
+            bytes_ -= old.sizeInBytes();
+            if (image.isNull() && old.size() == px && old.isDetached())
+                image = std::move(old);
+        }
+        if (image.isNull())
+            image = QImage(px, QImage::Format_RGB32);
+        if (image.isNull())
+            return image;
+        DegitPaint::Draw(image, m, text);
+        byLook_.insert(look, image);
+        order_.push_back(std::move(look));
+        bytes_ += image.sizeInBytes();
+        return image;
+    }
+
+private:
+    static constexpr qsizetype kBound = 640 * 1024; // some 150 cells of the board's size
+    QHash<Look, QImage> byLook_;
+    std::deque<Look> order_; // oldest first
+    qsizetype bytes_ = 0;
+};
+
+QImage Drawing(const M_DegitModel& m, const QString& text, const QSize& px)
+{
+    static Drawings drawings;
+    return drawings.Get(m, text, px);
+}
+
+// The background alone, as a cell shows before its first drawing.
+QImage Blank(quint32 back, const QSize& px)
+{
+    static QImage blank;
+    const QColor colour = DegitPaint::FromBgr(back);
+    if (blank.size() != px || blank.isNull() || blank.pixel(0, 0) != colour.rgb()) {
+        QImage fresh(px, QImage::Format_RGB32);
+        fresh.fill(colour);
+        if (fresh.isNull())
+            return fresh;
+        blank = fresh;
+    }
+    return blank;
 }
 
 } // namespace
@@ -34,7 +112,7 @@ struct M_Degit::Impl {
     void Rebuild(const QSize& size);
 
     M_DegitModel model;
-    QImage image; // persistent picture: what was drawn stays until redrawn
+    QImage image; // persistent picture: what was drawn stays until redrawn (shared, never written in place)
     bool stale = false; // a redrawing setter ran; rebuilt once before it is shown
     QString text; // what that setter decided to show, with the settings of its moment
     std::optional<Look> drawn; // what the picture shows, when it shows a drawing
@@ -45,9 +123,7 @@ void M_Degit::Impl::Rebuild(const QSize& size)
     if (!stale)
         return;
     stale = false;
-    if (image.size() != size)
-        image = QImage(size, QImage::Format_RGB32);
-    DegitPaint::Draw(image, model, text);
+    image = Drawing(model, text, size);
     drawn = LookOf(model, text, image.size());
 }
 
@@ -59,8 +135,7 @@ M_Degit::M_Degit(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Four positions of size class 0 (780 x 300 twips) until the host sizes it.
     resize(52, 20);
-    d->image = QImage(size(), QImage::Format_RGB32);
-    d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
+    d->image = Blank(d->model.BackColor(), size());
 }
 
 M_Degit::~M_Degit()
@@ -230,7 +305,7 @@ void M_Degit::LoadLayout(const QVariantMap& layout)
     // digits appear with the first redrawing setter.
     d->stale = false;
     d->drawn.reset();
-    d->image.fill(DegitPaint::FromBgr(d->model.BackColor()));
+    d->image = Blank(d->model.BackColor(), d->image.size());
     update();
     emit PictureChanged();
 }
