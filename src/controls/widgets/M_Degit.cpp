@@ -24,7 +24,9 @@ struct Look {
     bool operator==(const Look&) const = default;
 };
 
-// Cheap on purpose: a few characters and small numbers, looked up once a drawing.
+// Cheap on purpose: a few characters and small numbers, looked up once a
+// drawing (qHashMulti costs a step 0.04 M instructions more, 0.09 M when
+// no drawing is found).
 size_t qHash(const Look& k, size_t seed = 0)
 {
     quint64 h = 1469598103934665603ull ^ seed; // FNV-1a
@@ -54,9 +56,8 @@ Look LookOf(const M_DegitModel& m, const QString& text, const QSize& px)
 // lends its pixels to the next drawing.
 class Drawings {
 public:
-    QImage Get(const M_DegitModel& m, const QString& text, const QSize& px)
+    QImage Get(const Look& look, const M_DegitModel& m)
     {
-        Look look = LookOf(m, text, px);
         if (const auto it = byLook_.constFind(look); it != byLook_.cend())
             return *it;
         QImage image;
@@ -64,16 +65,16 @@ public:
             QImage old = byLook_.take(order_.front());
             order_.pop_front();
             bytes_ -= old.sizeInBytes();
-            if (image.isNull() && old.size() == px && old.isDetached())
+            if (image.isNull() && old.size() == look.px && old.isDetached())
                 image = std::move(old);
         }
         if (image.isNull())
-            image = QImage(px, QImage::Format_RGB32);
+            image = QImage(look.px, QImage::Format_RGB32);
         if (image.isNull())
             return image;
-        DegitPaint::Draw(image, m, text);
+        DegitPaint::Draw(image, m, look.text);
         byLook_.insert(look, image);
-        order_.push_back(std::move(look));
+        order_.push_back(look);
         bytes_ += image.sizeInBytes();
         return image;
     }
@@ -85,10 +86,10 @@ private:
     qsizetype bytes_ = 0;
 };
 
-QImage Drawing(const M_DegitModel& m, const QString& text, const QSize& px)
+QImage Drawing(const Look& look, const M_DegitModel& m)
 {
     static Drawings drawings;
-    return drawings.Get(m, text, px);
+    return drawings.Get(look, m);
 }
 
 // The background alone, as a cell shows before its first drawing.
@@ -112,7 +113,7 @@ struct M_Degit::Impl {
     void Rebuild(const QSize& size);
 
     M_DegitModel model;
-    QImage image; // persistent picture: what was drawn stays until redrawn (shared, never written in place)
+    QImage image; // persistent picture, shared by the cells of one look: what was drawn stays until redrawn
     bool stale = false; // a redrawing setter ran; rebuilt once before it is shown
     QString text; // what that setter decided to show, with the settings of its moment
     std::optional<Look> drawn; // what the picture shows, when it shows a drawing
@@ -123,8 +124,10 @@ void M_Degit::Impl::Rebuild(const QSize& size)
     if (!stale)
         return;
     stale = false;
-    image = Drawing(model, text, size);
-    drawn = LookOf(model, text, image.size());
+    Look look = LookOf(model, text, size);
+    image = Drawing(look, model);
+    look.px = image.size(); // a picture that could not be made shows nothing
+    drawn = std::move(look);
 }
 
 M_Degit::M_Degit(QWidget* parent)
