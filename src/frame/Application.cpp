@@ -73,7 +73,7 @@ int RunApplication(int argc, char** argv)
         std::fprintf(stderr, "N47: %s\n", why.toLocal8Bit().constData());
         return 1;
     }
-    std::jthread fontConfig = LoadFontConfigurationAhead();
+    IdleAhead fontConfig = LoadFontConfigurationAhead();
 
     previousHandler = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
@@ -87,7 +87,9 @@ int RunApplication(int argc, char** argv)
         QApplication::setStyle(style);
     Typefaces::Install();
     InstallJapaneseQtTexts(app);
-    fontConfig.join();
+    // Usually done by now, or within a few milliseconds; on a machine too busy
+    // to give the idle helper a turn, the toolkit loads the configuration itself.
+    (void)fontConfig.DoneWithin(std::chrono::milliseconds(20));
     const std::jthread fontList = BuildFontListAhead();
 
     AppFrame frame(*command.start);

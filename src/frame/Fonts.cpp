@@ -4,10 +4,30 @@
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 
-std::jthread LoadFontConfigurationAhead()
+IdleAhead::IdleAhead(std::function<void()> work)
+    : finished_(done_.get_future())
+    , thread_([this, work = std::move(work)] {
+        // Lowering a thread's own priority needs no privilege; if it fails,
+        // the work runs at normal priority.
+        const sched_param none {};
+        (void)pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+        work();
+        done_.set_value();
+    })
 {
-    return std::jthread([] { FcInit(); }); // loads the configuration once, safely against other threads
+}
+
+bool IdleAhead::DoneWithin(std::chrono::milliseconds most)
+{
+    return finished_.wait_for(most) == std::future_status::ready;
+}
+
+IdleAhead LoadFontConfigurationAhead()
+{
+    return IdleAhead([] { FcInit(); }); // loads the configuration once, safely against other threads
 }
 
 std::jthread BuildFontListAhead()
