@@ -14,6 +14,9 @@
 #   - the same steps with the ticket preview on (a sample plug-in, the
 #     fold-out open): the key to the last damage of the board or the panel
 #     that shows the ticket;
+#   - for comparison, the bare program showing one label of Japanese text in
+#     each window in N47's faces (n47_minimal_qt --text): what showing such
+#     text alone costs at start, in time and memory;
 #   - the figures of the earlier method (a new xdotool process per poll, a
 #     click to the repaint), kept for comparison.
 #   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
@@ -78,14 +81,14 @@ def environment():
 
 class Program:
     """How to start one side: N47 with its own settings file and fare folder,
-    or the minimal program."""
+    or the minimal program (with its own arguments)."""
 
-    def __init__(self, name, exe, folder):
-        self.name, self.exe, self.folder = name, exe, folder
+    def __init__(self, name, exe, folder, args=()):
+        self.name, self.exe, self.folder, self.args = name, exe, folder, list(args)
 
     def argv(self):
         if self.exe == MINIMAL:
-            return [self.exe]
+            return [self.exe] + self.args
         return [self.exe, "--settings", os.path.join(self.folder, "n47.in4"),
                 "--fare-folder", self.folder]
 
@@ -553,11 +556,12 @@ def main():
         write_route(os.path.join(folder, "12.hy3"))
         x11 = X11()
         minimal, n47 = Program("minimal", MINIMAL, folder), Program("N47", N47, folder)
+        text = Program("minimal with text", MINIMAL, folder, ["--text"])
         ticket = ticket_program(os.path.join(folder, "ticket"))
-        for p in (minimal, n47):  # warm the caches once for both
+        for p in (minimal, text, n47):  # warm the caches once for each
             start_once(x11, p)
         if part in ("all", "startup"):
-            startup(x11, minimal, n47, pairs)
+            startup(x11, minimal, n47, text, pairs)
         if part in ("all", "steps"):
             steps(x11, minimal, n47, ticket)
     finally:
@@ -566,17 +570,20 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def startup(x11, minimal, n47, pairs):
+def startup(x11, minimal, n47, text, pairs):
 
     print(f"start-up until both windows are mapped, {pairs} interleaved pairs"
           " (X map notifications, one connected client):")
     print("  pair   minimal ms  N47 ms  ratio   minimal CPU ms  N47 CPU ms  ratio")
     mt, nt, mc, nc, ratios, cpu_ratios = [], [], [], [], [], []
+    tt, text_ratios, n47_text_ratios = [], [], []
     for i in range(pairs):
         a, ac = start_once(x11, minimal)
         b, bc = start_once(x11, n47)
+        c, _ = start_once(x11, text)
         mt.append(a), nt.append(b), mc.append(ac), nc.append(bc)
         ratios.append(b / a), cpu_ratios.append(bc / ac)
+        tt.append(c), text_ratios.append(c / a), n47_text_ratios.append(b / c)
         print(f"  {i + 1:4d}   {a:10.1f}  {b:6.1f}  {b / a:5.2f}   {ac:14.1f}  {bc:10.1f}"
               f"  {bc / ac:5.2f}")
     print(f"  minimal program  {spread(mt)}")
@@ -585,29 +592,39 @@ def startup(x11, minimal, n47, pairs):
     print(f"  CPU until mapped: minimal {spread(mc)}")
     print(f"                    N47     {spread(nc)}")
     print(f"  CPU ratio per pair {spread(cpu_ratios, 'x')}   (goal <= 2.00)")
+    print("  for comparison, the minimal program with one label of Japanese text in each window,")
+    print("  started in the same rounds:")
+    print(f"    minimal with text          {spread(tt)}")
+    print(f"    its ratio to the minimal   {spread(text_ratios, 'x')}")
+    print(f"    N47's ratio to it          {spread(n47_text_ratios, 'x')}")
 
     print(f"start-up until both windows are drawn and the screen is still (the last damage of"
           f" either before 0.3 s without any), {pairs} interleaved pairs:")
-    ms, ns, still_ratios = [], [], []
+    ms, ns, ts, still_ratios, text_still = [], [], [], [], []
     for _ in range(pairs):
-        a, b = settled_once(x11, minimal), settled_once(x11, n47)
-        if a is None or b is None:
+        a, b, c = settled_once(x11, minimal), settled_once(x11, n47), settled_once(x11, text)
+        if a is None or b is None or c is None:
             print("  a window was not drawn or the screen did not settle; figure left out")
             break
-        ms.append(a), ns.append(b), still_ratios.append(b / a)
+        ms.append(a), ns.append(b), ts.append(c), still_ratios.append(b / a)
+        text_still.append(b / c)
     if still_ratios:
         print(f"  minimal program  {spread(ms)}")
         print(f"  N47              {spread(ns)}")
         print(f"  ratio per pair   {spread(still_ratios, 'x')}   (what a user waits for; the goal"
               f" above is set on the maps)")
+        print(f"  minimal with text {spread(ts)};  N47's ratio to it {spread(text_still, 'x')}")
 
-    mr, nr = [], []
+    mr, nr, tr = [], [], []
     for _ in range(7):
         mr.append(rss_once(x11, minimal))
         nr.append(rss_once(x11, n47))
-    m, n = statistics.median(mr), statistics.median(nr)
+        tr.append(rss_once(x11, text))
+    m, n, t = statistics.median(mr), statistics.median(nr), statistics.median(tr)
     print("resident memory 0.5 s after both windows are mapped, median of 7:")
     print(f"  minimal {m:6.1f} MiB   N47 {n:6.1f} MiB   ratio {n / m:.2f}   (goal <= 1.30)")
+    print(f"  minimal with text {t:6.1f} MiB, ratio {t / m:.2f} to the minimal;"
+          f" N47's ratio to it {n / t:.2f}")
 
     print("earlier method, kept for comparison: start-up until mapped by polling with a"
           " new xdotool process each time (its own start-up is in both figures):")

@@ -2,12 +2,20 @@
 // put two windows on the screen, the board's size and the panel's. A step key
 // (Right) repaints the area of the board's 126 cells with plain fills, as the
 // least a step can cost.
+// With --text, each window also shows one label of Japanese text in the faces
+// N47 uses, bold at the board's size: the least a program that shows such text
+// does at start (the font configuration, the font list, the faces and their
+// shaping), for comparison only.
+#include "platform/Typefaces.h"
 #include "resources/PanelLayout.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
+#include <cstring>
 
 namespace {
 
@@ -44,15 +52,33 @@ private:
     int step_ = 0;
 };
 
+QFont Face(const QString& family)
+{
+    QFont font(Typefaces::Face(family));
+    font.setPixelSize(15);
+    font.setBold(true);
+    return font;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool text = argc > 1 && std::strcmp(argv[1], "--text") == 0;
     QApplication app(argc, argv);
     Board board;
     QWidget panel;
     panel.setWindowTitle(QStringLiteral("minimal panel"));
     panel.setFixedSize(353, 173);
+    if (text) {
+        Typefaces::Install();
+        auto* label = new QLabel(QStringLiteral("整理券 1 2 3 運賃 220 円"), &board);
+        label->setFont(Face(QStringLiteral("ＭＳ Ｐゴシック")));
+        label->move(8, 8);
+        auto* button = new QPushButton(QStringLiteral("リセット"), &panel);
+        button->setFont(Face(QStringLiteral("ＭＳ ゴシック")));
+        button->move(8, 8);
+    }
     panel.show();
     board.show();
     return app.exec();
