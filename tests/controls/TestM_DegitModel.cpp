@@ -64,6 +64,22 @@ void TestM_DegitModel::textToShow_data()
     QTest::newRow("8888 keta 4") << QVariant(QStringLiteral("8888")) << 4 << 0 << 0 << 0
                                  << Text(QStringLiteral("8888"));
     QTest::newRow("fill and shift") << QVariant(5) << 4 << 0 << 2 << 1 << Text(QStringLiteral("05 "));
+    // The other numeric types a value may hold.
+    QTest::newRow("double 7 fill 3") << QVariant(7.0) << 4 << 0 << 3 << 0 << Text(QStringLiteral("007"));
+    QTest::newRow("double 2.5") << QVariant(2.5) << 4 << 0 << 0 << 0 << Text(QStringLiteral("2.5"));
+    QTest::newRow("double 2.5 fill 3 rounds")
+        << QVariant(2.5) << 4 << 0 << 3 << 0 << Text(QStringLiteral("003"));
+    QTest::newRow("double -1 zm2") << QVariant(-1.0) << 4 << 2 << 0 << 0 << Text(QStringLiteral("0"));
+    QTest::newRow("double 0 zm0 dark") << QVariant(0.0) << 4 << 0 << 0 << 0 << Text();
+    QTest::newRow("long long keta 4")
+        << QVariant(qlonglong(123456789012LL)) << 4 << 0 << 0 << 0 << Text(QStringLiteral("9012"));
+    QTest::newRow("long long -1 zm3")
+        << QVariant(qlonglong(-1)) << 4 << 3 << 0 << 0 << Text(QStringLiteral("0"));
+    QTest::newRow("true") << QVariant(true) << 4 << 0 << 0 << 0 << Text(QStringLiteral("-1"));
+    QTest::newRow("false zm0 dark") << QVariant(false) << 4 << 0 << 0 << 0 << Text();
+    QTest::newRow("unsigned 42 fill 4") << QVariant(42u) << 4 << 0 << 4 << 0 << Text(QStringLiteral("0042"));
+    QTest::newRow("int -7 fill 3") << QVariant(-7) << 4 << 0 << 3 << 0 << Text(QStringLiteral("-007"));
+    QTest::newRow("int 10 keta 2") << QVariant(10) << 2 << 0 << 0 << 0 << Text(QStringLiteral("10"));
 }
 
 void TestM_DegitModel::textToShow()

@@ -26,6 +26,20 @@ Reading Read(const QVariant& v)
         r.emptyText = true;
         return r;
     }
+    // Every cell reads its value at each step: the types a step stores are
+    // read straight, without the toolkit's general conversion.
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        r.numeric = true;
+        r.number = v.value<int>();
+        return r;
+    case QMetaType::LongLong:
+        r.numeric = true;
+        r.number = static_cast<double>(v.value<qlonglong>());
+        return r;
+    default:
+        break;
+    }
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
         if (s.isEmpty()) {
@@ -55,7 +69,9 @@ QString PlainText(const QVariant& v)
     case QMetaType::QString:
         return v.toString();
     case QMetaType::Int:
+        return QString::number(v.value<int>());
     case QMetaType::LongLong:
+        return QString::number(v.value<qlonglong>());
     case QMetaType::Short:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
