@@ -13,17 +13,13 @@
 class IdleAhead {
 public:
     explicit IdleAhead(std::function<void()> work);
-    IdleAhead(const IdleAhead&) = delete;
-    IdleAhead& operator=(const IdleAhead&) = delete;
 
     // Whether the work is done, waiting at most `most` for it. An idle thread
     // may wait long on a busy machine, so callers bound the wait and go on.
     bool DoneWithin(std::chrono::milliseconds most);
 
 private:
-    std::promise<void> done_;
-    std::future<void> finished_;
-    std::jthread thread_; // last, so that it is joined before the rest goes
+    std::future<void> done_; // started by std::async: its end waits for the work
 };
 
 // Loads the font configuration and its caches while the program connects to

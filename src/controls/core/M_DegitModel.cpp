@@ -37,10 +37,7 @@ Reading Read(const QVariant& v)
         r.numeric = true;
         r.number = static_cast<double>(v.value<qlonglong>());
         return r;
-    default:
-        break;
-    }
-    if (v.typeId() == QMetaType::QString) {
+    case QMetaType::QString: {
         const QString s = v.toString();
         if (s.isEmpty()) {
             r.emptyText = true;
@@ -53,6 +50,9 @@ Reading Read(const QVariant& v)
             r.number = d;
         }
         return r;
+    }
+    default:
+        break;
     }
     bool ok = false;
     const double d = v.toDouble(&ok);
