@@ -22,6 +22,39 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Calls its work once, when the watched window's first paint begins: the
+// windows are on the screen then, and the main thread busy painting.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* window, std::function<void()> work)
+        : window_(window)
+        , work_(std::move(work))
+    {
+        window_->installEventFilter(this);
+    }
+    ~FirstPaintWatch() override { window_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && work_) {
+            window_->removeEventFilter(this);
+            std::exchange(work_, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> work_;
+};
+
+} // namespace
 
 static std::unique_ptr<mdlSndAPI> MakeSound(ISoundDevice* device)
 {
@@ -94,6 +127,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
 AppFrame::~AppFrame()
 {
     cornerKeeper_.reset();
+    surfaceWatch_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
     if (seiriken_)
         seiriken_->SetPage(nullptr);
@@ -143,6 +177,8 @@ void AppFrame::StartUp()
     if (!OnSomeScreen(board_->frameGeometry()))
         board_->move(AvailableArea(board_.get()).topLeft());
     board_->show();
+    // The board under its cells is drawn on another thread while the panel paints.
+    surfaceWatch_ = std::make_unique<FirstPaintWatch>(panel_.get(), [this] { board_->PrepareSurface(); });
     stopNames_->RestoreShown();
 }
 

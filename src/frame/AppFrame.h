@@ -88,6 +88,7 @@ private:
     QPoint placedAt_;
     QSize placedOuter_;
     std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
+    std::unique_ptr<QObject> surfaceWatch_; // starts the board's surface at the panel's first paint
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;

@@ -282,15 +282,15 @@ void Form1::SetChimei(const QString& name)
 namespace {
 constexpr int kFrameMs = 16;
 
-// An opaque cell picture (32 bits a pixel) copied row by row into the
-// window's picture, wholly inside it.
-void CopyRows(const QImage& from, QImage& to, QPoint at)
+// A part of an opaque picture (32 bits a pixel) copied row by row into the
+// window's picture, wholly inside both.
+void CopyRows(const QImage& from, const QRect& part, QImage& to, QPoint at)
 {
-    const auto bytes = static_cast<size_t>(from.width()) * 4;
+    const auto bytes = static_cast<size_t>(part.width()) * 4;
     const qsizetype line = to.bytesPerLine();
     uchar* row = to.bits() + at.y() * line + static_cast<qsizetype>(at.x()) * 4;
-    for (int y = 0; y < from.height(); ++y, row += line)
-        std::memcpy(row, from.constScanLine(y), bytes);
+    for (int y = part.top(); y <= part.bottom(); ++y, row += line)
+        std::memcpy(row, from.constScanLine(y) + static_cast<qsizetype>(part.left()) * 4, bytes);
 }
 } // namespace
 
@@ -363,25 +363,81 @@ void Form1::RepaintLabels()
         update(lblSeiriNum[k]->geometry());
 }
 
-void Form1::DrawLabels(QPainter& p, const QRegion& region)
+std::vector<LabelLook> Form1::LabelLooks() const
+{
+    std::vector<LabelLook> looks;
+    looks.reserve(kCells);
+    for (int k = 1; k <= kCells; ++k) {
+        const QLabel* label = lblSeiriNum[k];
+        if (label->isHidden() || label->text().isEmpty())
+            continue;
+        const QRect r = label->geometry();
+        // Resolved as a painter on the board resolves it, so that a painter
+        // on a picture draws the same.
+        looks.push_back(
+            LabelLook { r, label->mask().isEmpty() ? QRegion(r) : label->mask().translated(r.topLeft()),
+                label->contentsRect(), label->font().resolve(font()),
+                static_cast<int>(label->alignment()) | Qt::TextForceLeftToRight, label->palette(),
+                label->foregroundRole(), label->isEnabled(), label->text(), label->style() });
+    }
+    return looks;
+}
+
+void Form1::DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const QRegion& region)
 {
     // As each label would draw itself: its font, colours and alignment, on
     // its place, never over a cell.
-    for (int k = 1; k <= kCells; ++k) {
-        const QLabel* label = lblSeiriNum[k];
-        const QRect r = label->geometry();
-        if (label->isHidden() || label->text().isEmpty() || !region.intersects(r))
+    for (const LabelLook& label : labels) {
+        if (!region.intersects(label.place))
             continue;
-        const QRegion shape = label->mask().isEmpty() ? QRegion(r) : label->mask().translated(r.topLeft());
         p.save();
-        p.setClipRegion(shape & region);
-        p.translate(r.topLeft());
-        p.setFont(label->font());
-        const int flags = static_cast<int>(label->alignment()) | Qt::TextForceLeftToRight;
-        label->style()->drawItemText(&p, label->contentsRect(), flags, label->palette(), label->isEnabled(),
-            label->text(), label->foregroundRole());
+        p.setClipRegion(label.shape & region);
+        p.translate(label.place.topLeft());
+        p.setFont(label.font);
+        label.style->drawItemText(
+            &p, label.contents, label.flags, label.palette, label.enabled, label.text, label.role);
         p.restore();
     }
+}
+
+SurfaceLook Form1::Surface() const
+{
+    return SurfaceLook { size(), picture_, LabelLooks() };
+}
+
+QImage Form1::DrawSurface(const SurfaceLook& look)
+{
+    QImage surface(look.size, QImage::Format_RGB32);
+    QPainter p(&surface);
+    DrawSurface(p, look, QRegion(surface.rect()));
+    return surface;
+}
+
+void Form1::DrawSurface(QPainter& p, const SurfaceLook& look, const QRegion& region)
+{
+    // One rectangle at a time: under a rectangle clip the painter copies
+    // or blends the picture straight, where a clip of many rectangles
+    // sends every row through its span blending and its thread pool.
+    const QImage& picture = look.picture;
+    const bool opaque = !picture.isNull() && !picture.hasAlphaChannel();
+    for (const QRect& r : region) {
+        p.setClipRect(r);
+        if (!opaque || !picture.rect().contains(r)) // grey where the picture leaves it showing
+            p.fillRect(r, kBoardGrey);
+        if (!picture.isNull())
+            p.drawImage(r.topLeft(), picture, r); // unscaled: larger pictures are cut off
+    }
+    p.setClipping(false);
+    DrawLabels(p, look.labels, region);
+}
+
+bool Form1::PrepareSurface()
+{
+    if (sincePaint_.isValid() || surface_.valid())
+        return false;
+    surfaceLook_ = Surface();
+    surface_ = std::async(std::launch::async, [look = surfaceLook_] { return DrawSurface(look); });
+    return true;
 }
 
 int Form1::LabelAt(const QPoint& pos) const
@@ -406,26 +462,27 @@ void Form1::paintEvent(QPaintEvent* event)
     QPainter p(this);
     const QRegion region = event->region();
     // The panel picture where no cell covers it (a step repaints cells only).
-    const QRegion surface = region - CellArea();
-    if (!surface.isEmpty()) {
-        // One rectangle at a time: under a rectangle clip the painter copies
-        // or blends the picture straight, where a clip of many rectangles
-        // sends every row through its span blending and its thread pool.
-        const bool opaque = !picture_.isNull() && !picture_.hasAlphaChannel();
-        for (const QRect& r : surface) {
-            p.setClipRect(r);
-            if (!opaque || !picture_.rect().contains(r)) // grey where the picture leaves it showing
-                p.fillRect(r, kBoardGrey);
-            if (!picture_.isNull())
-                p.drawImage(r.topLeft(), picture_, r); // unscaled: larger pictures are cut off
-        }
-        p.setClipping(false);
-        DrawLabels(p, surface);
-    }
-
     // With the window's picture at hand every shown cell lies in the region:
     // no cell needs to be looked up in it.
     QImage* target = WindowImage(p, region);
+    const QRegion surface = region - CellArea();
+    if (!surface.isEmpty()) {
+        const SurfaceLook look = Surface();
+        // The first paint takes the surface drawn meanwhile if the board
+        // still looks so; then it is let go: later paints are few and small.
+        const QImage drawn = surface_.valid() ? surface_.get() : QImage();
+        if (!drawn.isNull() && look == surfaceLook_) {
+            for (const QRect& r : surface)
+                if (target && target->rect().contains(r))
+                    CopyRows(drawn, r, *target, r.topLeft());
+                else
+                    p.drawImage(r.topLeft(), drawn, r);
+        } else {
+            DrawSurface(p, look, surface);
+        }
+        surfaceLook_ = SurfaceLook();
+    }
+
     for (int k = 1; k <= kCells; ++k) {
         const M_Degit* cell = Degit[k];
         const QRect r = cell->geometry();
@@ -439,7 +496,7 @@ void Form1::paintEvent(QPaintEvent* event)
             p.drawImage(r.topLeft(), picture);
             p.setClipping(false);
         } else if (target && picture.format() == QImage::Format_RGB32 && target->rect().contains(r)) {
-            CopyRows(picture, *target, r.topLeft());
+            CopyRows(picture, picture.rect(), *target, r.topLeft());
         } else {
             p.drawImage(r.topLeft(), picture);
         }

@@ -9,17 +9,50 @@
 #include "settings/FrameRecords.h"
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QPoint>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <future>
+#include <vector>
 
 class M_Degit;
 class ChimeiCtl_B;
 class QLabel;
 class QPainter;
+class QStyle;
+
+// One ticket-number label as the board draws it, as the label would draw
+// itself: values only, so that it can be drawn off the main thread.
+struct LabelLook {
+    QRect place; // on the board
+    QRegion shape; // on the board: the place less any cell it reaches into
+    QRect contents; // in the label
+    QFont font;
+    int flags = 0;
+    QPalette palette;
+    QPalette::ColorRole role = QPalette::WindowText;
+    bool enabled = true;
+    QString text;
+    const QStyle* style = nullptr;
+    bool operator==(const LabelLook&) const = default;
+};
+
+// The board under its cells: the grey, the panel picture and the labels.
+struct SurfaceLook {
+    QSize size;
+    QImage picture;
+    std::vector<LabelLook> labels;
+    bool operator==(const SurfaceLook& o) const
+    {
+        return size == o.size && picture.cacheKey() == o.picture.cacheKey() && labels == o.labels;
+    }
+};
 
 class Form1 : public QWidget,
               public IBoardCells,
@@ -68,6 +101,15 @@ public:
 
     // The operation panel, disabled while a cell's settings dialog is open.
     void SetPanelWindow(QWidget* panel) { panel_ = panel; }
+    // Starts drawing the board without its cells on another thread, for its
+    // first paint, while the main thread paints the panel. False, and
+    // nothing done, once the board has been painted or when already started.
+    bool PrepareSurface();
+    // What the board now shows under its cells, and that drawn into a new
+    // picture (on any thread).
+    SurfaceLook Surface() const;
+    static QImage DrawSurface(const SurfaceLook& look);
+
     // Opens a cell's settings dialog; replaceable so tests need no modal dialog.
     std::function<int(M_Degit*)> showSetDlg;
 
@@ -117,7 +159,9 @@ private:
     int CellAt(const QPoint& pos) const;
     // The shown ticket-number label (1..126) at a point of the board, or 0.
     int LabelAt(const QPoint& pos) const;
-    void DrawLabels(QPainter& p, const QRegion& region);
+    std::vector<LabelLook> LabelLooks() const;
+    static void DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const QRegion& region);
+    static void DrawSurface(QPainter& p, const SurfaceLook& look, const QRegion& region);
     void RepaintLabels();
     void CellPictureChanged(int k);
     void RepaintChangedCells();
@@ -143,4 +187,7 @@ private:
     std::array<bool, kCells + 1> cellChanged_ {};
     QTimer repaintTimer_;
     QElapsedTimer sincePaint_;
+    // The surface being drawn for the first paint, and what it is drawn from.
+    SurfaceLook surfaceLook_;
+    std::future<QImage> surface_;
 };

@@ -14,9 +14,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QtTest>
+#include <functional>
+#include <future>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,7 @@ private slots:
     void everyCellChangedShowsAsDrawn();
     void doubleClickOnTheBoardReachesTheCell();
     void hiddenCellShowsThePanel();
+    void surfaceDrawnAheadShowsTheBoard();
 
 private:
     void Check(const QImage& got, const QString& name);
@@ -261,6 +267,60 @@ void TestBoardPicture::hiddenCellShowsThePanel()
     QCOMPARE(OnScreen(board.form).copy(r), panel.copy(r));
     cell->show();
     QTRY_COMPARE(OnScreen(board.form), before);
+}
+
+void TestBoardPicture::surfaceDrawnAheadShowsTheBoard()
+{
+    // The board under its cells, drawn on another thread for the first
+    // paint, shows on screen as the board draws itself.
+    {
+        Board board;
+        QVERIFY(board.form.PrepareSurface());
+        QVERIFY(!board.form.PrepareSurface()); // once
+        QVERIFY(QTest::qWaitForWindowExposed(&board.form));
+        QTRY_COMPARE(OnScreen(board.form), board.Grab());
+        Check(OnScreen(board.form), QStringLiteral("dark"));
+        QVERIFY(!board.form.PrepareSurface()); // painted
+    }
+    // Drawn on another thread, with the labels of another scheme and colour.
+    {
+        Board board;
+        mdlN47_000::Labels labels {};
+        for (int k = 0; k <= Form1::kCells; ++k)
+            labels[static_cast<size_t>(k)] = board.form.lblSeiriNum[static_cast<size_t>(k)];
+        mdlN47_000::SeirikenNumSet(labels, 2, 1);
+        board.form.SetLabelColor(0xC0FFC0);
+        const SurfaceLook look = board.form.Surface();
+        QImage drawn = std::async(std::launch::async, [&look] { return Form1::DrawSurface(look); }).get();
+        QImage shown = board.Grab();
+        QPainter cover(&drawn), coverShown(&shown);
+        for (int k = 1; k <= Form1::kCells; ++k) {
+            cover.fillRect(board.form.Degit[static_cast<size_t>(k)]->geometry(), Qt::black);
+            coverShown.fillRect(board.form.Degit[static_cast<size_t>(k)]->geometry(), Qt::black);
+        }
+        cover.end(), coverShown.end();
+        QCOMPARE(drawn, shown);
+    }
+    // What changes between the start of the drawing and the paint shows, and
+    // not the surface drawn before.
+    const std::vector<std::pair<const char*, std::function<void(Form1&)>>> changes {
+        { "label colour", [](Form1& f) { f.SetLabelColor(0x0000FF); } },
+        { "label text", [](Form1& f) { f.lblSeiriNum[20]->setText(QStringLiteral("９９")); } },
+        { "label hidden", [](Form1& f) { f.lblSeiriNum[3]->hide(); } },
+        { "picture",
+            [](Form1& f) {
+                QImage picture(f.size(), QImage::Format_RGB32);
+                picture.fill(QColor(20, 90, 160));
+                f.SetBoardPicture(picture);
+            } },
+    };
+    for (const auto& [what, change] : changes) {
+        Board ahead, plain;
+        QVERIFY(ahead.form.PrepareSurface());
+        change(ahead.form);
+        change(plain.form);
+        QVERIFY2(ahead.Grab() == plain.Grab(), what);
+    }
 }
 
 QTEST_MAIN(TestBoardPicture)
