@@ -1,6 +1,7 @@
 #include "frame/Fonts.h"
 
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -30,5 +31,8 @@ IdleAhead LoadFontConfigurationAhead()
 
 std::jthread BuildFontListAhead()
 {
-    return std::jthread([] { (void)QFontDatabase::families(); });
+    return std::jthread([] {
+        (void)QFontDatabase::families();
+        (void)QImageReader::supportedImageFormats(); // loads every image plug-in
+    });
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Font work started ahead on threads of its own at start-up. Each thread is
-// joined when its handle goes, at the latest.
+// Toolkit work started ahead on threads of its own at start-up: the fonts and
+// the image plug-ins. Each thread is joined when its handle goes, at the latest.
 #include <chrono>
 #include <functional>
 #include <future>
@@ -33,4 +33,6 @@ IdleAhead LoadFontConfigurationAhead();
 // exists, while the board's controls are made (much of that time the main
 // thread waits on the accessibility bus). The first text measured waits for it
 // under the toolkit's own lock, so nothing is built twice.
+// Then loads the image plug-ins: reading any picture file loads them all, and
+// the panel's first paint reads one of the style's (2 ms on the main thread).
 std::jthread BuildFontListAhead();
