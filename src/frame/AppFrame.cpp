@@ -2,6 +2,7 @@
 
 #include "fare/FareController.h"
 #include "frame/ApplyDefaults.h"
+#include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/SettingsTargets.h"
 #include "frame/StopNameWindow.h"
@@ -177,8 +178,12 @@ void AppFrame::StartUp()
     if (!OnSomeScreen(board_->frameGeometry()))
         board_->move(AvailableArea(board_.get()).topLeft());
     board_->show();
-    // The board under its cells is drawn on another thread while the panel paints.
-    surfaceWatch_ = std::make_unique<FirstPaintWatch>(panel_.get(), [this] { board_->PrepareSurface(); });
+    // While the panel paints, the board under its cells is drawn on another
+    // thread, and the image plug-ins that the panel's paint needs are loaded.
+    surfaceWatch_ = std::make_unique<FirstPaintWatch>(panel_.get(), [this] {
+        imagePlugins_ = LoadImagePluginsAhead();
+        board_->PrepareSurface();
+    });
     stopNames_->RestoreShown();
 }
 

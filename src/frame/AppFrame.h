@@ -12,6 +12,7 @@
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class FareController;
 class ISoundDevice;
@@ -88,7 +89,8 @@ private:
     QPoint placedAt_;
     QSize placedOuter_;
     std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
-    std::unique_ptr<QObject> surfaceWatch_; // starts the board's surface at the panel's first paint
+    std::unique_ptr<QObject> surfaceWatch_; // starts the work below at the panel's first paint
+    std::jthread imagePlugins_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;

@@ -31,8 +31,10 @@ IdleAhead LoadFontConfigurationAhead()
 
 std::jthread BuildFontListAhead()
 {
-    return std::jthread([] {
-        (void)QFontDatabase::families();
-        (void)QImageReader::supportedImageFormats(); // loads every image plug-in
-    });
+    return std::jthread([] { (void)QFontDatabase::families(); });
+}
+
+std::jthread LoadImagePluginsAhead()
+{
+    return std::jthread([] { (void)QImageReader::supportedImageFormats(); }); // loads every one
 }

@@ -33,6 +33,9 @@ IdleAhead LoadFontConfigurationAhead();
 // exists, while the board's controls are made (much of that time the main
 // thread waits on the accessibility bus). The first text measured waits for it
 // under the toolkit's own lock, so nothing is built twice.
-// Then loads the image plug-ins: reading any picture file loads them all, and
-// the panel's first paint reads one of the style's (2 ms on the main thread).
 std::jthread BuildFontListAhead();
+
+// Loads the image plug-ins, which reading any picture file loads: the panel's
+// first paint reads one of the style's pictures (2 ms on the main thread). A
+// read meanwhile waits for the loading under the toolkit's own lock.
+std::jthread LoadImagePluginsAhead();

@@ -1,6 +1,6 @@
 // Work run ahead at idle priority: it runs at that priority, a bounded wait
 // returns while the work is still held up, and the handle's end waits for it.
-// The font list's thread leaves the image plug-ins loaded.
+// The image plug-ins loaded ahead leave nothing for a picture read to load.
 #include "frame/Fonts.h"
 
 #include <QFile>
@@ -34,7 +34,7 @@ class TestFonts : public QObject {
 private slots:
     void idleWorkIsWaitedForOnlyAsLongAsAsked();
     void idleWorkEndsBeforeItsHandle();
-    void pictureReadAfterTheFontListLoadsNoLibrary();
+    void pictureReadAfterLoadingPluginsMapsNoLibrary();
 };
 
 void TestFonts::idleWorkIsWaitedForOnlyAsLongAsAsked()
@@ -68,9 +68,9 @@ void TestFonts::idleWorkEndsBeforeItsHandle()
     QVERIFY(finished);
 }
 
-void TestFonts::pictureReadAfterTheFontListLoadsNoLibrary()
+void TestFonts::pictureReadAfterLoadingPluginsMapsNoLibrary()
 {
-    BuildFontListAhead().join();
+    LoadImagePluginsAhead().join();
     const QSet<QByteArray> before = MappedFiles();
     QVERIFY(!before.isEmpty());
     const QImage picture(QStringLiteral(N47_FIXTURES "/board/dark.png"));
