@@ -409,7 +409,14 @@ QImage Form1::DrawSurface(const SurfaceLook& look)
 {
     QImage surface(look.size, QImage::Format_RGB32);
     QPainter p(&surface);
-    DrawSurface(p, look, QRegion(surface.rect()));
+    // In bands of rows: a part of a picture this small is converted on this
+    // thread alone, where a larger one starts the toolkit's pool threads,
+    // which then stay a while with their memory.
+    constexpr int kBandRows = 32;
+    for (int y = 0; y < surface.height(); y += kBandRows)
+        DrawPicture(p, look.picture, QRect(0, y, surface.width(), kBandRows) & surface.rect());
+    p.setClipping(false);
+    DrawLabels(p, look.labels, QRegion(surface.rect()));
     return surface;
 }
 
@@ -418,17 +425,19 @@ void Form1::DrawSurface(QPainter& p, const SurfaceLook& look, const QRegion& reg
     // One rectangle at a time: under a rectangle clip the painter copies
     // or blends the picture straight, where a clip of many rectangles
     // sends every row through its span blending and its thread pool.
-    const QImage& picture = look.picture;
-    const bool opaque = !picture.isNull() && !picture.hasAlphaChannel();
-    for (const QRect& r : region) {
-        p.setClipRect(r);
-        if (!opaque || !picture.rect().contains(r)) // grey where the picture leaves it showing
-            p.fillRect(r, kBoardGrey);
-        if (!picture.isNull())
-            p.drawImage(r.topLeft(), picture, r); // unscaled: larger pictures are cut off
-    }
+    for (const QRect& r : region)
+        DrawPicture(p, look.picture, r);
     p.setClipping(false);
     DrawLabels(p, look.labels, region);
+}
+
+void Form1::DrawPicture(QPainter& p, const QImage& picture, const QRect& r)
+{
+    p.setClipRect(r);
+    if (picture.isNull() || picture.hasAlphaChannel() || !picture.rect().contains(r))
+        p.fillRect(r, kBoardGrey); // grey where the picture leaves it showing
+    if (!picture.isNull())
+        p.drawImage(r.topLeft(), picture, r); // unscaled: larger pictures are cut off
 }
 
 bool Form1::PrepareSurface()

@@ -162,6 +162,7 @@ private:
     std::vector<LabelLook> LabelLooks() const;
     static void DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const QRegion& region);
     static void DrawSurface(QPainter& p, const SurfaceLook& look, const QRegion& region);
+    static void DrawPicture(QPainter& p, const QImage& picture, const QRect& r);
     void RepaintLabels();
     void CellPictureChanged(int k);
     void RepaintChangedCells();
