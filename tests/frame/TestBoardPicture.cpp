@@ -87,6 +87,7 @@ class TestBoardPicture : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void surfaceStartsNoPoolThread(); // first: no pool thread is there yet
     void looksAsBefore();
     void stepRepaintsCellsOnly();
     void quickStepsEndOnTheLastOne();
@@ -267,6 +268,21 @@ void TestBoardPicture::hiddenCellShowsThePanel()
     QCOMPARE(OnScreen(board.form).copy(r), panel.copy(r));
     cell->show();
     QTRY_COMPARE(OnScreen(board.form), before);
+}
+
+void TestBoardPicture::surfaceStartsNoPoolThread()
+{
+    // The toolkit's pool threads, once started, stay a while with their
+    // memory; drawing the surface on its thread needs none of them.
+    Board board;
+    const SurfaceLook look = board.form.Surface();
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype before = threads();
+    QVERIFY(before > 0);
+    QVERIFY(!std::async(std::launch::async, [&look] { return Form1::DrawSurface(look); }).get().isNull());
+    QCOMPARE(threads(), before);
 }
 
 void TestBoardPicture::surfaceDrawnAheadShowsTheBoard()
