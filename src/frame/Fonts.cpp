@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
 #include <sched.h>
+#include <system_error>
 
 IdleAhead::IdleAhead(std::function<void()> work)
     : done_(std::async(std::launch::async, [work = std::move(work)] {
@@ -36,5 +37,9 @@ std::jthread BuildFontListAhead()
 
 std::jthread LoadImagePluginsAhead()
 {
-    return std::jthread([] { (void)QImageReader::supportedImageFormats(); }); // loads every one
+    try {
+        return std::jthread([] { (void)QImageReader::supportedImageFormats(); }); // loads every one
+    } catch (const std::system_error&) { // no thread to be had: the first read loads them
+        return {};
+    }
 }

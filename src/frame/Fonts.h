@@ -37,5 +37,6 @@ std::jthread BuildFontListAhead();
 
 // Loads the image plug-ins, which reading any picture file loads: the panel's
 // first paint reads one of the style's pictures (2 ms on the main thread). A
-// read meanwhile waits for the loading under the toolkit's own lock.
+// read meanwhile waits for the loading under the toolkit's own lock. Without a
+// thread to be had, nothing is started.
 std::jthread LoadImagePluginsAhead();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -445,7 +446,12 @@ bool Form1::PrepareSurface()
     if (sincePaint_.isValid() || surface_.valid())
         return false;
     surfaceLook_ = Surface();
-    surface_ = std::async(std::launch::async, [look = surfaceLook_] { return DrawSurface(look); });
+    try {
+        surface_ = std::async(std::launch::async, [look = surfaceLook_] { return DrawSurface(look); });
+    } catch (const std::system_error&) { // no thread to be had: the paint draws it all
+        surfaceLook_ = SurfaceLook();
+        return false;
+    }
     return true;
 }
 
