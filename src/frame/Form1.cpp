@@ -364,15 +364,15 @@ void Form1::RepaintLabels()
         update(lblSeiriNum[k]->geometry());
 }
 
-std::vector<LabelLook> Form1::LabelLooks() const
+std::vector<LabelLook> Form1::LabelLooks(const QRegion& within) const
 {
     std::vector<LabelLook> looks;
     looks.reserve(kCells);
     for (int k = 1; k <= kCells; ++k) {
         const QLabel* label = lblSeiriNum[k];
-        if (label->isHidden() || label->text().isEmpty())
-            continue;
         const QRect r = label->geometry();
+        if (label->isHidden() || label->text().isEmpty() || !within.intersects(r))
+            continue;
         // Resolved as a painter on the board resolves it, so that a painter
         // on a picture draws the same.
         looks.push_back(
@@ -387,10 +387,8 @@ std::vector<LabelLook> Form1::LabelLooks() const
 void Form1::DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const QRegion& region)
 {
     // As each label would draw itself: its font, colours and alignment, on
-    // its place, never over a cell.
+    // its place, never over a cell; the labels are those reaching the region.
     for (const LabelLook& label : labels) {
-        if (!region.intersects(label.place))
-            continue;
         p.save();
         p.setClipRegion(label.shape & region);
         p.translate(label.place.topLeft());
@@ -403,7 +401,7 @@ void Form1::DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const 
 
 SurfaceLook Form1::Surface() const
 {
-    return SurfaceLook { size(), picture_, LabelLooks() };
+    return SurfaceLook { size(), picture_, LabelLooks(QRegion(rect())) };
 }
 
 QImage Form1::DrawSurface(const SurfaceLook& look)
@@ -482,18 +480,18 @@ void Form1::paintEvent(QPaintEvent* event)
     QImage* target = WindowImage(p, region);
     const QRegion surface = region - CellArea();
     if (!surface.isEmpty()) {
-        const SurfaceLook look = Surface();
         // The first paint takes the surface drawn meanwhile if the board
-        // still looks so; then it is let go: later paints are few and small.
+        // still looks so; then it is let go: later paints are few and small,
+        // and look only at the labels in their region.
         const QImage drawn = surface_.valid() ? surface_.get() : QImage();
-        if (!drawn.isNull() && look == surfaceLook_) {
+        if (!drawn.isNull() && Surface() == surfaceLook_) {
             for (const QRect& r : surface)
                 if (target && target->rect().contains(r))
                     CopyRows(drawn, r, *target, r.topLeft());
                 else
                     p.drawImage(r.topLeft(), drawn, r);
         } else {
-            DrawSurface(p, look, surface);
+            DrawSurface(p, SurfaceLook { size(), picture_, LabelLooks(surface) }, surface);
         }
         surfaceLook_ = SurfaceLook();
     }

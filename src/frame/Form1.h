@@ -159,7 +159,7 @@ private:
     int CellAt(const QPoint& pos) const;
     // The shown ticket-number label (1..126) at a point of the board, or 0.
     int LabelAt(const QPoint& pos) const;
-    std::vector<LabelLook> LabelLooks() const;
+    std::vector<LabelLook> LabelLooks(const QRegion& within) const; // the shown labels that reach into it
     static void DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const QRegion& region);
     static void DrawSurface(QPainter& p, const SurfaceLook& look, const QRegion& region);
     static void DrawPicture(QPainter& p, const QImage& picture, const QRect& r);
