@@ -17,6 +17,9 @@
 #   - for comparison, the bare program showing one label of Japanese text in
 #     each window in N47's faces (n47_minimal_qt --text): what showing such
 #     text alone costs at start, in time and memory;
+#   - start-up again with as many font faces as a desktop has: the toolkit
+#     lists every installed face before a program's first text, and a build
+#     machine has far fewer than a user's desktop;
 #   - the figures of the earlier method (a new xdotool process per poll, a
 #     click to the repaint), kept for comparison.
 #   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
@@ -83,8 +86,9 @@ class Program:
     """How to start one side: N47 with its own settings file and fare folder,
     or the minimal program (with its own arguments)."""
 
-    def __init__(self, name, exe, folder, args=()):
+    def __init__(self, name, exe, folder, args=(), env=None):
         self.name, self.exe, self.folder, self.args = name, exe, folder, list(args)
+        self.env = env or {}
 
     def argv(self):
         if self.exe == MINIMAL:
@@ -93,8 +97,11 @@ class Program:
                 "--fare-folder", self.folder]
 
     def launch(self):
-        return subprocess.Popen(self.argv(), cwd=self.folder, env=environment(),
+        return subprocess.Popen(self.argv(), cwd=self.folder, env=dict(environment(), **self.env),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def with_env(self, env):
+        return Program(self.name, self.exe, self.folder, self.args, env)
 
 
 class X11:
@@ -541,6 +548,39 @@ def ticket_program(folder):
     return Program("N47 preview", N47, folder)
 
 
+# Each installed face is listed this many more times under other file names
+# (links), with caches made as a desktop has them: about 1,200 faces on a
+# machine with the project's packages alone. A desktop with the usual font
+# packages (Noto, DejaVu, Liberation ...) lists one to three thousand.
+FONT_NAMES = 8
+
+
+def many_faces(folder):
+    """A font configuration with the system's faces and FONT_NAMES more names
+    of each, and the number of faces it lists; None when fontconfig's tools
+    are missing."""
+    if shutil.which("fc-list") is None or shutil.which("fc-cache") is None:
+        return None
+    files = subprocess.run(["fc-list", "--format", "%{file}\\n"], capture_output=True, text=True,
+                           check=True).stdout.splitlines()
+    root = os.path.join(folder, "faces")
+    for i in range(FONT_NAMES):
+        os.makedirs(os.path.join(root, str(i)))
+        for n, f in enumerate(sorted(set(files))):
+            os.symlink(f, os.path.join(root, str(i), f"{n}-{os.path.basename(f)}"))
+    conf = os.path.join(folder, "fonts.conf")
+    with open(conf, "w", encoding="utf-8") as out:
+        out.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                  f"<fontconfig><include>/etc/fonts/fonts.conf</include><dir>{root}</dir>"
+                  f"<cachedir>{os.path.join(folder, 'font-cache')}</cachedir></fontconfig>\n")
+    env = dict(os.environ, FONTCONFIG_FILE=conf)
+    subprocess.run(["fc-cache", root], env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    faces = subprocess.run(["fc-list", "--format", "%{file}\\n"], env=env, capture_output=True,
+                           text=True, check=True).stdout.splitlines()
+    return conf, len(faces), len(files)
+
+
 def main():
     sys.stdout.reconfigure(line_buffering=True)
     pairs = max(15, int(sys.argv[1])) if len(sys.argv) > 1 else 15
@@ -562,6 +602,7 @@ def main():
             start_once(x11, p)
         if part in ("all", "startup"):
             startup(x11, minimal, n47, text, pairs)
+            startup_many_faces(x11, minimal, n47, text, pairs, folder)
         if part in ("all", "steps"):
             steps(x11, minimal, n47, ticket)
     finally:
@@ -634,6 +675,39 @@ def startup(x11, minimal, n47, text, pairs):
         pn.append(polled_start(n47, "^(集中操作盤|ルミナ - 型番:N47)$"))
     print(f"  5 pairs: minimal {statistics.median(pm):.1f} ms, N47 {statistics.median(pn):.1f} ms,"
           f" ratio {statistics.median(pn) / statistics.median(pm):.2f}")
+
+def startup_many_faces(x11, minimal, n47, text, pairs, folder):
+    made = many_faces(folder)
+    if made is None:
+        print("start-up with many font faces: skipped, fc-list or fc-cache is missing"
+              " (scripts/install-deps.sh installs them)")
+        return
+    conf, faces, own = made
+    print(f"start-up with {faces} font faces, as on a desktop (this machine has {own}: each is"
+          f" listed {FONT_NAMES} more times), {pairs} interleaved pairs:")
+    programs = [p.with_env({"FONTCONFIG_FILE": conf}) for p in (minimal, n47, text)]
+    for p in programs:
+        start_once(x11, p)  # warm the caches once for each
+    maps = [[], [], []]
+    still = [[], [], []]
+    for _ in range(pairs):
+        for i, p in enumerate(programs):
+            maps[i].append(start_once(x11, p)[0])
+        for i, p in enumerate(programs):
+            still[i].append(settled_once(x11, p))
+    for label, values in (("until both windows are mapped", maps),
+                          ("until both are drawn and the screen is still", still)):
+        if any(v is None for row in values for v in row):
+            print(f"  {label}: a window was not drawn or the screen did not settle; left out")
+            continue
+        m, n, t = values
+        print(f"  {label}:")
+        print(f"    minimal program    {spread(m)}")
+        print(f"    N47                {spread(n)}")
+        print(f"    minimal with text  {spread(t)}")
+        print(f"    N47's ratio per pair to the minimal {spread([b / a for a, b in zip(m, n)], 'x')},"
+              f" to the minimal with text {spread([b / c for c, b in zip(t, n)], 'x')}")
+
 
 FIRST_STEP_SESSIONS = 5
 
