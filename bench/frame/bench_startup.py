@@ -564,9 +564,10 @@ def many_faces(folder):
     files = subprocess.run(["fc-list", "--format", "%{file}\\n"], capture_output=True, text=True,
                            check=True).stdout.splitlines()
     root = os.path.join(folder, "faces")
+    unique = sorted(set(files))  # a collection file holds several faces
     for i in range(FONT_NAMES):
         os.makedirs(os.path.join(root, str(i)))
-        for n, f in enumerate(sorted(set(files))):
+        for n, f in enumerate(unique):
             os.symlink(f, os.path.join(root, str(i), f"{n}-{os.path.basename(f)}"))
     conf = os.path.join(folder, "fonts.conf")
     with open(conf, "w", encoding="utf-8") as out:
