@@ -20,6 +20,8 @@
 #   - start-up again with as many font faces as a desktop has: the toolkit
 #     lists every installed face before a program's first text, and a build
 #     machine has far fewer than a user's desktop;
+#   - start-up again under the openbox window manager, which frames and
+#     places the windows: mapped, then drawn and still;
 #   - the figures of the earlier method (a new xdotool process per poll, a
 #     click to the repaint), kept for comparison.
 #   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
@@ -133,6 +135,8 @@ class X11:
         x.XKeysymToKeycode.argtypes = [vp, ul]
         x.XSetInputFocus.argtypes = [vp, ul, ci, ul]
         x.XGetGeometry.argtypes = [vp, ul] + [ctypes.c_void_p] * 7
+        x.XGetWindowProperty.argtypes = [vp, ul, ul, ctypes.c_long, ctypes.c_long, ci, ul] + [vp] * 5
+        x.XFree.argtypes = [vp]
         self.dmg.XDamageQueryExtension.argtypes = [vp, ctypes.POINTER(ci), ctypes.POINTER(ci)]
         self.dmg.XDamageCreate.restype = ul
         self.dmg.XDamageCreate.argtypes = [vp, ul, ci]
@@ -197,6 +201,20 @@ class X11:
     def drain(self):
         self.x.XSync(self.dpy, 0)
         self.read(0)
+
+    def root_property(self, name):
+        """Whether the root window has the property `name`."""
+        x = self.x
+        atom = x.XInternAtom(self.dpy, name.encode(), 1)  # only if it exists
+        if not atom:
+            return False
+        kind, fmt, count, after, data = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(),
+                                         ctypes.c_void_p())
+        x.XGetWindowProperty(self.dpy, self.root, atom, 0, 1, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                             ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+        if data:
+            x.XFree(data)
+        return kind.value != 0
 
     def geometry(self, window):
         root, = (ctypes.c_ulong(),)
@@ -604,6 +622,7 @@ def main():
         if part in ("all", "startup"):
             startup(x11, minimal, n47, text, pairs)
             startup_many_faces(x11, minimal, n47, text, pairs, folder)
+            startup_window_manager(x11, minimal, n47, text, pairs)
         if part in ("all", "steps"):
             steps(x11, minimal, n47, ticket)
     finally:
@@ -686,7 +705,12 @@ def startup_many_faces(x11, minimal, n47, text, pairs, folder):
     conf, faces, own = made
     print(f"start-up with {faces} font faces, as on a desktop (this machine has {own}: each is"
           f" listed {FONT_NAMES} more times), {pairs} interleaved pairs:")
-    programs = [p.with_env({"FONTCONFIG_FILE": conf}) for p in (minimal, n47, text)]
+    mapped_and_still(x11, [p.with_env({"FONTCONFIG_FILE": conf}) for p in (minimal, n47, text)], pairs)
+
+
+def mapped_and_still(x11, programs, pairs):
+    """Interleaved rounds of the minimal program, N47 and the minimal with
+    text: until mapped, then until drawn and still; medians and N47's ratios."""
     for p in programs:
         start_once(x11, p)  # warm the caches once for each
     maps = [[], [], []]
@@ -708,6 +732,39 @@ def startup_many_faces(x11, minimal, n47, text, pairs, folder):
         print(f"    minimal with text  {spread(t)}")
         print(f"    N47's ratio per pair to the minimal {spread([b / a for a, b in zip(m, n)], 'x')},"
               f" to the minimal with text {spread([b / c for c, b in zip(t, n)], 'x')}")
+
+
+def startup_window_manager(x11, minimal, n47, text, pairs):
+    """The same under the openbox window manager, as on a desktop: it frames
+    and places every new window, and a window placed again after its map is
+    moved on the screen, which the user sees and waits for."""
+    if shutil.which("openbox") is None:
+        print("start-up under a window manager: skipped, openbox is missing"
+              " (scripts/install-deps.sh installs it)")
+        return
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        if not wait_window_manager(x11, wm):
+            print("start-up under a window manager: skipped, openbox did not start")
+            return
+        print(f"start-up under the openbox window manager (the maps are of its frames),"
+              f" {pairs} interleaved pairs:")
+        mapped_and_still(x11, [minimal, n47, text], pairs)
+    finally:
+        wm.terminate()
+        wm.wait()
+        x11.drain()
+
+
+def wait_window_manager(x11, wm, limit=10):
+    """Whether a window manager has taken the screen within `limit` seconds
+    (its check window named on the root window)."""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline and wm.poll() is None:
+        if x11.root_property("_NET_SUPPORTING_WM_CHECK"):
+            return True
+        time.sleep(0.05)
+    return False
 
 
 FIRST_STEP_SESSIONS = 5

@@ -4,6 +4,7 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
+#include "frame/FrameExtents.h"
 #include "frame/SettingsTargets.h"
 #include "frame/StopNameWindow.h"
 #include "frame/TapePanel.h"
@@ -154,6 +155,9 @@ void AppFrame::StartUp()
     // 4. The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
     panel_->Load(tape_->Tape());
+    // Placed before the first show as well, so that a window manager maps the
+    // panel in its corner, not where it puts new windows.
+    PlacePanelAtCorner();
     panel_->show();
     // 5. Panel to the top.
     panel_->raise();
@@ -169,7 +173,7 @@ void AppFrame::StartUp()
         readSettingsFile();
     if (panel_->pos() != placedAt_) { // a saved place, kept as well
         const QPoint saved = panel_->pos();
-        KeepPanelPlaced([this, saved] { panel_->move(saved); });
+        KeepPanelPlaced([this, saved] { MovePanelFrameTo(saved, PanelFrame()); });
     }
     // A place saved on a larger or another screen may lie off every screen
     // now; the panel is the only way to end the program, so bring it back.
@@ -204,21 +208,46 @@ QRect AppFrame::AvailableArea(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QMargins AppFrame::PanelFrame()
+{
+    const QRect outer = panel_->frameGeometry(), inner = panel_->geometry();
+    if (outer.size() != inner.size())
+        return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom() };
+    // Not framed yet, as far as the toolkit knows: what the window manager said.
+    if (announcedFrame_.isNull())
+        announcedFrame_ = KnownFrameExtents(panel_.get());
+    return announcedFrame_;
+}
+
+void AppFrame::MovePanelFrameTo(QPoint at, const QMargins& frame)
+{
+    if (panel_->frameGeometry().size() == panel_->size()) {
+        // Until the toolkit knows the frame, a move would put the client
+        // there; it goes where it will sit inside the frame instead.
+        panel_->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), panel_->size()));
+        return;
+    }
+    panel_->move(at);
+}
+
 void AppFrame::PlacePanelAtCorner()
 {
     const QRect a = AvailableArea(panel_.get());
-    const QSize outer = panel_->frameGeometry().size();
+    const QMargins frame = PanelFrame();
+    const QSize outer = panel_->size().grownBy(frame);
     if (a.isValid())
-        panel_->move(a.x() + a.width() - outer.width(), a.y() + a.height() - outer.height());
+        MovePanelFrameTo(
+            QPoint(a.x() + a.width() - outer.width(), a.y() + a.height() - outer.height()), frame);
 }
 
 namespace {
 
 // Until the window manager has framed the panel, its outer size is not known
 // and a place asked for may land off by the frame: whenever the frame changes
-// the outer size, the place is taken again. A move with the size unchanged is
-// someone else's (the user) and ends the watch; so does the end of the
-// start-up period.
+// the outer size, the place is taken again, checked at once when the frame's
+// extents arrive. A move with the size unchanged is someone else's (the user)
+// and ends the watch; so does the end of the start-up period.
 class PlaceKeeper : public QObject {
 public:
     PlaceKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
@@ -229,9 +258,13 @@ public:
         , placedAt_(std::move(placedAt))
     {
         panel_->installEventFilter(this);
+        frame_ = std::make_unique<FrameExtentsWatch>(panel_, [this] { CheckSoon(); });
         for (int ms : { 100, 300, 700, 1500 })
             QTimer::singleShot(ms, this, [this] { Check(); });
-        QTimer::singleShot(2500, this, [this] { panel_->removeEventFilter(this); });
+        QTimer::singleShot(2500, this, [this] {
+            panel_->removeEventFilter(this);
+            frame_.reset();
+        });
     }
     ~PlaceKeeper() override { panel_->removeEventFilter(this); }
 
@@ -240,11 +273,16 @@ protected:
     {
         const QEvent::Type t = event->type();
         if (watched == panel_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show))
-            QTimer::singleShot(0, this, [this] { Check(); });
+            CheckSoon();
         return false;
     }
 
 private:
+    void CheckSoon()
+    {
+        QTimer::singleShot(0, this, [this] { Check(); });
+    }
+
     void Check()
     {
         if (!active_)
@@ -259,6 +297,7 @@ private:
     std::function<void()> replace_;
     std::function<QSize()> placedSize_;
     std::function<QPoint()> placedAt_;
+    std::unique_ptr<FrameExtentsWatch> frame_;
     bool active_ = true;
 };
 

@@ -7,6 +7,7 @@
 #include "frame/StartOptions.h"
 #include "platform/widgets/MessageBox.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -80,6 +81,10 @@ public:
 private:
     frmOption& EnsureOptionDialog();
     void PlacePanelAtCorner();
+    // The panel's frame, or the one the window manager said it will add.
+    QMargins PanelFrame();
+    // The panel's frame to `at`, framed yet or with that `frame` to come.
+    void MovePanelFrameTo(QPoint at, const QMargins& frame);
     // Places the panel now and again once the window manager has framed it.
     void KeepPanelPlaced(std::function<void()> place);
     static bool OnSomeScreen(const QRect& window);
@@ -88,6 +93,7 @@ private:
     StartOptions options_;
     QPoint placedAt_;
     QSize placedOuter_;
+    QMargins announcedFrame_; // by the window manager, before it framed the panel
     std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
     std::unique_ptr<QObject> surfaceWatch_; // starts the work below at the panel's first paint
     std::jthread imagePlugins_;

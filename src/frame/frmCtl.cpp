@@ -1,6 +1,7 @@
 #include "frame/frmCtl.h"
 
 #include "fare/FareController.h"
+#include "frame/FrameExtents.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
 #include "frame/frmCtlTable.h"
@@ -151,6 +152,8 @@ frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent)
     ControlBuilder::SetBackColor(this, 0x000000);
     ControlBuilder::SetForeColor(this, 0xFFFFFF);
     setFixedSize(Twips::ToPx(kFoldedWidthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
+    // Answered while the controls are made; the panel's first place uses it.
+    RequestFrameExtents(this);
 
     controls_ = ControlBuilder::Build(this, frmCtlTable(), MakePanelControl);
     // Buttons take the focus by Tab only: a click leaves the keys to the panel.

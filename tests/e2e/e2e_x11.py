@@ -11,6 +11,10 @@ cell by cell, and a polite close request to a window (no window manager).
   e2e_x11.py count X Y W H R G B TOL  pixels near colour R,G,B in a screen box
   e2e_x11.py close WINDOW             send WM_DELETE_WINDOW to WINDOW
   e2e_x11.py dock HEIGHT              keep a dock of HEIGHT pixels along the bottom
+  e2e_x11.py places                   log where top-level windows are made, moved and
+                                      mapped, until killed ("ready" first)
+  e2e_x11.py jumps LOG WINDOW         the places WINDOW's top-level had from its map
+                                      on, as logged, and the farthest from its last
   e2e_x11.py in4 show FILE            the panel and board records of a settings file
   e2e_x11.py in4 paint FILE BACK LABEL  set the cell background and the OFF label
                                       colour (0xBBGGRR) and every cell's zero fill
@@ -230,6 +234,85 @@ def dock(height):
         time.sleep(3600)
 
 
+def places():
+    """Every create, move and map of a top-level window (a root child: the
+    window manager's frame, or the window itself without one), one per line."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    vp, ul = ctypes.c_void_p, ctypes.c_ulong
+    x11.XOpenDisplay.restype = vp
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ul
+    x11.XDefaultRootWindow.argtypes = [vp]
+    x11.XSelectInput.argtypes = [vp, ul, ctypes.c_long]
+    x11.XSync.argtypes = [vp, ctypes.c_int]
+    x11.XNextEvent.argtypes = [vp, vp]
+    dpy = x11.XOpenDisplay(None)
+    if not dpy:
+        sys.exit("cannot open display")
+    x11.XSelectInput(dpy, x11.XDefaultRootWindow(dpy), 1 << 19)  # SubstructureNotifyMask
+    x11.XSync(dpy, 0)
+    print("ready", flush=True)
+    event = (ctypes.c_long * 24)()
+    while True:
+        x11.XNextEvent(dpy, event)
+        raw = bytes(event)
+        kind, window = struct.unpack_from("i", raw, 0)[0], struct.unpack_from("L", raw, 40)[0]
+        if kind in (16, 22):  # CreateNotify, ConfigureNotify
+            x, y = struct.unpack_from("ii", raw, 48)
+            print("create" if kind == 16 else "move", window, x, y, flush=True)
+        elif kind == 19:  # MapNotify
+            print("map", window, flush=True)
+        elif kind == 21:  # ReparentNotify: moved into another window, or back to the root
+            print("reparent", window, struct.unpack_from("L", raw, 48)[0], *struct.unpack_from("ii", raw, 56),
+                  flush=True)
+
+
+def top_level(window):
+    """The root child that holds `window` (itself without a window manager)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    vp, ul = ctypes.c_void_p, ctypes.c_ulong
+    x11.XOpenDisplay.restype = vp
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XQueryTree.argtypes = [vp, ul, vp, vp, vp, vp]
+    x11.XFree.argtypes = [vp]
+    dpy = x11.XOpenDisplay(None)
+    if not dpy:
+        sys.exit("cannot open display")
+    while True:
+        root, parent, children, count = ul(), ul(), ctypes.c_void_p(), ctypes.c_uint()
+        if not x11.XQueryTree(dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                              ctypes.byref(count)):
+            sys.exit("no window %d" % window)
+        if children:
+            x11.XFree(children)
+        if parent.value == root.value:
+            return window
+        window = parent.value
+
+
+def jumps(log, window):
+    """The places the top-level window holding `window` had, as logged, from
+    its map on, and the distance of the farthest from the last one."""
+    top = top_level(window)
+    at, seen, mapped = None, [], False
+    for line in open(log):
+        f = line.split()
+        if len(f) < 2 or int(f[1]) != top:
+            continue
+        if f[0] in ("create", "move"):
+            at = (int(f[2]), int(f[3]))
+            if mapped and at != seen[-1]:
+                seen.append(at)
+        elif f[0] == "map" and not mapped and at is not None:
+            mapped = True
+            seen.append(at)
+    if not seen:
+        sys.exit("window %d: no map logged" % top)
+    last = seen[-1]
+    far = max(max(abs(x - last[0]), abs(y - last[1])) for x, y in seen)
+    print(far, " ".join("%d,%d" % p for p in seen))
+
+
 # Settings file: the fields of blocks A to C up to the cell colours (T a
 # text, 2 or 4 an integer of that size); blocks G to K lie at fixed distances
 # from the end.
@@ -287,6 +370,10 @@ def main(argv):
         in4_paint(argv[3], int(argv[4], 0), int(argv[5], 0))
     elif cmd == "dock" and len(argv) == 3:
         dock(int(argv[2]))
+    elif cmd == "places" and len(argv) == 2:
+        places()
+    elif cmd == "jumps" and len(argv) == 4:
+        jumps(argv[2], int(argv[3], 0))
     elif cmd == "close" and len(argv) == 3:
         close_window(int(argv[2], 0))
     else:

@@ -17,6 +17,11 @@ e2e_start_display
 [ -x "$n47" ] || fail "no executable at $n47"
 "${probe[@]}" hy3 "$work/12.hy3" || fail "cannot write the route fixture"
 settings=$work/restart.in4 # both runs keep their settings here
+# Where the windows are made, moved and mapped, from before the start on.
+"${probe[@]}" places >"$work/places.log" 2>&1 &
+places_pid=$!
+for _ in $(seq 50); do grep -q ready "$work/places.log" && break; sleep 0.1; done
+grep -q ready "$work/places.log" || fail "cannot watch the windows' places"
 e2e_start_n47 "$n47" --settings "$settings"
 
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
@@ -29,6 +34,15 @@ step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 # The panel's outer frame sits in the bottom right corner of the free area.
 wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
 read -r px py pw ph < <(geometry "$panel")
+# Each window appears where it stays: not where a window manager puts new
+# windows, then moved. A frame's border or so may still be taken up after.
+sleep 0.3
+for w in panel board; do
+    read -r far seen < <("${probe[@]}" jumps "$work/places.log" "${!w}") || fail "no places of the $w"
+    step "$w shown at: $seen"
+    [ "$far" -le 4 ] || fail "the $w appeared ${far} px from where it stays (at $seen)"
+done
+kill "$places_pid" 2>/dev/null
 
 # --- input: controls by their twip boxes (left top width height) on the panel
 twips_px() { echo $((($1 * 2 + 15) / 30)); }
