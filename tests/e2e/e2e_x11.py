@@ -164,20 +164,30 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def close_window(window):
-    """What a window manager does when the user clicks a close box."""
+def open_display():
+    """Xlib and a connection to the screen, with the calls every helper here makes."""
     x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
+    vp, ul = ctypes.c_void_p, ctypes.c_ulong
+    x11.XOpenDisplay.restype = vp
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XDefaultRootWindow.restype = ul
+    x11.XDefaultRootWindow.argtypes = [vp]
+    x11.XInternAtom.restype = ul
+    x11.XInternAtom.argtypes = [vp, ctypes.c_char_p, ctypes.c_int]
+    x11.XSync.argtypes = [vp, ctypes.c_int]
+    x11.XFlush.argtypes = [vp]
+    x11.XCloseDisplay.argtypes = [vp]
     dpy = x11.XOpenDisplay(None)
     if not dpy:
         sys.exit("cannot open display")
+    return x11, dpy
+
+
+def close_window(window):
+    """What a window manager does when the user clicks a close box."""
+    x11, dpy = open_display()
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(XEvent)]
     ev = XEvent()
     ev.xclient.type = 33  # ClientMessage
     ev.xclient.window = window
@@ -194,26 +204,16 @@ def close_window(window):
 def dock(height):
     """A taskbar-like dock along the bottom edge, `height` pixels high, kept
     until the process is killed (the window manager reserves its strip)."""
-    x11 = ctypes.CDLL("libX11.so.6")
+    x11, dpy = open_display()
     vp, ul = ctypes.c_void_p, ctypes.c_ulong
-    x11.XOpenDisplay.restype = vp
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ul
-    x11.XDefaultRootWindow.argtypes = [vp]
     x11.XDefaultScreen.argtypes = [vp]
     x11.XDisplayWidth.argtypes = [vp, ctypes.c_int]
     x11.XDisplayHeight.argtypes = [vp, ctypes.c_int]
     x11.XCreateSimpleWindow.restype = ul
     x11.XCreateSimpleWindow.argtypes = [vp, ul, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
                                         ctypes.c_uint, ul, ul]
-    x11.XInternAtom.restype = ul
-    x11.XInternAtom.argtypes = [vp, ctypes.c_char_p, ctypes.c_int]
     x11.XChangeProperty.argtypes = [vp, ul, ul, ul, ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
     x11.XMapWindow.argtypes = [vp, ul]
-    x11.XSync.argtypes = [vp, ctypes.c_int]
-    dpy = x11.XOpenDisplay(None)
-    if not dpy:
-        sys.exit("cannot open display")
     scr = x11.XDefaultScreen(dpy)
     w, h = x11.XDisplayWidth(dpy, scr), x11.XDisplayHeight(dpy, scr)
     win = x11.XCreateSimpleWindow(dpy, x11.XDefaultRootWindow(dpy), 0, h - height, w, height, 0, 0, 0x303030)
@@ -237,18 +237,9 @@ def dock(height):
 def places():
     """Every create, move and map of a top-level window (a root child: the
     window manager's frame, or the window itself without one), one per line."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    vp, ul = ctypes.c_void_p, ctypes.c_ulong
-    x11.XOpenDisplay.restype = vp
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ul
-    x11.XDefaultRootWindow.argtypes = [vp]
-    x11.XSelectInput.argtypes = [vp, ul, ctypes.c_long]
-    x11.XSync.argtypes = [vp, ctypes.c_int]
-    x11.XNextEvent.argtypes = [vp, vp]
-    dpy = x11.XOpenDisplay(None)
-    if not dpy:
-        sys.exit("cannot open display")
+    x11, dpy = open_display()
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     x11.XSelectInput(dpy, x11.XDefaultRootWindow(dpy), 1 << 19)  # SubstructureNotifyMask
     x11.XSync(dpy, 0)
     print("ready", flush=True)
@@ -269,15 +260,10 @@ def places():
 
 def top_level(window):
     """The root child that holds `window` (itself without a window manager)."""
-    x11 = ctypes.CDLL("libX11.so.6")
+    x11, dpy = open_display()
     vp, ul = ctypes.c_void_p, ctypes.c_ulong
-    x11.XOpenDisplay.restype = vp
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XQueryTree.argtypes = [vp, ul, vp, vp, vp, vp]
     x11.XFree.argtypes = [vp]
-    dpy = x11.XOpenDisplay(None)
-    if not dpy:
-        sys.exit("cannot open display")
     while True:
         root, parent, children, count = ul(), ul(), ctypes.c_void_p(), ctypes.c_uint()
         if not x11.XQueryTree(dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
