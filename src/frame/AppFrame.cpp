@@ -9,6 +9,7 @@
 #include "frame/StopNameWindow.h"
 #include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
+#include "platform/Twips.h"
 #include "settings/SetProp.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
@@ -123,6 +124,13 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     iniIo_ = std::make_unique<mdlIniIo>(
         *settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
+    savedPanelPlace = [this]() -> std::optional<QPoint> {
+        const std::optional<CtrlDataInfo> saved = iniIo_->PeekCtrlData();
+        if (!saved)
+            return std::nullopt;
+        return QPoint(Twips::ToPx(saved->PanelLeft), Twips::ToPx(saved->PanelTop));
+    };
+    panel_->moveFrameTo = [this](QPoint at) { MovePanelFrameTo(at, PanelFrame()); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };
 }
 
@@ -155,17 +163,29 @@ void AppFrame::StartUp()
     // 4. The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
     panel_->Load(tape_->Tape());
-    // Placed before the first show as well, so that a window manager maps the
-    // panel in its corner, not where it puts new windows.
-    PlacePanelAtCorner();
+    // The panel's first place, taken before it is shown, so that it appears
+    // there and not where the window manager puts new windows: the one the
+    // settings file will restore (step 9), else the corner (step 7).
+    std::optional<QPoint> saved = savedPanelPlace ? savedPanelPlace() : std::nullopt;
+    if (saved && !OnSomeScreen(QRect(*saved, panel_->size().grownBy(PanelFrame()))))
+        saved.reset();
+    const auto firstPlace = [this, saved] {
+        if (saved)
+            MovePanelFrameTo(*saved, PanelFrame());
+        else
+            PlacePanelAtCorner();
+    };
+    firstPlace();
     panel_->show();
     // 5. Panel to the top.
     panel_->raise();
     // 6. Board to the top left corner of the screen's free area.
     board_->move(AvailableArea(board_.get()).topLeft());
     // 7. Panel's frame to the bottom right corner of the free area (not under
-    //    a dock), kept there while the window manager adds its frame.
-    KeepPanelPlaced([this] { PlacePanelAtCorner(); });
+    //    a dock), kept there while the window manager adds its frame; to the
+    //    place step 9 restores instead, when there is one, so that the panel
+    //    does not visit the corner on the way.
+    KeepPanelPlaced(firstPlace);
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
     // 9. The settings file, when there is one, restores the windows and the options.

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class FareController;
@@ -60,6 +61,9 @@ public:
     // Applies the options to the board after the file is read: SetProp()
     // unless replaced; a no-op while empty.
     std::function<void()> setProp;
+    // The panel's place saved in the settings file, in pixels, read ahead so
+    // that the panel appears there; the settings file's unless replaced.
+    std::function<std::optional<QPoint>()> savedPanelPlace;
     mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }

@@ -549,7 +549,11 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
 
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
-    move(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
+    const QPoint place(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
+    if (moveFrameTo)
+        moveFrameTo(place);
+    else
+        move(place);
     HScroll1[0]->SetValue(info.ScrollSpeed);
     HScroll1[1]->SetValue(info.ScrollWait);
     // Only two frames exist; anything else from a damaged file means the

@@ -146,6 +146,9 @@ public:
     std::function<void()> onShutDown;
     // The key T: shows or hides the stop-name window.
     std::function<void()> toggleStopNameWindow;
+    // Puts the panel's frame at a place in pixels (a restored place); a plain
+    // move unless the frame replaces it.
+    std::function<void(QPoint)> moveFrameTo;
 
     // IPanelView
     bool LateNight() const override;

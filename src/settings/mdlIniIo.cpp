@@ -275,6 +275,17 @@ void mdlIniIo::LoadIni()
             QStringLiteral("%1 が途中で終わっています。読めた設定だけを使います。").arg(Native(path_)) }));
 }
 
+std::optional<CtrlDataInfo> mdlIniIo::PeekCtrlData() const
+{
+    if (path_.isEmpty() || !QFileInfo::exists(path_))
+        return std::nullopt;
+    const IoResult<QByteArray> bytes = Read();
+    if (!bytes)
+        return std::nullopt;
+    const Parsed parsed = Parse(bytes.value());
+    return parsed.ctrlRead ? std::optional(parsed.image.ctrl) : std::nullopt;
+}
+
 void mdlIniIo::Apply(const Image& image)
 {
     Parsed whole;

@@ -28,6 +28,7 @@
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <optional>
 
 // What the file is loaded into and saved from, besides the store. The frame
 // implements it on the real windows; tests use a fake.
@@ -103,6 +104,10 @@ public:
     // cannot be read is shown and changes nothing; of a file cut short, what
     // it held whole is applied before the shortage is shown (see above).
     void LoadIni();
+    // The panel's record (block G) of the file, read without a word: none
+    // when there is no file or it cannot be read or holds no whole record.
+    // LoadIni reads and reports everything.
+    std::optional<CtrlDataInfo> PeekCtrlData() const;
     // Collects and writes the file through a temporary file renamed over the
     // old one; a failure is shown, the old file stays whole. Always returns.
     // True when the file was written.

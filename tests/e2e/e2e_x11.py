@@ -278,13 +278,16 @@ def top_level(window):
 
 def jumps(log, window):
     """The places the top-level window holding `window` had, as logged, from
-    its map on, and the distance of the farthest from the last one."""
+    its map on (since it was made), and the distance of the farthest from the
+    last one."""
     top = top_level(window)
     at, seen, mapped = None, [], False
     for line in open(log):
         f = line.split()
         if len(f) < 2 or int(f[1]) != top:
             continue
+        if f[0] == "create":  # a window of an earlier program may have had the same id
+            at, seen, mapped = None, [], False
         if f[0] in ("create", "move"):
             at = (int(f[2]), int(f[3]))
             if mapped and at != seen[-1]:

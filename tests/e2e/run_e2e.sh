@@ -36,13 +36,16 @@ wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at 
 read -r px py pw ph < <(geometry "$panel")
 # Each window appears where it stays: not where a window manager puts new
 # windows, then moved. A frame's border or so may still be taken up after.
-sleep 0.3
-for w in panel board; do
-    read -r far seen < <("${probe[@]}" jumps "$work/places.log" "${!w}") || fail "no places of the $w"
-    step "$w shown at: $seen"
-    [ "$far" -le 4 ] || fail "the $w appeared ${far} px from where it stays (at $seen)"
-done
-kill "$places_pid" 2>/dev/null
+appear_in_place() {
+    sleep 0.3
+    local w far seen
+    for w in panel board; do
+        read -r far seen < <("${probe[@]}" jumps "$work/places.log" "${!w}") || fail "no places of the $w"
+        step "$w shown at: $seen"
+        [ "$far" -le 4 ] || fail "the $w appeared ${far} px from where it stays (at $seen)"
+    done
+}
+appear_in_place
 
 # --- input: controls by their twip boxes (left top width height) on the panel
 twips_px() { echo $((($1 * 2 + 15) / 30)); }
@@ -278,6 +281,8 @@ read -r bx by _ _ < <(geometry "$board")
 wait_placed "$panel" "$pox" "$poy"
 [ "$ox,$oy,$ow,$oh" = "$pox,$poy,$pow,$poh" ] ||
     fail "panel frame back as ${ow}x${oh} at $ox,$oy, not ${pow}x${poh} at $pox,$poy"
+appear_in_place # at the saved places, not at the corners first
+kill "$places_pid" 2>/dev/null
 read -r px py pw ph < <(geometry "$panel")
 [ "$pw" -eq 594 ] || fail "preview not open after the restart"
 # Blank cells in the loaded background colour, labels in the loaded colour.

@@ -413,6 +413,13 @@ void TestMdlIniIo::brokenFiles()
     const SettingsStore defaults(FixedDay);
     const FakeTargets before;
     QSignalSpy changes(&store, &SettingsStore::Changed);
+    // Read ahead, the panel's record comes when it lies whole in the file,
+    // and nothing is applied or said.
+    const std::optional<CtrlDataInfo> peeked = mdlIniIo(store, t, path).PeekCtrlData();
+    QVERIFY(t.calls.isEmpty() && t.errors.isEmpty());
+    QCOMPARE(changes.count(), 0);
+    const ChangedFile changed;
+    QCOMPARE(peeked, read >= changed.Size() - 834 ? std::optional(changed.targets.ctrl) : std::nullopt);
     mdlIniIo(store, t, path).LoadIni();
 
     if (read < 0) {
