@@ -124,12 +124,6 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     iniIo_ = std::make_unique<mdlIniIo>(
         *settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
-    savedPanelPlace = [this]() -> std::optional<QPoint> {
-        const std::optional<CtrlDataInfo> saved = iniIo_->PeekCtrlData();
-        if (!saved)
-            return std::nullopt;
-        return QPoint(Twips::ToPx(saved->PanelLeft), Twips::ToPx(saved->PanelTop));
-    };
     panel_->moveFrameTo = [this](QPoint at) { MovePanelFrameTo(at, PanelFrame()); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };
 }
@@ -166,7 +160,7 @@ void AppFrame::StartUp()
     // The panel's first place, taken before it is shown, so that it appears
     // there and not where the window manager puts new windows: the one the
     // settings file will restore (step 9), else the corner (step 7).
-    std::optional<QPoint> saved = savedPanelPlace ? savedPanelPlace() : std::nullopt;
+    std::optional<QPoint> saved = SavedPanelPlace();
     if (saved && !OnSomeScreen(QRect(*saved, panel_->size().grownBy(PanelFrame()))))
         saved.reset();
     const auto firstPlace = [this, saved] {
@@ -249,6 +243,14 @@ void AppFrame::MovePanelFrameTo(QPoint at, const QMargins& frame)
         return;
     }
     panel_->move(at);
+}
+
+std::optional<QPoint> AppFrame::SavedPanelPlace() const
+{
+    const std::optional<CtrlDataInfo> saved = iniIo_->PeekCtrlData();
+    if (!saved)
+        return std::nullopt;
+    return QPoint(Twips::ToPx(saved->PanelLeft), Twips::ToPx(saved->PanelTop));
 }
 
 void AppFrame::PlacePanelAtCorner()

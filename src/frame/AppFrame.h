@@ -61,9 +61,6 @@ public:
     // Applies the options to the board after the file is read: SetProp()
     // unless replaced; a no-op while empty.
     std::function<void()> setProp;
-    // The panel's place saved in the settings file, in pixels, read ahead so
-    // that the panel appears there; the settings file's unless replaced.
-    std::function<std::optional<QPoint>()> savedPanelPlace;
     mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }
@@ -89,6 +86,9 @@ private:
     QMargins PanelFrame();
     // The panel's frame to `at`, framed yet or with that `frame` to come.
     void MovePanelFrameTo(QPoint at, const QMargins& frame);
+    // The panel's place saved in the settings file, in pixels, read ahead so
+    // that the panel appears there.
+    std::optional<QPoint> SavedPanelPlace() const;
     // Places the panel now and again once the window manager has framed it.
     void KeepPanelPlaced(std::function<void()> place);
     static bool OnSomeScreen(const QRect& window);
