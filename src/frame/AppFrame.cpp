@@ -160,6 +160,9 @@ void AppFrame::StartUp()
     // The panel's first place, taken before it is shown, so that it appears
     // there and not where the window manager puts new windows: the one the
     // settings file will restore (step 9), else the corner (step 7).
+    // A window manager slow to say which frame it gives is waited for a moment:
+    // shown before that, the panel would be framed off its place and moved.
+    announcedFrame_ = AwaitFrameExtents(panel_.get(), std::chrono::milliseconds(50));
     std::optional<QPoint> saved = SavedPanelPlace();
     if (saved && !OnSomeScreen(QRect(*saved, panel_->size().grownBy(PanelFrame()))))
         saved.reset();
@@ -228,10 +231,11 @@ QMargins AppFrame::PanelFrame()
     if (outer.size() != inner.size())
         return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom() };
-    // Not framed yet, as far as the toolkit knows: what the window manager said.
-    if (announcedFrame_.isNull())
+    // Not framed yet, as far as the toolkit knows: what the window manager
+    // said, read again once it says something new.
+    if (!announcedFrame_)
         announcedFrame_ = KnownFrameExtents(panel_.get());
-    return announcedFrame_;
+    return *announcedFrame_;
 }
 
 void AppFrame::MovePanelFrameTo(QPoint at, const QMargins& frame)
@@ -273,14 +277,18 @@ namespace {
 class PlaceKeeper : public QObject {
 public:
     PlaceKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
-        std::function<QPoint()> placedAt)
+        std::function<QPoint()> placedAt, std::function<void()> frameAnnounced)
         : panel_(panel)
         , replace_(std::move(replace))
         , placedSize_(std::move(placedSize))
         , placedAt_(std::move(placedAt))
     {
         panel_->installEventFilter(this);
-        frame_ = std::make_unique<FrameExtentsWatch>(panel_, [this] { CheckSoon(); });
+        frame_
+            = std::make_unique<FrameExtentsWatch>(panel_, [this, frameAnnounced = std::move(frameAnnounced)] {
+                  frameAnnounced();
+                  CheckSoon();
+              });
         for (int ms : { 100, 300, 700, 1500 })
             QTimer::singleShot(ms, this, [this] { Check(); });
         QTimer::singleShot(2500, this, [this] {
@@ -335,7 +343,8 @@ void AppFrame::KeepPanelPlaced(std::function<void()> place)
     placeAndNote();
     cornerKeeper_.reset();
     cornerKeeper_ = std::make_unique<PlaceKeeper>(
-        panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; });
+        panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; },
+        [this] { announcedFrame_.reset(); });
 }
 
 frmOption& AppFrame::EnsureOptionDialog()

@@ -97,7 +97,9 @@ private:
     StartOptions options_;
     QPoint placedAt_;
     QSize placedOuter_;
-    QMargins announcedFrame_; // by the window manager, before it framed the panel
+    // By the window manager, before it framed the panel: read once, and again
+    // after it sets the frame anew.
+    std::optional<QMargins> announcedFrame_;
     std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
     std::unique_ptr<QObject> surfaceWatch_; // starts the work below at the panel's first paint
     std::jthread imagePlugins_;

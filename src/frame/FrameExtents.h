@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -15,6 +16,11 @@ void RequestFrameExtents(QWidget* window);
 // right, bottom), asked for or given; zero without a window manager, before
 // it has answered, or off X11. One round trip to the X server.
 QMargins KnownFrameExtents(const QWidget* window);
+// The same, waiting up to `limit` for the answer to RequestFrameExtents when
+// the window manager says it answers such requests and has not yet: a window
+// shown before the answer is framed where the place left no room for the
+// frame, and moved once the frame is known.
+QMargins AwaitFrameExtents(const QWidget* window, std::chrono::milliseconds limit);
 
 // Tells when the window manager sets or changes the frame extents of a
 // window (_NET_FRAME_EXTENTS). The toolkit reads the frame anew then but
