@@ -124,7 +124,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     iniIo_ = std::make_unique<mdlIniIo>(
         *settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
-    panel_->moveFrameTo = [this](QPoint at) { MovePanelFrameTo(at, PanelFrame()); };
+    panel_->moveFrameTo = [this](QPoint at) { MovePanelFrameTo(OpenPanelOnScreen(at), PanelFrame()); };
     writeSettingsFile = [this] { iniIo_->SaveIni(); };
 }
 
@@ -163,7 +163,15 @@ void AppFrame::StartUp()
     // A window manager slow to say which frame it gives is waited for a moment:
     // shown before that, the panel would be framed off its place and moved.
     announcedFrame_ = AwaitFrameExtents(panel_.get(), std::chrono::milliseconds(50));
-    std::optional<QPoint> saved = SavedPanelPlace();
+    // The panel's record, read ahead: the panel appears as wide as step 9
+    // leaves it (the preview open or folded) and at its place.
+    const std::optional<CtrlDataInfo> savedPanel = iniIo_->PeekCtrlData();
+    std::optional<QPoint> saved;
+    if (savedPanel) {
+        panel_->SetPreviewOpen(savedPanel->PreviewOpen != 0);
+        saved = OpenPanelOnScreen(
+            QPoint(Twips::ToPx(savedPanel->PanelLeft), Twips::ToPx(savedPanel->PanelTop)));
+    }
     if (saved && !OnSomeScreen(QRect(*saved, panel_->size().grownBy(PanelFrame()))))
         saved.reset();
     const auto firstPlace = [this, saved] {
@@ -189,8 +197,8 @@ void AppFrame::StartUp()
     if (readSettingsFile)
         readSettingsFile();
     if (panel_->pos() != placedAt_) { // a saved place, kept as well
-        const QPoint saved = panel_->pos();
-        KeepPanelPlaced([this, saved] { MovePanelFrameTo(saved, PanelFrame()); });
+        const QPoint restored = panel_->pos();
+        KeepPanelPlaced([this, restored] { MovePanelFrameTo(restored, PanelFrame()); });
     }
     // A place saved on a larger or another screen may lie off every screen
     // now; the panel is the only way to end the program, so bring it back.
@@ -249,12 +257,18 @@ void AppFrame::MovePanelFrameTo(QPoint at, const QMargins& frame)
     panel_->move(at);
 }
 
-std::optional<QPoint> AppFrame::SavedPanelPlace() const
+QPoint AppFrame::OpenPanelOnScreen(QPoint at)
 {
-    const std::optional<CtrlDataInfo> saved = iniIo_->PeekCtrlData();
-    if (!saved)
-        return std::nullopt;
-    return QPoint(Twips::ToPx(saved->PanelLeft), Twips::ToPx(saved->PanelTop));
+    if (!panel_->PreviewOpen())
+        return at;
+    const QMargins frame = PanelFrame();
+    const QScreen* screen = QGuiApplication::screenAt(at + QPoint(frame.left(), frame.top()));
+    if (!screen)
+        screen = panel_->screen();
+    if (!screen)
+        return at;
+    return { frmCtl::OnScreenLeft(at.x(), panel_->width() + frame.left() + frame.right(), screen->geometry()),
+        at.y() };
 }
 
 void AppFrame::PlacePanelAtCorner()

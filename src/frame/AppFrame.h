@@ -86,9 +86,9 @@ private:
     QMargins PanelFrame();
     // The panel's frame to `at`, framed yet or with that `frame` to come.
     void MovePanelFrameTo(QPoint at, const QMargins& frame);
-    // The panel's place saved in the settings file, in pixels, read ahead so
-    // that the panel appears there.
-    std::optional<QPoint> SavedPanelPlace() const;
+    // A restored place of the panel with its preview open, kept on the screen
+    // from the right as opening the preview there would keep it.
+    QPoint OpenPanelOnScreen(QPoint at);
     // Places the panel now and again once the window manager has framed it.
     void KeepPanelPlaced(std::function<void()> place);
     static bool OnSomeScreen(const QRect& window);

@@ -478,12 +478,9 @@ void frmCtl::Check4Click()
     setFixedSize(Twips::ToPx(widthTwips - kBorderTwips), Twips::ToPx(kClientHeightTwips));
     if (isVisible() && screenRect.isValid()) {
         const int outer = width() + frameExtra;
-        int left = before.x();
-        if (before.right() >= screenRect.right())
-            left = screenRect.right() + 1 - outer;
-        else if (left + outer > screenRect.right() + 1)
-            left = screenRect.right() + 1 - outer;
-        left = std::max(left, screenRect.left());
+        const int left
+            = OnScreenLeft(before.right() >= screenRect.right() ? screenRect.right() + 1 - outer : before.x(),
+                outer, screenRect);
         if (left != before.x())
             move(left, before.y());
     }
@@ -559,9 +556,24 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     // Only two frames exist; anything else from a damaged file means the
     // start-up state, the digit lists in front.
     inputFrame_ = info.InputFrame == 0 ? 0 : 1;
-    Check4->setChecked(info.PreviewOpen != 0);
+    SetPreviewOpen(info.PreviewOpen != 0);
     Check2->setChecked(info.LateNight != 0);
     Frame1DblClick(inputFrame_);
+}
+
+void frmCtl::SetPreviewOpen(bool open)
+{
+    Check4->setChecked(open);
+}
+
+bool frmCtl::PreviewOpen() const
+{
+    return Check4->isChecked();
+}
+
+int frmCtl::OnScreenLeft(int left, int outerWidth, const QRect& screen)
+{
+    return std::max(std::min(left, screen.right() + 1 - outerWidth), screen.left());
 }
 
 bool frmCtl::LateNight() const

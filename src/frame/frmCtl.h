@@ -120,6 +120,12 @@ public:
     void Option4_Click(int index) override;
     CtrlDataInfo GetCtrlDataInfo() const;
     void SetCtrlDataInfo(const CtrlDataInfo& info);
+    // The ticket preview folded out (the panel widened) or folded.
+    void SetPreviewOpen(bool open);
+    bool PreviewOpen() const;
+    // The left of a frame `outerWidth` wide at `left`, moved as little as
+    // takes it onto `screen` from the right (and never past its left).
+    static int OnScreenLeft(int left, int outerWidth, const QRect& screen);
     // Index of the selected backlight button.
     int BacklightIndex() const;
     bool BacklightSelected(int index) const override;

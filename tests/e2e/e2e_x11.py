@@ -249,8 +249,8 @@ def places():
         raw = bytes(event)
         kind, window = struct.unpack_from("i", raw, 0)[0], struct.unpack_from("L", raw, 40)[0]
         if kind in (16, 22):  # CreateNotify, ConfigureNotify
-            x, y = struct.unpack_from("ii", raw, 48)
-            print("create" if kind == 16 else "move", window, x, y, flush=True)
+            x, y, w, h = struct.unpack_from("iiii", raw, 48)
+            print("create" if kind == 16 else "move", window, x, y, w, h, flush=True)
         elif kind == 19:  # MapNotify
             print("map", window, flush=True)
         elif kind == 21:  # ReparentNotify: moved into another window, or back to the root
@@ -277,9 +277,9 @@ def top_level(window):
 
 
 def jumps(log, window):
-    """The places the top-level window holding `window` had, as logged, from
-    its map on (since it was made), and the distance of the farthest from the
-    last one."""
+    """The places and sizes the top-level window holding `window` had, as
+    logged, from its map on (since it was made); how far the farthest place
+    lies from the last one, and how far the size ever was from the last."""
     top = top_level(window)
     at, seen, mapped = None, [], False
     for line in open(log):
@@ -289,7 +289,7 @@ def jumps(log, window):
         if f[0] == "create":  # a window of an earlier program may have had the same id
             at, seen, mapped = None, [], False
         if f[0] in ("create", "move"):
-            at = (int(f[2]), int(f[3]))
+            at = tuple(int(v) for v in f[2:6])
             if mapped and at != seen[-1]:
                 seen.append(at)
         elif f[0] == "map" and not mapped and at is not None:
@@ -298,8 +298,9 @@ def jumps(log, window):
     if not seen:
         sys.exit("window %d: no map logged" % top)
     last = seen[-1]
-    far = max(max(abs(x - last[0]), abs(y - last[1])) for x, y in seen)
-    print(far, " ".join("%d,%d" % p for p in seen))
+    far = max(max(abs(p[0] - last[0]), abs(p[1] - last[1])) for p in seen)
+    resized = max(max(abs(p[2] - last[2]), abs(p[3] - last[3])) for p in seen)
+    print(far, resized, " ".join("%d,%d/%dx%d" % p for p in seen))
 
 
 # Settings file: the fields of blocks A to C up to the cell colours (T a

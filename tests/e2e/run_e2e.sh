@@ -34,15 +34,17 @@ step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 # The panel's outer frame sits in the bottom right corner of the free area.
 wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
 read -r px py pw ph < <(geometry "$panel")
-# Each window appears where it stays: not where a window manager puts new
-# windows, then moved. A frame's border or so may still be taken up after.
+# Each window appears where it stays and as large: not where a window
+# manager puts new windows, then moved, nor folded, then opened. A frame's
+# border or so may still be taken up after.
 appear_in_place() {
     sleep 0.3
-    local w far seen
+    local w far resized seen
     for w in panel board; do
-        read -r far seen < <("${probe[@]}" jumps "$work/places.log" "${!w}") || fail "no places of the $w"
+        read -r far resized seen < <("${probe[@]}" jumps "$work/places.log" "${!w}") || fail "no places of the $w"
         step "$w shown at: $seen"
         [ "$far" -le 4 ] || fail "the $w appeared ${far} px from where it stays (at $seen)"
+        [ "$resized" -le 4 ] || fail "the $w appeared ${resized} px off the size it keeps (at $seen)"
     done
 }
 appear_in_place

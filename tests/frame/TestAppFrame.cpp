@@ -49,6 +49,8 @@ private slots:
     void optionsDialogAppliesAtOk();
     void optionsPreviewPageReachesPlugins();
     void previewOpensOnScreen();
+    void restoredPanelAppearsAsItStays_data();
+    void restoredPanelAppearsAsItStays();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
 
@@ -608,6 +610,66 @@ void TestAppFrame::previewOpensOnScreen()
     QCOMPARE(panel.pos(), QPoint(10, 20));
     panel.Check4->click();
     QCOMPARE(panel.pos(), QPoint(10, 20));
+}
+
+void TestAppFrame::restoredPanelAppearsAsItStays_data()
+{
+    QTest::addColumn<int>("left"); // of the frame; from the screen's right edge when negative
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("atRightEdge"); // restored there instead
+    QTest::newRow("folded") << 100 << false << false;
+    QTest::newRow("open") << 100 << true << false;
+    // Saved so (dragged there, or on a wider screen): it comes back whole, as
+    // opening the preview there would bring it.
+    QTest::newRow("open, past the right edge") << -400 << true << true;
+}
+
+void TestAppFrame::restoredPanelAppearsAsItStays()
+{
+    QFETCH(int, left);
+    QFETCH(bool, open);
+    QFETCH(bool, atRightEdge);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int savedLeft = left < 0 ? screen.right() + 1 + left : left;
+    {
+        AppFrame first(Isolated());
+        first.quit = [] {};
+        first.StartUp();
+        first.Panel().SetPreviewOpen(open);
+        first.Panel().move(savedLeft, 200);
+        first.writeSettingsFile();
+    }
+    AppFrame app(Isolated());
+    app.quit = [] {};
+    // Where and how large the panel is when it is first shown.
+    struct ShowWatch : QObject {
+        QRect shown;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && shown.isNull())
+                shown = static_cast<QWidget*>(o)->frameGeometry();
+            return false;
+        }
+    } watch;
+    app.Panel().installEventFilter(&watch);
+    app.StartUp();
+    app.Panel().removeEventFilter(&watch);
+    const QRect stays = app.Panel().frameGeometry();
+    // As large as it stays; where it stays, but for the frame the offscreen
+    // platform adds only once the window is shown.
+    QCOMPARE(watch.shown.size(), stays.size());
+    QVERIFY2((watch.shown.topLeft() - stays.topLeft()).manhattanLength() <= 4,
+        qPrintable(QStringLiteral("shown at %1,%2, stays at %3,%4")
+                       .arg(watch.shown.x())
+                       .arg(watch.shown.y())
+                       .arg(stays.x())
+                       .arg(stays.y())));
+    QCOMPARE(app.Panel().width(), open ? 594 : 353);
+    QCOMPARE(app.Panel().PreviewOpen(), open);
+    if (atRightEdge)
+        QCOMPARE(stays.right(), screen.right());
+    else
+        QCOMPARE(stays.topLeft(), QPoint(savedLeft, 200));
 }
 
 void TestAppFrame::waylandPrefersXcb_data()
