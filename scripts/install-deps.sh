@@ -15,7 +15,7 @@ run_packages=(
   qt6-translations-l10n
 )
 test_packages=(
-  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl fontconfig
+  xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl fontconfig dbus-daemon
   appstream desktop-file-utils dpkg-dev
   clang libclang-rt-14-dev clang-format
 )

@@ -27,12 +27,14 @@ n47_pid=
 n47_rc=
 n47_env=()
 dock_pid=
+bus_pid=
 
 e2e_cleanup() {
     [ -n "$n47_pid" ] && kill "$n47_pid" 2>/dev/null
     [ -n "$dock_pid" ] && kill "$dock_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     wait 2>/dev/null
     [ -n "$work" ] && rm -rf "$work"
 }
@@ -59,10 +61,38 @@ fail() {
         import -window root "$keep/e2e-failure.png" 2>/dev/null && echo "screen: $keep/e2e-failure.png"
     fi
     [ -f "$work/n47.log" ] && { echo "N47 output:"; tail -n 30 "$work/n47.log"; cp "$work/n47.log" "$keep/e2e-n47.log"; }
+    if [ -n "$n47_pid" ] && ! alive; then
+        wait "$n47_pid"
+        local rc=$?
+        echo "N47 had ended: exit status $rc$([ "$rc" -gt 128 ] && echo " (signal $((rc - 128)))")"
+        n47_pid=
+    elif [ -n "$n47_pid" ] && command -v gdb >/dev/null 2>&1; then # stuck, perhaps
+        gdb -p "$n47_pid" -batch -ex "thread apply all bt" >"$keep/e2e-n47-stacks.txt" 2>&1 &&
+            echo "N47 still running; its threads: $keep/e2e-n47-stacks.txt"
+    fi
     exit 1
 }
 
+# A session bus of the run's own, as a desktop session has. Without one, the
+# toolkit's accessibility bridge forks the program at start to look for a bus
+# launcher (a sanitized build's child can hang there on an allocator lock).
+# A developer's own bus is not used: the program's windows are not announced on it.
+e2e_start_bus() {
+    command -v dbus-daemon >/dev/null 2>&1 || return 0
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
+    bus_pid=$!
+    for _ in $(seq 50); do
+        [ -s "$work/bus" ] && break
+        kill -0 "$bus_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$work/bus" ] || { cat "$work/bus.log"; fail "no session bus"; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
 e2e_start_display() {
+    e2e_start_bus
     # -noreset: the server does not reset (refusing connections a moment)
     # each time its last client leaves.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
