@@ -133,14 +133,11 @@ AppFrame::~AppFrame()
     cornerKeeper_.reset();
     surfaceWatch_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
-    if (seiriken_)
-        seiriken_->SetPage(nullptr);
+    seiriken_->SetPage(nullptr);
     optionPage_.reset();
     optionDialog_.reset();
     panel_->SetController(nullptr);
     panel_->previewDrawer = nullptr;
-    seiriken_->SetPage(nullptr);
-    optionPage_.reset();
     seiriken_.reset();
     preview_.reset();
     panel_.reset();
