@@ -73,6 +73,15 @@ fail() {
     exit 1
 }
 
+written_by() { # PID FILE TENTHS: FILE written by PID within TENTHS tenths of a second
+    for _ in $(seq "$3"); do
+        [ -s "$2" ] && return 0
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$2" ]
+}
+
 # A session bus of the run's own, as a desktop session has. Without one, the
 # toolkit's accessibility bridge forks the program at start to look for a bus
 # launcher (a sanitized build's child can hang there on an allocator lock).
@@ -81,12 +90,7 @@ e2e_start_bus() {
     command -v dbus-daemon >/dev/null 2>&1 || return 0
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
     bus_pid=$!
-    for _ in $(seq 50); do
-        [ -s "$work/bus" ] && break
-        kill -0 "$bus_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -s "$work/bus" ] || { cat "$work/bus.log"; fail "no session bus"; }
+    written_by "$bus_pid" "$work/bus" 50 || { cat "$work/bus.log"; fail "no session bus"; }
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
     export DBUS_SESSION_BUS_ADDRESS
 }
@@ -97,12 +101,7 @@ e2e_start_display() {
     # each time its last client leaves.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+    written_by "$xvfb_pid" "$work/display" 100 || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
     export DISPLAY=":$(head -n1 "$work/display")"
     read -r screen_w screen_h < <(xdotool getdisplaygeometry)
     avail_h=$screen_h
