@@ -185,10 +185,11 @@ FrameExtentsWatch::FrameExtentsWatch(const QWidget* window, std::function<void()
     : window_(window)
     , changed_(std::move(changed))
 {
-    if (xcb_connection_t* c = X11Connection()) {
+    if (xcb_connection_t* c = X11Connection())
         atom_ = Atoms(c).extents;
+    // Installed only with the atom, as the destructor removes it only then.
+    if (atom_ != XCB_ATOM_NONE)
         QCoreApplication::instance()->installNativeEventFilter(this);
-    }
 }
 
 FrameExtentsWatch::~FrameExtentsWatch()

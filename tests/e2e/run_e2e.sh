@@ -20,8 +20,8 @@ settings=$work/restart.in4 # both runs keep their settings here
 # Where the windows are made, moved and mapped, from before the start on.
 "${probe[@]}" places >"$work/places.log" 2>&1 &
 places_pid=$!
-for _ in $(seq 50); do grep -q ready "$work/places.log" && break; sleep 0.1; done
-grep -q ready "$work/places.log" || fail "cannot watch the windows' places"
+written_by "$places_pid" "$work/places.log" 50 && grep -q ready "$work/places.log" ||
+    fail "cannot watch the windows' places"
 e2e_start_n47 "$n47" --settings "$settings"
 
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
