@@ -1,9 +1,17 @@
 #include "platform/widgets/MessageBox.h"
 
+#include <QtGlobal>
+
 namespace {
 QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
 MessageBox::Shown last;
 int count = 0;
+
+bool RefuseUnanswered()
+{
+    static const bool refuse = qEnvironmentVariable("N47_UNANSWERED_BOX") == QLatin1String("fail");
+    return refuse;
+}
 } // namespace
 
 QString MessageBox::AppTitle()
@@ -21,6 +29,8 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon 
         nextAnswer = QMessageBox::NoButton;
         return answer;
     }
+    if (RefuseUnanswered())
+        qFatal("unexpected message box \"%s\": %s", qUtf8Printable(title), qUtf8Printable(text));
     QMessageBox box(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);

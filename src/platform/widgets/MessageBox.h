@@ -1,6 +1,9 @@
 #pragma once
 // Every message box of the windows goes through here, so a test can answer
-// the next one in advance and read what was shown.
+// the next one in advance and read what was shown. With N47_UNANSWERED_BOX=fail
+// in the environment (the unit tests set it) a box that no answer was set for
+// ends the program at once with its text, instead of waiting for a click that
+// never comes.
 #include <QMessageBox>
 #include <QString>
 
