@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,18 +29,23 @@ void Touch(const QString& path)
 
 // Runs `step` on the picker once it is open; a picker still open after five
 // seconds is cancelled, so a failing test cannot hang.
-void WhenOpen(const std::function<void(QFileDialog*)>& step, int tries = 100)
+template <typename Dialog, typename Step> void WhenOpenDialog(Step step, int tries = 100)
 {
     QTimer::singleShot(50, qApp, [step, tries] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             if (tries > 0)
-                WhenOpen(step, tries - 1);
+                WhenOpenDialog<Dialog>(step, tries - 1);
             return;
         }
         QTimer::singleShot(5000, dialog, &QDialog::reject);
         step(dialog);
     });
+}
+
+void WhenOpen(const std::function<void(QFileDialog*)>& step)
+{
+    WhenOpenDialog<QFileDialog>(step);
 }
 
 // Closes the refusal box when it comes, keeping its text.
@@ -75,6 +81,7 @@ private slots:
     void fileFilterIgnoresCase();
     void refusesPathsOutsideTheCodePage_data();
     void refusesPathsOutsideTheCodePage();
+    void colourPickerSpeaksBgr();
 };
 
 void TestVor4Pickers::fileFilterIgnoresCase()
@@ -142,6 +149,31 @@ void TestVor4Pickers::refusesPathsOutsideTheCodePage()
     } else {
         QCOMPARE(Cp932::Decode(picked), target);
     }
+}
+
+// The picker opens on the caller's 0x00BBGGRR colour with its custom slots,
+// and hands back the chosen colour and the slots in the same order of bytes.
+void TestVor4Pickers::colourPickerSpeaksBgr()
+{
+    int32_t colour = 0x00336699; // red 0x99, green 0x66, blue 0x33
+    int32_t custom[17] = {};
+    for (int i = 0; i < 16; ++i)
+        custom[i] = 0x000102 * i + 0x100020; // red 0x20 + 2i, green i, blue 0x10
+    QColor opened;
+    QColor slot5;
+    WhenOpenDialog<QColorDialog>([&](QColorDialog* dialog) {
+        opened = dialog->currentColor();
+        slot5 = QColorDialog::customColor(5);
+        QColorDialog::setCustomColor(2, QColor(0x01, 0x02, 0x03));
+        dialog->setCurrentColor(QColor(0xAA, 0xBB, 0xCC));
+        dialog->accept();
+    });
+    QCOMPARE(Lm3ChooseColor(0, &colour, custom), 1);
+    QCOMPARE(opened, QColor(0x99, 0x66, 0x33));
+    QCOMPARE(slot5, QColor(0x2A, 0x05, 0x10));
+    QCOMPARE(colour, 0x00CCBBAA);
+    QCOMPARE(custom[2], 0x00030201);
+    QCOMPARE(custom[5], 0x0010052A);
 }
 
 QTEST_MAIN(TestVor4Pickers)
