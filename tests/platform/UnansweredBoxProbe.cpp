@@ -7,6 +7,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    MessageBox::Show(nullptr, QMessageBox::Warning, QStringLiteral("probe title"), QStringLiteral("probe text"));
+    MessageBox::Show(
+        nullptr, QMessageBox::Warning, QStringLiteral("probe title"), QStringLiteral("probe text"));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <map>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -163,6 +164,8 @@ private slots:
     void defaultFile();
     void japaneseText();
     void degitCountIgnored();
+    void radioStored_data();
+    void radioStored();
     void roundTrip();
     void loadAndSaveOrder();
     void brokenFiles_data();
@@ -340,6 +343,45 @@ struct ChangedFile {
     int Size() const { return static_cast<int>(bytes.size()); }
 };
 
+// A radio button is selected whenever its stored number is not 0, whatever
+// wrote the file; it is written back as -1.
+void TestMdlIniIo::radioStored_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("-1") << -1 << true;
+    QTest::newRow("2") << 2 << true;
+}
+
+void TestMdlIniIo::radioStored()
+{
+    QFETCH(int, stored);
+    QFETCH(bool, selected);
+    const ChangedFile f;
+    QByteArray bytes = f.bytes;
+    int radios = 0;
+    for (const SettingDef& d : SettingsStore::Definitions())
+        if (d.kind == SettingKind::Radio) {
+            const int at = f.optionEnds[static_cast<size_t>(d.key)] - 2;
+            bytes[at] = static_cast<char>(stored & 0xFF);
+            bytes[at + 1] = static_cast<char>((stored >> 8) & 0xFF);
+            ++radios;
+        }
+    QVERIFY(radios > 0);
+    const mdlIniIo::Image image = mdlIniIo::Decode(bytes).value();
+    for (const SettingDef& d : SettingsStore::Definitions())
+        if (d.kind == SettingKind::Radio)
+            QVERIFY2(
+                (image.options[static_cast<size_t>(d.key)].toInt() != 0) == selected, qPrintable(d.name));
+    const QByteArray again = mdlIniIo::Encode(image).value();
+    for (const SettingDef& d : SettingsStore::Definitions())
+        if (d.kind == SettingKind::Radio)
+            QCOMPARE(again.mid(f.optionEnds[static_cast<size_t>(d.key)] - 2, 2),
+                selected ? Hex("FF FF") : Hex("00 00"));
+}
+
 // Each row: what lies at the settings path. Of a file cut short, what it
 // holds whole is applied and the rest keeps its value; other failures apply
 // nothing.
@@ -373,6 +415,18 @@ void TestMdlIniIo::brokenFiles_data()
     QTest::newRow("1 byte") << u"file"_s << full.left(1) << 62 << 1;
     for (const auto& [b, end] : ends)
         QTest::addRow("cut in block %c", b) << u"file"_s << full.left(end - 1) << 62 << end - 1;
+    // Cut right after a block, and right after the last byte of a block's
+    // last text: what ends at the cut is whole and kept.
+    for (const auto& [b, end] : ends)
+        if (end < size) // the end of K is the whole file
+            QTest::addRow("cut at the end of block %c", b) << u"file"_s << full.left(end) << 62 << end;
+    std::map<char, int> lastTextEnds;
+    for (const SettingDef& d : SettingsStore::Definitions())
+        if (d.kind == SettingKind::Text && !f.store.Value(d.key).toString().isEmpty())
+            lastTextEnds[d.block] = f.optionEnds[static_cast<size_t>(d.key)];
+    for (const auto& [b, end] : lastTextEnds)
+        QTest::addRow("cut right after the last text of block %c", b)
+            << u"file"_s << full.left(end) << 62 << end;
     QTest::newRow("cut in a text of block A") << u"file"_s << full.left(5) << 62 << 5;
     QTest::newRow("cut after 10 cells of K")
         << u"file"_s << full.left(size - 756 + 63) << 62 << size - 756 + 63;
