@@ -293,6 +293,7 @@ void TestfrmOption::controls_data()
     row(u"txtSeiriPlgDir"_s, u"text"_s, u"Frame10"_s, QString());
     row(u"Command1"_s, u"button"_s, u"Frame10"_s, u"..."_s);
     row(u"Command11"_s, u"button"_s, u"Frame10"_s, u"×"_s);
+    row(u"lblPlginProperty"_s, u"label"_s, u"Frame10"_s, u"上記プラグインのプロパティ："_s);
     row(u"List1"_s, u"list box"_s, u"Frame10"_s, QString());
     row(u"lblPlginComment"_s, u"label"_s, u"Frame10"_s, u"上記プラグインの特記事項："_s);
     row(u"txtPlginComment"_s, u"memo"_s, u"Frame10"_s, QString());

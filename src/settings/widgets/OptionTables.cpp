@@ -237,7 +237,10 @@ void Page5(ControlTable& t)
     t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, f10, QRect(120, 300, 6420, 285)));
     t.push_back(Row(K::Button, u"Command1"_s, -1, f10, QRect(6570, 300, 450, 285), u"..."_s));
     t.push_back(Row(K::Button, u"Command11"_s, -1, f10, QRect(7050, 300, 450, 285), u"×"_s));
-    t.push_back(Row(K::ListBox, u"List1"_s, -1, f10, QRect(120, 660, 3600, 1500)));
+    // The property list's caption, as the remarks box beside it has one.
+    t.push_back(Row(K::Label, u"lblPlginProperty"_s, -1, f10, QRect(120, 660, 3600, 255),
+        u"上記プラグインのプロパティ："_s));
+    t.push_back(Row(K::ListBox, u"List1"_s, -1, f10, QRect(120, 930, 3600, 1230)));
     t.push_back(Row(K::Label, u"lblPlginComment"_s, -1, f10, QRect(3840, 660, 3660, 255),
         u"上記プラグインの特記事項："_s));
     t.push_back(Row(K::MemoBox, u"txtPlginComment"_s, -1, f10, QRect(3840, 930, 3660, 1230)));
