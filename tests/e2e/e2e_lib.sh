@@ -135,14 +135,15 @@ e2e_start_dock() { # HEIGHT
     step "dock of $1 px at the bottom"
 }
 
-# The program runs from its own copy, so a settings file written beside the
+# The program runs from its own copy (with its library), so a settings file written beside the
 # executable stays in the temporary folder; route files are found in $work,
 # and its window settings in $work/config, not the user's.
 e2e_start_n47() {
     local n47=$1
     shift
     [ -x "$n47" ] || fail "no executable at $n47"
-    [ -x "$work/N47" ] || cp "$n47" "$work/N47"
+    # Its own library goes with it: the program looks for it beside itself.
+    [ -x "$work/N47" ] || cp "$n47" "$(dirname "$n47")/libVOR4Ivi.so" "$work/"
     # One pixel per logical pixel whatever the caller's scaling settings.
     (
         cd "$work" || exit 1
