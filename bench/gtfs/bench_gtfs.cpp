@@ -58,12 +58,12 @@ int main(int argc, char** argv)
         }
         qint64 calls = 0;
         for (const GtfsTrip& t : feed.value().trips)
-            calls += static_cast<qint64>(t.stopIds.size());
+            calls += static_cast<qint64>(t.stops.size());
         const size_t patterns = GtfsImport::Patterns(feed.value()).size();
 
         const double unpack = Best(5, [&] {
-            const auto files = GtfsFeedReader::ReadZip(path);
-            g_sink = g_sink + static_cast<long>(files.value().size());
+            const auto f = GtfsFeedReader::Open(path);
+            g_sink = g_sink + static_cast<long>(f.value().trips.size());
         });
         const double whole = Best(5, [&] {
             const IoResult<GtfsFeed> f = GtfsFeedReader::Open(path);
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(path);
     StopPattern longest;
     for (const StopPattern& pattern : GtfsImport::Patterns(feed.value()))
-        if (pattern.stopIds.size() > longest.stopIds.size())
+        if (pattern.stops.size() > longest.stops.size())
             longest = pattern;
     QTemporaryDir out;
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/n47-farefile");
@@ -116,6 +116,6 @@ int main(int argc, char** argv)
     std::sort(runs.begin(), runs.end());
     std::printf("n47-farefile gtfs writing %zu stops of that feed: %.2f ms median  (goal < 1000 ms: %s; "
                 "fastest %.2f, slowest %.2f)\n",
-        longest.stopIds.size(), runs[2], runs[2] < 1000 ? "met" : "MISSED", runs.front(), runs.back());
+        longest.stops.size(), runs[2], runs[2] < 1000 ? "met" : "MISSED", runs.front(), runs.back());
     return 0;
 }

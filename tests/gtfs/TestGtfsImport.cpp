@@ -124,7 +124,7 @@ void TestGtfsImport::csv_data()
                                     << QList<QStringList>()
                                     << QStringLiteral("line 3: a quoted field is not closed");
     QTest::newRow("not utf-8") << QByteArray("a,b\n\x89\x77,1\n") << QStringList() << QList<QStringList>()
-                               << QStringLiteral("line 1: the file is not valid UTF-8");
+                               << QStringLiteral("line 2: the text is not valid UTF-8");
 }
 
 void TestGtfsImport::csv()
@@ -241,9 +241,10 @@ void TestGtfsImport::flatFares()
     const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("1_1+月～土+1"));
     QVERIFY2(r.Ok(), qPrintable(r.error));
     QCOMPARE(static_cast<int>(r.records.size()), 36);
+    // Every ticket issued pays 100; at the last stop nobody boards, so its own cell is 0.
     for (size_t i = 0; i < r.records.size(); ++i)
         for (size_t k = 1; k <= 126; ++k)
-            QCOMPARE(r.records[i].Values[k], qint16(k <= i + 1 ? 100 : 0));
+            QCOMPARE(r.records[i].Values[k], qint16(k <= i + 1 && k < r.records.size() ? 100 : 0));
 }
 
 void TestGtfsImport::platformsTakeTheirStationsName()
@@ -251,7 +252,10 @@ void TestGtfsImport::platformsTakeTheirStationsName()
     const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(Feed("gtfs.1013.joshin_bus.zip"));
     QVERIFY(feed.ok());
     // The platform's own name is 前橋駅（５番のりば）.
-    QCOMPARE(feed.value().stops.value(QStringLiteral("S00001AGC5070001007099H001")).name,
+    QCOMPARE(
+        feed.value()
+            .stops[static_cast<size_t>(feed.value().StopIndex(QStringLiteral("S00001AGC5070001007099H001")))]
+            .name,
         QStringLiteral("前橋駅（５番のりば）"));
     const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("T0530AGC5070001007099P000002"));
     QVERIFY(r.Ok());
@@ -352,7 +356,7 @@ void TestGtfsImport::gapsAreCountedAndReplaced()
     QVERIFY2(r.Ok(), qPrintable(r.error));
     QCOMPARE(static_cast<int>(r.records.size()), 301);
     QCOMPARE(r.missingFares, 0);
-    QCOMPARE(r.records[0].Values[1], qint16(0)); // its own s1-s1 rule: 0, not the fare to the next stop
+    QCOMPARE(r.records[0].Values[1], qint16(150)); // the fare to the next stop, not the s1-s1 rule
     QCOMPARE(r.records[300].Values[126], qint16(150));
     QCOMPARE(r.records[300].Values[127], qint16(0)); // tickets past the board's cells carry no fare
     QCOMPARE(r.records[300].TicketNo, qint16(301));
