@@ -186,8 +186,8 @@ std::vector<std::pair<QString, QByteArray>> Generated(int trips, int calls, int 
             rules += QStringLiteral("F150,R%1,Z%2,Z%3\n").arg(r).arg(z).arg(z + 1).toUtf8();
     }
     QByteArray tripsTxt = "route_id,service_id,trip_id,trip_headsign\n";
-    QByteArray times
-        = "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,drop_off_type\n";
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,drop_off_type,"
+                       "shape_dist_traveled\n";
     times.reserve(qsizetype(trips) * calls * 52);
     for (int t = 0; t < trips; ++t) {
         const int pattern = patterns > 0 ? t % patterns : t;
@@ -197,8 +197,9 @@ std::vector<std::pair<QString, QByteArray>> Generated(int trips, int calls, int 
         for (int c = 0; c < calls; ++c) {
             x = x * 1103515245u + 12345u;
             char line[128];
-            const int n = std::snprintf(line, sizeof line, "trip_%d,%02d:%02d:00,%02d:%02d:00,S%u,%d,0,0\n",
-                t, 6 + c / 60, c % 60, 6 + c / 60, c % 60, (x >> 8) % stopCount, c + 1);
+            const int n
+                = std::snprintf(line, sizeof line, "trip_%d,%02d:%02d:00,%02d:%02d:00,S%u,%d,0,0,%d.%d\n", t,
+                    6 + c / 60, c % 60, 6 + c / 60, c % 60, (x >> 8) % stopCount, c + 1, c * 731, c % 10);
             times.append(line, n);
         }
     }
@@ -230,6 +231,28 @@ double OwnPeakMb()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The archive with the entry's unpacked size given as 100 bytes in both its
+// headers, as a bomb that lies about itself has it.
+bool Understate(const QString& from, const QString& to, const QByteArray& entry)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray b = in.readAll();
+    auto put = [&b](qsizetype at) {
+        const char hundred[4] = { 100, 0, 0, 0 };
+        std::memcpy(b.data() + at, hundred, 4);
+    };
+    for (qsizetype i = b.indexOf(entry); i >= 0; i = b.indexOf(entry, i + 1)) {
+        if (i >= 30 && b.mid(i - 30, 4) == QByteArray("PK\x03\x04", 4))
+            put(i - 30 + 22);
+        if (i >= 46 && b.mid(i - 46, 4) == QByteArray("PK\x01\x02", 4))
+            put(i - 46 + 24);
+    }
+    QFile out(to);
+    return out.open(QIODevice::WriteOnly) && out.write(b) == b.size();
 }
 
 const char* Verdict(bool met)
@@ -352,6 +375,16 @@ int main(int argc, char** argv)
             static_cast<double>(QFileInfo(bomb).size()) / 1e6, run.ms, run.peakMb, run.exit,
             Verdict(run.exit == 1 && run.ms <= 2000 && run.peakMb <= 100 && run.output.contains("stops.txt")),
             run.output.constData());
+        const QString lying = scratch.filePath(QStringLiteral("bomb-lying.zip"));
+        if (!Understate(bomb, lying, "stops.txt"))
+            return 1;
+        const Run l = Tool(tool, { QStringLiteral("gtfs"), lying }, scratch.path());
+        std::printf(
+            "the same saying it unpacks to 100 bytes: %.0f ms, peak %.1f MB, exit %d (goal: refused in <= "
+            "2000 ms, <= 100 MB, naming the entry: %s)\n    %s",
+            l.ms, l.peakMb, l.exit,
+            Verdict(l.exit == 1 && l.ms <= 2000 && l.peakMb <= 100 && l.output.contains("stops.txt")),
+            l.output.constData());
 
         const QString readme = scratch.filePath(QStringLiteral("bomb-readme.zip"));
         if (!Apart([&] {
