@@ -19,15 +19,16 @@ function(expect_in text)
   endif()
 endfunction()
 
-# One route R over three stops with a trip id holding spaces; route Q has no rule.
+# One route R over three stops with a trip id holding spaces, two rules
+# disagreeing on one pair and none for another; route Q has no rule.
 set(trip "平日_09時02分_系統Omiya Street Route 2")
 file(WRITE "${WORK}/feed/routes.txt" "route_id,route_long_name\nR,Omiya\nQ,Other\n")
 file(WRITE "${WORK}/feed/trips.txt" "route_id,trip_id,trip_headsign\nR,${trip},East\nQ,q1,West\n")
 file(WRITE "${WORK}/feed/stops.txt" "stop_id,stop_name\na,Alpha\nb,Beta\nc,Gamma\n")
 file(WRITE "${WORK}/feed/stop_times.txt"
   "trip_id,stop_id,stop_sequence\n${trip},a,1\n${trip},b,2\n${trip},c,3\nq1,c,1\nq1,a,2\n")
-file(WRITE "${WORK}/feed/fare_attributes.txt" "fare_id,price\nf1,100\nf2,200\n")
-file(WRITE "${WORK}/feed/fare_rules.txt" "fare_id,route_id,origin_id,destination_id\nf1,R,a,b\nf2,R,a,c\n")
+file(WRITE "${WORK}/feed/fare_attributes.txt" "fare_id,price\nf1,100\nf2,200\nf3,250\n")
+file(WRITE "${WORK}/feed/fare_rules.txt" "fare_id,route_id,origin_id,destination_id\nf1,R,a,b\nf3,R,a,c\nf2,R,a,c\n")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf ../feed.zip --format=zip
   routes.txt trips.txt stops.txt stop_times.txt fare_attributes.txt fare_rules.txt
   WORKING_DIRECTORY "${WORK}/feed" RESULT_VARIABLE rc)
@@ -52,6 +53,7 @@ endif()
 expect_in("data/mine/5.hy3: 3 stops written\n")
 expect_in("data/mine/5tp.csv: 3 announcements written\n")
 expect_in("warning: 1 stop pair has no fare in the feed; written as 0: 2 \"Beta\" → 3 \"Gamma\"\n")
+expect_in("warning: the rules disagree on the fare from 1 \"Alpha\" to 3 \"Gamma\": 250 (\"f3\", fare_rules.txt line 3), 200 (\"f2\", fare_rules.txt line 4); written as the lowest, 200\n")
 
 # Without its quotes the line says what went wrong.
 run(2 gtfs feed.zip --trip 平日_09時02分_系統Omiya Street Route 2 --route-number 5)
