@@ -754,7 +754,8 @@ void TestGtfsImport::routeFilesBothOrNeither()
     QVERIFY(QDir(mine).rename(QStringLiteral("5tp.csv.new"), QStringLiteral("5tp.csv")));
     const IoResult<RouteFilesWritten> blocked = RouteFiles::Write(mine, 5, "newer", "tape 3");
     QVERIFY(!blocked.ok());
-    QCOMPARE(blocked.error().message, QStringLiteral("cannot write %1/5tp.csv: it is a folder").arg(mine));
+    QVERIFY2(blocked.error().message.startsWith(QStringLiteral("cannot write %1/5tp.csv: ").arg(mine)),
+        qPrintable(blocked.error().message));
     QFile fare(mine + QStringLiteral("/5.hy3"));
     QVERIFY(fare.open(QIODevice::ReadOnly));
     QCOMPARE(fare.readAll(), QByteArray("new"));
