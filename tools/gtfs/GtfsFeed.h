@@ -90,7 +90,7 @@ struct GtfsFeed {
     bool HasGeneralRules() const { return ruleRoutes_.contains(QString()); }
     QStringList RuleRoutes() const; // routes that rules name, sorted
 
-    // Builds the indexes; the reader calls it, a test that edits a feed again.
+    // Builds the indexes; the reader calls it once the tables are read.
     void Index();
 
 private:
