@@ -23,6 +23,7 @@ targets=(
   "fuzz_tapefile:fuzz/corpus/tapefile:"
   "fuzz_inifile:fuzz/corpus/inifile:"
   "fuzz_ticketplugin:fuzz/corpus/ticketplugin data/sample:ASAN_OPTIONS=detect_leaks=0"
+  "fuzz_gtfsfeed:fuzz/corpus/gtfsfeed:"
 )
 names=()
 for t in "${targets[@]}"; do names+=("${t%%:*}"); done

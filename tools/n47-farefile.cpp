@@ -3,6 +3,7 @@
 #include "fare/FareCsv.h"
 #include "fare/FareFileWriter.h"
 #include "gtfs/GtfsImport.h"
+#include "gtfs/RouteFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -112,6 +113,31 @@ int Check(const QString& path, int section)
     return Ok;
 }
 
+// A word the shell reads back as it is: in single quotes when it holds
+// anything a shell would split or expand.
+QString ShellWord(const QString& word)
+{
+    static const QString kPlain = QStringLiteral("+-./:=@_,%^");
+    bool plain = !word.isEmpty();
+    for (const QChar c : word)
+        if (c.unicode() < 0x80 && !c.isLetterOrNumber() && !kPlain.contains(c))
+            plain = false;
+    if (plain)
+        return word;
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString Coverage(const FareCoverage& c)
+{
+    if (c.priced == c.pairs)
+        return QStringLiteral("fares complete");
+    if (c.priced == 0)
+        return QStringLiteral("no fares");
+    return QStringLiteral("fares for %1 of %2 stop pairs").arg(c.priced).arg(c.pairs);
+}
+
 int GtfsList(const QString& zip)
 {
     const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(zip);
@@ -121,8 +147,11 @@ int GtfsList(const QString& zip)
     }
     const GtfsFeed& f = feed.value();
     QString route;
+    bool first = true;
     for (const StopPattern& p : GtfsImport::Patterns(f)) {
-        if (p.routeId != route) {
+        const FareCoverage coverage = GtfsImport::Coverage(f, p);
+        if (first || p.routeId != route) {
+            first = false;
             route = p.routeId;
             const GtfsRoute* r = f.Route(route);
             QString title = r ? r->shortName : QString();
@@ -130,14 +159,23 @@ int GtfsList(const QString& zip)
                 title += (title.isEmpty() ? QString() : QStringLiteral(" ")) + r->longName;
             Out() << "route " << route << (title.isEmpty() ? QString() : QStringLiteral("  ") + title)
                   << Qt::endl;
+            if (!coverage.noFares.isEmpty())
+                Out() << "  no fares: " << coverage.noFares << Qt::endl;
         }
-        Out() << "  --trip " << p.tripIds.first() << "  "
-              << (p.headsign.isEmpty() ? QStringLiteral("-") : p.headsign) << "  "
-              << f.StopName(p.stopIds.front()) << QStringLiteral(" \u2192 ") << f.StopName(p.stopIds.back())
-              << ", " << p.stopIds.size() << " stops, " << p.tripIds.size()
-              << (p.tripIds.size() == 1 ? " trip" : " trips") << Qt::endl;
+        Out() << "  --trip " << ShellWord(p.tripIds.first()) << "  "
+              << (p.headsign.isEmpty() ? QStringLiteral("-") : GtfsImport::OneLine(p.headsign)) << "  "
+              << GtfsImport::OneLine(f.StopName(p.stops.front())) << QStringLiteral(" \u2192 ")
+              << GtfsImport::OneLine(f.StopName(p.stops.back())) << ", " << p.stops.size() << " stops, "
+              << p.tripIds.size() << (p.tripIds.size() == 1 ? " trip" : " trips") << ", "
+              << Coverage(coverage) << Qt::endl;
     }
     return Ok;
+}
+
+// "3 "駅前"" for the trip's stop at 0-based position i.
+QString StopLabel(const RouteImport& r, int i)
+{
+    return QStringLiteral("%1 \"%2\"").arg(i + 1).arg(r.records[static_cast<size_t>(i)].StopName);
 }
 
 int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeText, const QString& outDir)
@@ -148,7 +186,7 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
         Err() << "n47-farefile: the route number must be a number from 0 to 99999" << Qt::endl;
         return Usage;
     }
-    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(zip);
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(zip, { tripId });
     if (!feed) {
         Err() << "n47-farefile: " << feed.error().message << Qt::endl;
         return BadFile;
@@ -163,24 +201,52 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
         Err() << "n47-farefile: " << problem.message << Qt::endl;
         return BadFile;
     }
-    const QDir dir(outDir.isEmpty() ? QStringLiteral(".") : outDir);
-    const QString farePath = dir.filePath(QStringLiteral("%1.hy3").arg(route));
-    const QString tapePath = dir.filePath(QStringLiteral("%1tp.csv").arg(route));
-    QString error;
-    if (!FareFileWriter::Write(farePath, FareFileWriter::FileBytes(r.records), &error)
-        || !FareFileWriter::Write(tapePath, GtfsImport::TapeBytes(r.tape), &error)) {
-        Err() << "n47-farefile: " << error << Qt::endl;
+    const IoResult<RouteFilesWritten> written = RouteFiles::Write(
+        outDir, route, FareFileWriter::FileBytes(r.records), GtfsImport::TapeBytes(r.tape));
+    if (!written) {
+        Err() << "n47-farefile: " << written.error().message << Qt::endl;
         return BadFile;
     }
-    Out() << farePath << ": " << r.records.size() << " stops written" << Qt::endl;
-    Out() << tapePath << ": " << r.tape.size() << " announcements written" << Qt::endl;
-    if (r.missingFares > 0)
+    const RouteFilesWritten& w = written.value();
+    Out() << w.farePath << ": " << r.records.size() << " stops written";
+    if (w.replacedFare)
+        Out() << (w.replacedStops > 0
+                ? QStringLiteral(", replacing a fare file of %1 stops").arg(w.replacedStops)
+                : QStringLiteral(", replacing the file that was there"));
+    Out() << Qt::endl;
+    Out() << w.tapePath << ": " << r.tape.size() << " announcements written"
+          << (w.replacedTape ? ", replacing the table that was there" : "") << Qt::endl;
+    if (!r.noFares.isEmpty()) {
+        Out() << "  warning: no fares: " << r.noFares << "; every stop pair written as 0" << Qt::endl;
+    } else if (r.missingFares > 0) {
+        QStringList pairs;
+        for (const StopPair& p : r.missingPairs)
+            if (pairs.size() < 5)
+                pairs << StopLabel(r, p.from) + QStringLiteral(" \u2192 ") + StopLabel(r, p.to);
         Out() << "  warning: " << r.missingFares
               << (r.missingFares == 1 ? " stop pair has" : " stop pairs have")
-              << " no fare in the feed; written as 0" << Qt::endl;
+              << " no fare in the feed; written as 0: " << pairs.join(QStringLiteral(", "))
+              << (r.missingFares > pairs.size()
+                         ? QStringLiteral(" and %1 more").arg(r.missingFares - pairs.size())
+                         : QString())
+              << Qt::endl;
+    }
+    for (const FareConflict& c : r.conflicts) {
+        QStringList rules;
+        for (const GtfsFareRule& rule : c.rules)
+            rules << QStringLiteral("%1 (\"%2\", fare_rules.txt line %3)")
+                         .arg(QString::number(rule.price, 'g', 12), rule.fareId)
+                         .arg(rule.line);
+        Out() << "  warning: the rules disagree on the fare from " << StopLabel(r, c.pair.from) << " to "
+              << StopLabel(r, c.pair.to) << ": " << rules.join(QStringLiteral(", "))
+              << "; written as the lowest, " << c.written << Qt::endl;
+    }
     if (r.records.size() > static_cast<size_t>(GtfsImport::kBoardTickets))
         Out() << "  warning: the board has cells for tickets 1 to " << GtfsImport::kBoardTickets
               << "; tickets of stops " << GtfsImport::kBoardTickets + 1 << " on show no fare" << Qt::endl;
+    for (const QString& name : r.brokenNames)
+        Out() << "  warning: a stop name holds a line break or NUL; written with spaces as \"" << name << "\""
+              << Qt::endl;
     for (const QString& name : r.replacedNames)
         Out() << "  warning: code page 932 cannot hold every character of a stop name; written as \"" << name
               << "\"" << Qt::endl;
@@ -231,6 +297,16 @@ int main(int argc, char** argv)
     const QStringList args = parser.positionalArguments();
     const QString cmd = args.value(0);
     const bool gtfsOptions = parser.isSet(trip) || parser.isSet(routeNumber) || parser.isSet(out);
+    if (cmd == u"gtfs" && args.size() > 2) {
+        // Most often a trip id with spaces pasted without its quotes.
+        const QString extra = args.mid(2).join(u' ');
+        Err() << "n47-farefile: gtfs takes one feed, but was also given " << ShellWord(extra);
+        if (parser.isSet(trip))
+            Err() << "; a trip id that holds spaces needs quotes: --trip "
+                  << ShellWord(parser.value(trip) + u' ' + extra);
+        Err() << Qt::endl;
+        return Usage;
+    }
     if (cmd == u"gtfs" && args.size() == 2) {
         if (!gtfsOptions)
             return GtfsList(args.at(1));

@@ -68,9 +68,9 @@ std::vector<QByteArray> RouteStops(const QString& feedPath)
         return names;
     StopPattern longest;
     for (const StopPattern& pattern : GtfsImport::Patterns(feed.value()))
-        if (pattern.stopIds.size() > longest.stopIds.size())
+        if (pattern.stops.size() > longest.stops.size())
             longest = pattern;
-    for (const QString& id : longest.stopIds)
+    for (const int id : longest.stops)
         names.push_back(Cp932::Encode(feed.value().StopName(id)));
     return names;
 }

@@ -7,8 +7,13 @@
 #include "platform/Cp932.h"
 #include "sound/TapeTable.h"
 
+#include "RouteFiles.h"
+#include "fare/FareCsv.h"
+
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+#include <zip.h>
 
 namespace {
 
@@ -74,6 +79,44 @@ QList<QStringList> Rows(const char* text)
     return rows;
 }
 
+// Writes the files into a zip archive.
+bool WriteZip(const QString& path, const GtfsFeedReader::Files& files)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z)
+        return false;
+    for (const auto& [name, bytes] : files) {
+        zip_source_t* s = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        if (!s || zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(s);
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0;
+}
+
+RouteImport ImportOf(const GtfsFeedReader::Files& files, const QString& trip = QStringLiteral("T"))
+{
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Parse(files);
+    if (!feed) {
+        RouteImport r;
+        r.error = feed.error().message;
+        return r;
+    }
+    return GtfsImport::Import(feed.value(), trip);
+}
+
+// The fares of every record, tickets 1 .. stop count.
+QList<QList<int>> Table(const RouteImport& r)
+{
+    QList<QList<int>> t;
+    for (const FareRecord& rec : r.records)
+        t << Fares(rec, static_cast<int>(r.records.size()));
+    return t;
+}
+
 } // namespace
 
 class TestGtfsImport : public QObject {
@@ -93,6 +136,17 @@ private slots:
     void refusals();
     void gapsAreCountedAndReplaced();
     void announcements();
+    void csvInPieces();
+    void faresWithoutRules_data();
+    void faresWithoutRules();
+    void loopShowsTheFareToTheNextStop();
+    void conflictingRulesAreReported();
+    void gapsAreNamed();
+    void namesWithLineBreaks();
+    void oneTripIsKept();
+    void tablesAreBounded_data();
+    void tablesAreBounded();
+    void routeFilesBothOrNeither();
 };
 
 void TestGtfsImport::initTestCase()
@@ -124,7 +178,7 @@ void TestGtfsImport::csv_data()
                                     << QList<QStringList>()
                                     << QStringLiteral("line 3: a quoted field is not closed");
     QTest::newRow("not utf-8") << QByteArray("a,b\n\x89\x77,1\n") << QStringList() << QList<QStringList>()
-                               << QStringLiteral("line 1: the file is not valid UTF-8");
+                               << QStringLiteral("line 2: the text is not valid UTF-8");
 }
 
 void TestGtfsImport::csv()
@@ -241,9 +295,10 @@ void TestGtfsImport::flatFares()
     const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("1_1+月～土+1"));
     QVERIFY2(r.Ok(), qPrintable(r.error));
     QCOMPARE(static_cast<int>(r.records.size()), 36);
+    // Every ticket issued pays 100; at the last stop nobody boards, so its own cell is 0.
     for (size_t i = 0; i < r.records.size(); ++i)
         for (size_t k = 1; k <= 126; ++k)
-            QCOMPARE(r.records[i].Values[k], qint16(k <= i + 1 ? 100 : 0));
+            QCOMPARE(r.records[i].Values[k], qint16(k <= i + 1 && k < r.records.size() ? 100 : 0));
 }
 
 void TestGtfsImport::platformsTakeTheirStationsName()
@@ -251,7 +306,10 @@ void TestGtfsImport::platformsTakeTheirStationsName()
     const IoResult<GtfsFeed> feed = GtfsFeedReader::Open(Feed("gtfs.1013.joshin_bus.zip"));
     QVERIFY(feed.ok());
     // The platform's own name is 前橋駅（５番のりば）.
-    QCOMPARE(feed.value().stops.value(QStringLiteral("S00001AGC5070001007099H001")).name,
+    QCOMPARE(
+        feed.value()
+            .stops[static_cast<size_t>(feed.value().StopIndex(QStringLiteral("S00001AGC5070001007099H001")))]
+            .name,
         QStringLiteral("前橋駅（５番のりば）"));
     const RouteImport r = GtfsImport::Import(feed.value(), QStringLiteral("T0530AGC5070001007099P000002"));
     QVERIFY(r.Ok());
@@ -323,6 +381,21 @@ void TestGtfsImport::refusals_data()
     row("fare over 32767", Small(Stops(3), "f1,100\nf2,32768\n", "f1,R,,\nf2,R,s1,s3\n"), t,
         QStringLiteral("the fare from stop 1 \"Stop 1\" to stop 3 \"Stop 3\" is 32768; a fare file holds at "
                        "most 32767"));
+    // Rounding such prices to an integer overflows; they are refused before.
+    row("fare of 1e19", Small(Stops(3), "f1,1e19\n", "f1,R,,\n"), t,
+        QStringLiteral("the fare from stop 1 \"Stop 1\" to stop 2 \"Stop 2\" is 1e+19; a fare file holds at "
+                       "most 32767"));
+    row("fare of inf", Small(Stops(3), "f1,100\nf2,inf\n", "f1,R,,\nf2,R,s2,s3\n"), t,
+        QStringLiteral("the fare from stop 2 \"Stop 2\" to stop 3 \"Stop 3\" is inf; a fare file holds at "
+                       "most 32767"));
+    row("fare of -1e19", Small(Stops(3), "f1,-1e19\n", "f1,R,,\n"), t,
+        QStringLiteral("the fare from stop 1 \"Stop 1\" to stop 2 \"Stop 2\" is -1e+19; a fare file holds at "
+                       "least -32768"));
+    row("price nan", Small(Stops(3), "f1,nan\n", "f1,R,,\n"), t,
+        QStringLiteral("fare_attributes.txt: line 2: price \"nan\" is not a number"));
+    GtfsFeedReader::Files twice = Small(Stops(3));
+    twice[QStringLiteral("trips.txt")] = "route_id,trip_id,trip_headsign\nR,T,End\nR,U,End\nR,T,Other\n";
+    row("trip id twice", twice, t, QStringLiteral("trips.txt: lines 2 and 4 both give trip_id \"T\""));
 }
 
 void TestGtfsImport::refusals()
@@ -352,7 +425,7 @@ void TestGtfsImport::gapsAreCountedAndReplaced()
     QVERIFY2(r.Ok(), qPrintable(r.error));
     QCOMPARE(static_cast<int>(r.records.size()), 301);
     QCOMPARE(r.missingFares, 0);
-    QCOMPARE(r.records[0].Values[1], qint16(0)); // its own s1-s1 rule: 0, not the fare to the next stop
+    QCOMPARE(r.records[0].Values[1], qint16(150)); // the fare to the next stop, not the s1-s1 rule
     QCOMPARE(r.records[300].Values[126], qint16(150));
     QCOMPARE(r.records[300].Values[127], qint16(0)); // tickets past the board's cells carry no fare
     QCOMPARE(r.records[300].TicketNo, qint16(301));
@@ -420,6 +493,276 @@ void TestGtfsImport::announcements()
         QCOMPARE(int(table.entries[i].StepFlag), i == 0 ? 0 : 1);
         QCOMPARE(int(table.entries[i].SoundFlag), 0);
     }
+}
+
+void TestGtfsImport::csvInPieces()
+{
+    // Split anywhere (inside the byte-order mark, a quote pair, CR LF, a
+    // character), the rows are the same as read whole.
+    const QByteArray bytes("\xEF\xBB\xBF"
+                           "a,b\r\n\"x\"\"y\",\"1\r\n2\"\r\n\r\n前橋,\"\"\r3,4");
+    const CsvTable whole = GtfsCsv::Parse(bytes);
+    QVERIFY(whole.Ok());
+    QCOMPARE(whole.rows.size(), size_t(3));
+    QCOMPARE(whole.rows[0], (QStringList { QStringLiteral("x\"y"), QStringLiteral("1\r\n2") }));
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        QStringList header;
+        QList<QStringList> rows;
+        QList<int> lines;
+        CsvParser parser(
+            [&](const QStringList& h) {
+                header = h;
+                return QString();
+            },
+            [&](const CsvRow& row) {
+                rows << QStringList { row.Text(0), row.Text(1) };
+                lines << row.Line();
+                return QString();
+            });
+        QVERIFY(parser.Feed(bytes.constData(), static_cast<size_t>(cut)));
+        QVERIFY(parser.Feed(bytes.constData() + cut, static_cast<size_t>(bytes.size() - cut)));
+        QVERIFY(parser.Finish());
+        QCOMPARE(header, whole.header);
+        QCOMPARE(rows, QList<QStringList>(whole.rows.begin(), whole.rows.end()));
+        QCOMPARE(lines, (QList<int> { 2, 5, 6 }));
+    }
+}
+
+void TestGtfsImport::faresWithoutRules_data()
+{
+    QTest::addColumn<QByteArray>("routes");
+    QTest::addColumn<QByteArray>("attributes");
+    QTest::addColumn<int>("fare"); // every pair; -1 none
+    QTest::addColumn<QString>("noFares");
+    const QByteArray plain = "route_id,route_long_name\nR,Test\n";
+    const QByteArray agencies = "route_id,agency_id,route_long_name\nR,A,Test\nQ,B,Other\n";
+    QTest::newRow("one price in every row")
+        << plain << QByteArray("fare_id,price\nf1,100\nf2,100\nf3,100\nf4,100\n") << 100 << QString();
+    QTest::newRow("the route's agency agrees")
+        << agencies << QByteArray("fare_id,price,agency_id\nf1,150,A\nf2,150,A\nf3,300,B\n") << 150
+        << QString();
+    QTest::newRow("prices disagree")
+        << plain << QByteArray("fare_id,price\nf1,100\nf2,200\n") << -1
+        << QStringLiteral(
+               "the feed has no fare_rules.txt to say where its fares apply, and fare_attributes.txt "
+               "gives different prices: \"f1\" 100 (line 2), \"f2\" 200 (line 3)");
+    QTest::newRow("the route's agency disagrees")
+        << agencies << QByteArray("fare_id,price,agency_id\nf1,150,A\nf2,300,B\nf3,170,A\n") << -1
+        << QStringLiteral(
+               "the feed has no fare_rules.txt to say where its fares apply, and fare_attributes.txt "
+               "gives different prices for agency \"A\": \"f1\" 150 (line 2), \"f3\" 170 (line 4)");
+    QTest::newRow("no fare of the route's agency")
+        << agencies << QByteArray("fare_id,price,agency_id\nf3,300,B\n") << -1
+        << QStringLiteral(
+               "fare_attributes.txt gives no fare of agency \"A\" and the feed has no fare_rules.txt");
+    QTest::newRow("no fares at all")
+        << plain << QByteArray() << -1
+        << QStringLiteral("the feed has no fares (fare_attributes.txt is missing or empty)");
+}
+
+void TestGtfsImport::faresWithoutRules()
+{
+    QFETCH(QByteArray, routes);
+    QFETCH(QByteArray, attributes);
+    QFETCH(int, fare);
+    QFETCH(QString, noFares);
+    GtfsFeedReader::Files files = Small(Stops(4));
+    files[QStringLiteral("routes.txt")] = routes;
+    if (!attributes.isEmpty())
+        files[QStringLiteral("fare_attributes.txt")] = attributes;
+    const RouteImport r = ImportOf(files);
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(r.noFares, noFares);
+    QCOMPARE(r.missingFares, fare < 0 ? 6 : 0);
+    const int f = std::max(fare, 0);
+    QCOMPARE(
+        Table(r), (QList<QList<int>> { { f, 0, 0, 0 }, { f, f, 0, 0 }, { f, f, f, 0 }, { f, f, f, 0 } }));
+}
+
+void TestGtfsImport::loopShowsTheFareToTheNextStop()
+{
+    // A loop from h round a, b back to h; riding the whole loop costs 200.
+    const QStringList stops { QStringLiteral("h:Home"), QStringLiteral("b:B"), QStringLiteral("a:A"),
+        QStringLiteral("h:Home") };
+    const RouteImport r = ImportOf(Small(stops, "f100,100\nf150,150\nf200,200\n",
+        "f200,R,h,h\nf100,R,h,a\nf150,R,h,b\nf100,R,a,b\nf150,R,a,h\nf100,R,b,h\n"));
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(Table(r),
+        (QList<QList<int>> {
+            { 100, 0, 0, 0 }, { 100, 100, 0, 0 }, { 150, 100, 100, 0 }, { 200, 150, 100, 0 } }));
+    QCOMPARE(r.missingFares, 0);
+}
+
+void TestGtfsImport::conflictingRulesAreReported()
+{
+    // Two rules price s1 -> s3 differently, two others agree on s2 -> s3.
+    const RouteImport r = ImportOf(Small(
+        Stops(3), "f1,100\nf2,120\nf3,90\n", "f1,R,,\nf2,R,s1,s3\nf3,R,s1,s3\nf1,R,s2,s3\nf1,R,s2,s3\n"));
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(Fares(r.records[2], 3), (QList<int> { 90, 100, 0 })); // the lowest counts
+    QCOMPARE(r.conflicts.size(), size_t(1));
+    const FareConflict& c = r.conflicts.front();
+    QCOMPARE(c.pair, (StopPair { 0, 2 }));
+    QCOMPARE(c.written, 90.0);
+    QCOMPARE(c.rules.size(), size_t(2));
+    QCOMPARE(c.rules[0].fareId, QStringLiteral("f2"));
+    QCOMPARE(c.rules[0].price, 120.0);
+    QCOMPARE(c.rules[0].line, 3);
+    QCOMPARE(c.rules[1].fareId, QStringLiteral("f3"));
+    QCOMPARE(c.rules[1].price, 90.0);
+}
+
+void TestGtfsImport::gapsAreNamed()
+{
+    // No rule names route R, while route Other is priced.
+    const GtfsFeedReader::Files other = Small(Stops(3), "f1,150\n", "f1,Other,,\nf1,Q2,,\n");
+    const RouteImport r = ImportOf(other);
+    QVERIFY(r.Ok());
+    QCOMPARE(r.noFares,
+        QStringLiteral("no rule of fare_rules.txt names route \"R\"; the rules price routes Other, Q2"));
+    QCOMPARE(r.missingFares, 3);
+
+    // Otherwise the missing pairs themselves, in the import and in the listing.
+    GtfsFeedReader::Files files = Small(Stops(4), "f1,150\n", "f1,R,s1,s2\nf1,R,s1,s4\nf1,R,s3,s4\n");
+    files[QStringLiteral("trips.txt")] += "R,U,End\n";
+    files[QStringLiteral("stop_times.txt")] += "U,s1,1\nU,s2,2\n";
+    const IoResult<GtfsFeed> feed = GtfsFeedReader::Parse(files);
+    QVERIFY(feed.ok());
+    const RouteImport s = GtfsImport::Import(feed.value(), QStringLiteral("T"));
+    QVERIFY(s.Ok());
+    QVERIFY(s.noFares.isEmpty());
+    QCOMPARE(s.missingPairs, (std::vector<StopPair> { { 0, 2 }, { 1, 2 }, { 1, 3 } }));
+    const std::vector<StopPattern> patterns = GtfsImport::Patterns(feed.value());
+    QCOMPARE(patterns.size(), size_t(2));
+    const FareCoverage partly = GtfsImport::Coverage(feed.value(), patterns[0]);
+    QCOMPARE(partly.pairs, 6);
+    QCOMPARE(partly.priced, 3);
+    const FareCoverage complete = GtfsImport::Coverage(feed.value(), patterns[1]);
+    QCOMPARE(complete.pairs, complete.priced);
+    const IoResult<GtfsFeed> none = GtfsFeedReader::Parse(other);
+    const FareCoverage nothing
+        = GtfsImport::Coverage(none.value(), GtfsImport::Patterns(none.value()).front());
+    QCOMPARE(nothing.priced, 0);
+    QCOMPARE(nothing.noFares, r.noFares);
+}
+
+void TestGtfsImport::namesWithLineBreaks()
+{
+    GtfsFeedReader::Files files = Small(Stops(3));
+    files[QStringLiteral("stops.txt")]
+        = QByteArray("stop_id,stop_name\ns1,\"上り\r\n下り\"\ns2,\"A\nB\rC\"\ns3,D") + '\0' + "E\n";
+    const RouteImport r = ImportOf(files);
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    const QStringList want { QStringLiteral("上り 下り"), QStringLiteral("A B C"), QStringLiteral("D E") };
+    QCOMPARE(r.brokenNames, want);
+    for (size_t i = 0; i < 3; ++i)
+        QCOMPARE(r.records[i].StopName, want.at(static_cast<qsizetype>(i)));
+    // The text form takes the table back unchanged.
+    const FareCsvResult back = FareCsv::Parse(FareCsv::Format(r.records));
+    QVERIFY2(back.Ok(), qPrintable(back.error));
+    QCOMPARE(back.records.size(), r.records.size());
+    for (size_t i = 0; i < 3; ++i)
+        QCOMPARE(back.records[i].StopName, want.at(static_cast<qsizetype>(i)));
+    for (const TapeLine& l : r.tape)
+        QVERIFY2(!l.text.contains(u'\n') && !l.text.contains(QChar(0)), qPrintable(l.text));
+}
+
+void TestGtfsImport::oneTripIsKept()
+{
+    GtfsFeedReader::Files files = Small(Stops(3), "f1,150\n", "f1,R,,\n");
+    files[QStringLiteral("trips.txt")] += "R,U,End\n";
+    files[QStringLiteral("stop_times.txt")] += "U,s1,1\nU,s2,2\n";
+    const IoResult<GtfsFeed> all = GtfsFeedReader::Parse(files);
+    const IoResult<GtfsFeed> one = GtfsFeedReader::Parse(files, { QStringLiteral("U") });
+    QVERIFY(all.ok() && one.ok());
+    QCOMPARE(one.value().Trip(QStringLiteral("T"))->stops.size(), size_t(0));
+    QCOMPARE(one.value().Trip(QStringLiteral("U"))->stops.size(), size_t(2));
+    const RouteImport a = GtfsImport::Import(all.value(), QStringLiteral("U"));
+    const RouteImport b = GtfsImport::Import(one.value(), QStringLiteral("U"));
+    QVERIFY(a.Ok() && b.Ok());
+    QCOMPARE(FareFileWriter::FileBytes(b.records), FareFileWriter::FileBytes(a.records));
+    QCOMPARE(GtfsImport::TapeBytes(b.tape), GtfsImport::TapeBytes(a.tape));
+}
+
+void TestGtfsImport::tablesAreBounded_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("zipped");
+    QTest::addColumn<QString>("error"); // empty: the feed opens
+    const QString over = QStringLiteral("unpacks to more than 1 MiB; a table may take at most 1 MiB");
+    QTest::newRow("stops.txt, declared")
+        << QStringLiteral("stops.txt") << true
+        << QStringLiteral("stops.txt unpacks to 2.0 MiB; a table may take at most 1 MiB");
+    QTest::newRow("stops.txt, as read")
+        << QStringLiteral("stops.txt") << false << QStringLiteral("stops.txt ") + over;
+    QTest::newRow("stop_times.txt, as read")
+        << QStringLiteral("stop_times.txt") << false << QStringLiteral("stop_times.txt ") + over;
+    QTest::newRow("a table the importer does not use") << QStringLiteral("readme.txt") << true << QString();
+    QTest::newRow("shapes.txt") << QStringLiteral("shapes.txt") << true << QString();
+}
+
+void TestGtfsImport::tablesAreBounded()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, zipped);
+    QFETCH(QString, error);
+    GtfsFeedReader::Files files = Small(Stops(3));
+    // 2 MiB of rows that would be taken if they were read.
+    QByteArray& big = files[table];
+    while (big.size() < (2 << 20))
+        big += table == u"stop_times.txt" ? "T,s1,1\n" : "x,y\n";
+    const GtfsFeedReader::Limits limits { 1 << 20, 1 << 20 };
+    IoResult<GtfsFeed> feed = IoResult<GtfsFeed>::Fail(0, QString());
+    QTemporaryDir dir;
+    const QString zip = dir.filePath(QStringLiteral("feed.zip"));
+    if (zipped) {
+        QVERIFY(WriteZip(zip, files));
+        feed = GtfsFeedReader::Open(zip, {}, limits);
+    } else {
+        feed = GtfsFeedReader::Parse(files, {}, limits);
+    }
+    if (error.isEmpty()) {
+        QVERIFY2(feed.ok(), qPrintable(feed.error().message));
+        QVERIFY(GtfsImport::Import(feed.value(), QStringLiteral("T")).Ok());
+    } else {
+        QVERIFY(!feed.ok());
+        QCOMPARE(feed.error().message, zipped ? zip + QStringLiteral(": ") + error : error);
+    }
+}
+
+void TestGtfsImport::routeFilesBothOrNeither()
+{
+    QTemporaryDir dir;
+    const QString mine = dir.filePath(QStringLiteral("data/mine"));
+    // The folder is made, parents and all.
+    const QByteArray sevenStops("\x07\x00...", 5);
+    const IoResult<RouteFilesWritten> first = RouteFiles::Write(mine, 5, sevenStops, "tape");
+    QVERIFY2(first.ok(), qPrintable(first.error().message));
+    QCOMPARE(first.value().farePath, mine + QStringLiteral("/5.hy3"));
+    QCOMPARE(first.value().tapePath, mine + QStringLiteral("/5tp.csv"));
+    QVERIFY(!first.value().replacedFare && !first.value().replacedTape);
+
+    // What is replaced is told, with the earlier fare file's count of stops.
+    const IoResult<RouteFilesWritten> again = RouteFiles::Write(mine, 5, "new", "tape 2");
+    QVERIFY(again.ok());
+    QVERIFY(again.value().replacedFare && again.value().replacedTape);
+    QCOMPARE(again.value().replacedStops, 7);
+
+    // An announcement table that cannot be written leaves the fare file as it was.
+    QVERIFY(QDir(mine).mkdir(QStringLiteral("5tp.csv.new")));
+    QVERIFY(QFile::remove(mine + QStringLiteral("/5tp.csv")));
+    QVERIFY(QDir(mine).rename(QStringLiteral("5tp.csv.new"), QStringLiteral("5tp.csv")));
+    const IoResult<RouteFilesWritten> blocked = RouteFiles::Write(mine, 5, "newer", "tape 3");
+    QVERIFY(!blocked.ok());
+    QVERIFY2(blocked.error().message.startsWith(QStringLiteral("cannot write %1/5tp.csv: ").arg(mine)),
+        qPrintable(blocked.error().message));
+    QFile fare(mine + QStringLiteral("/5.hy3"));
+    QVERIFY(fare.open(QIODevice::ReadOnly));
+    QCOMPARE(fare.readAll(), QByteArray("new"));
+    // Nothing is left behind but the files written.
+    QVERIFY(RouteFiles::Write(mine, 6, "fare", "tape").ok());
+    QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { QStringLiteral("5.hy3"), QStringLiteral("6.hy3"), QStringLiteral("6tp.csv") }));
 }
 
 Q_DECLARE_METATYPE(GtfsFeedReader::Files)

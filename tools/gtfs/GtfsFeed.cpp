@@ -1,64 +1,188 @@
 #include "GtfsFeed.h"
 
+#include "GtfsCsv.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <zip.h>
 
 const GtfsTrip* GtfsFeed::Trip(const QString& id) const
 {
-    for (const GtfsTrip& t : trips)
-        if (t.id == id)
-            return &t;
-    return nullptr;
+    const int i = tripIndex_.value(id, -1);
+    return i < 0 ? nullptr : &trips[static_cast<size_t>(i)];
 }
 
 const GtfsRoute* GtfsFeed::Route(const QString& id) const
 {
-    for (const GtfsRoute& r : routes)
-        if (r.id == id)
-            return &r;
-    return nullptr;
+    const int i = routeIndex_.value(id, -1);
+    return i < 0 ? nullptr : &routes[static_cast<size_t>(i)];
+}
+
+QString GtfsFeed::StopName(int stop) const
+{
+    if (stop < 0 || static_cast<size_t>(stop) >= stops.size())
+        return QString();
+    const GtfsStop& s = stops[static_cast<size_t>(stop)];
+    if (!s.parent.isEmpty()) {
+        const int parent = StopIndex(s.parent);
+        if (parent >= 0 && !stops[static_cast<size_t>(parent)].name.isEmpty())
+            return stops[static_cast<size_t>(parent)].name;
+    }
+    return s.name;
 }
 
 QString GtfsFeed::StopName(const QString& stopId) const
 {
-    const auto it = stops.constFind(stopId);
-    if (it == stops.constEnd())
-        return stopId;
-    if (!it->parent.isEmpty()) {
-        const auto parent = stops.constFind(it->parent);
-        if (parent != stops.constEnd() && !parent->name.isEmpty())
-            return parent->name;
-    }
-    return it->name;
+    const int i = StopIndex(stopId);
+    return i < 0 ? stopId : StopName(i);
 }
 
 namespace {
 
-QString RuleKey(const QString& route, const QString& origin, const QString& destination)
+constexpr int kKeyBits = 21;
+
+quint64 RuleKey(int route, int origin, int destination)
 {
-    return route + QChar(0x1F) + origin + QChar(0x1F) + destination;
+    return (quint64(route) << (2 * kKeyBits)) | (quint64(origin) << kKeyBits) | quint64(destination);
 }
 
 } // namespace
 
-void GtfsFeed::IndexFareRules()
+void GtfsFeed::Index()
 {
-    ruleIndex_.clear();
-    for (const GtfsFareRule& r : fareRules) {
-        const QString key = RuleKey(r.routeId, r.origin, r.destination);
-        const auto it = ruleIndex_.find(key);
-        if (it == ruleIndex_.end())
-            ruleIndex_.insert(key, r.price);
-        else if (r.price < *it)
-            *it = r.price;
+    tripIndex_.clear();
+    routeIndex_.clear();
+    stopIndex_.clear();
+    for (size_t i = 0; i < trips.size(); ++i)
+        tripIndex_.insert(trips[i].id, static_cast<int>(i));
+    for (size_t i = 0; i < routes.size(); ++i)
+        if (!routeIndex_.contains(routes[i].id))
+            routeIndex_.insert(routes[i].id, static_cast<int>(i));
+    for (size_t i = 0; i < stops.size(); ++i)
+        stopIndex_.insert(stops[i].id, static_cast<int>(i));
+
+    // Keys are numbered from 1; 0 stands for a field the rule leaves empty.
+    QHash<QString, int> keys;
+    ruleRoutes_.clear();
+    rulesByKey_.clear();
+    auto key = [&keys](const QString& k) {
+        if (k.isEmpty())
+            return 0;
+        const auto it = keys.constFind(k);
+        if (it != keys.constEnd())
+            return *it;
+        const int n = static_cast<int>(keys.size()) + 1;
+        keys.insert(k, n);
+        return n;
+    };
+    for (size_t i = 0; i < fareRules.size(); ++i) {
+        const GtfsFareRule& r = fareRules[i];
+        auto route = ruleRoutes_.constFind(r.routeId);
+        if (route == ruleRoutes_.constEnd())
+            route = ruleRoutes_.insert(r.routeId, static_cast<int>(ruleRoutes_.size()) + 1);
+        rulesByKey_[RuleKey(*route, key(r.origin), key(r.destination))].push_back(static_cast<int>(i));
+    }
+    stopKeys_.assign(stops.size(), {});
+    for (size_t i = 0; i < stops.size(); ++i) {
+        std::vector<int>& mine = stopKeys_[i];
+        auto add = [&](const QString& k) {
+            const int n = k.isEmpty() ? 0 : keys.value(k, 0);
+            if (n > 0 && std::find(mine.begin(), mine.end(), n) == mine.end())
+                mine.push_back(n);
+        };
+        const GtfsStop& s = stops[i];
+        add(s.zone);
+        add(s.id);
+        if (!s.parent.isEmpty()) {
+            add(s.parent);
+            const int parent = StopIndex(s.parent);
+            if (parent >= 0)
+                add(stops[static_cast<size_t>(parent)].zone);
+        }
     }
 }
 
-double GtfsFeed::RulePrice(const QString& route, const QString& origin, const QString& destination) const
+template <typename Visit> bool GtfsFeed::VisitDeciding(int route, int from, int to, Visit&& visit) const
 {
-    return ruleIndex_.value(RuleKey(route, origin, destination), -1);
+    static const std::vector<int> kAny { 0 };
+    const std::vector<int>& origins = from >= 0 && static_cast<size_t>(from) < stopKeys_.size()
+        ? stopKeys_[static_cast<size_t>(from)]
+        : kAny;
+    const std::vector<int>& destinations
+        = to >= 0 && static_cast<size_t>(to) < stopKeys_.size() ? stopKeys_[static_cast<size_t>(to)] : kAny;
+    const int general = ruleRoutes_.value(QString(), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int r = pass == 0 ? route : general;
+        if (r == 0 || (pass == 1 && route == general))
+            continue;
+        const std::pair<const std::vector<int>*, const std::vector<int>*> levels[] = {
+            { &origins, &destinations },
+            { &origins, &kAny },
+            { &kAny, &destinations },
+            { &kAny, &kAny },
+        };
+        for (const auto& [os, ds] : levels) {
+            bool any = false;
+            for (const int o : *os)
+                for (const int d : *ds) {
+                    const auto it = rulesByKey_.constFind(RuleKey(r, o, d));
+                    if (it != rulesByKey_.constEnd()) {
+                        visit(*it);
+                        any = true;
+                    }
+                }
+            if (any)
+                return true;
+        }
+    }
+    return false;
+}
+
+GtfsPrice GtfsFeed::RulePrice(const QString& routeId, int from, int to) const
+{
+    GtfsPrice out;
+    double high = 0;
+    VisitDeciding(ruleRoutes_.value(routeId, 0), from, to, [&](const std::vector<int>& rules) {
+        for (const int i : rules) {
+            const double p = fareRules[static_cast<size_t>(i)].price;
+            if (!out.found) {
+                out.found = true;
+                out.price = high = p;
+            } else {
+                out.price = std::min(out.price, p);
+                high = std::max(high, p);
+            }
+        }
+    });
+    out.conflict = out.found && high != out.price;
+    return out;
+}
+
+std::vector<const GtfsFareRule*> GtfsFeed::DecidingRules(const QString& routeId, int from, int to) const
+{
+    std::vector<const GtfsFareRule*> out;
+    VisitDeciding(ruleRoutes_.value(routeId, 0), from, to, [&](const std::vector<int>& rules) {
+        for (const int i : rules)
+            out.push_back(&fareRules[static_cast<size_t>(i)]);
+    });
+    std::sort(out.begin(), out.end(), [](const auto* a, const auto* b) { return a->line < b->line; });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+QStringList GtfsFeed::RuleRoutes() const
+{
+    QStringList out;
+    for (auto it = ruleRoutes_.constBegin(); it != ruleRoutes_.constEnd(); ++it)
+        if (!it.key().isEmpty())
+            out << it.key();
+    out.sort();
+    return out;
 }
 
 namespace GtfsFeedReader {
@@ -66,6 +190,43 @@ namespace GtfsFeedReader {
 namespace {
 
 enum Code { CannotOpen = 1, BadArchive = 2, MissingFile = 3, BadTable = 4 };
+
+// Takes the next piece of a table; false stops the reading.
+using ChunkSink = std::function<bool(const char* data, size_t size)>;
+
+// Where the tables come from.
+class TableSource {
+public:
+    virtual ~TableSource() = default;
+    virtual bool Has(const QString& name) const = 0;
+    // What the archive says the table unpacks to, or -1.
+    virtual qint64 DeclaredSize(const QString& name) const = 0;
+    // Hands the table's bytes over in pieces; an error text, or empty.
+    virtual QString Read(const QString& name, const ChunkSink& sink) const = 0;
+};
+
+class MemorySource : public TableSource {
+public:
+    explicit MemorySource(const Files& files)
+        : files_(files)
+    {
+    }
+    bool Has(const QString& name) const override { return files_.count(name) > 0; }
+    qint64 DeclaredSize(const QString&) const override { return -1; }
+    QString Read(const QString& name, const ChunkSink& sink) const override
+    {
+        // Small pieces, as an archive gives them, so that rows cross piece boundaries.
+        const QByteArray& bytes = files_.at(name);
+        constexpr qsizetype kPiece = 4096;
+        for (qsizetype at = 0; at < bytes.size(); at += kPiece)
+            if (!sink(bytes.constData() + at, static_cast<size_t>(std::min(kPiece, bytes.size() - at))))
+                break;
+        return QString();
+    }
+
+private:
+    const Files& files_;
+};
 
 QString ZipError(int code)
 {
@@ -76,219 +237,352 @@ QString ZipError(int code)
     return text;
 }
 
-// The named table, parsed; `required` makes a missing file an error.
-bool Table(const Files& files, const QString& name, bool required, CsvTable& table, QString& error)
+class ZipSource : public TableSource {
+public:
+    // The archive's *.txt entries by base name; the first of a name counts.
+    explicit ZipSource(zip_t* archive)
+        : archive_(archive)
+    {
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0
+                || !(st.valid & ZIP_STAT_NAME))
+                continue;
+            const QString name = QString::fromUtf8(st.name);
+            const QString base = name.section(u'/', -1);
+            if (name.endsWith(u'/') || !base.endsWith(QStringLiteral(".txt")) || entries_.count(base))
+                continue;
+            entries_[base] = { static_cast<zip_uint64_t>(i), name,
+                (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(std::min<zip_uint64_t>(st.size, INT64_MAX))
+                                           : -1 };
+        }
+    }
+    ~ZipSource() override { zip_discard(archive_); }
+    ZipSource(const ZipSource&) = delete;
+    ZipSource& operator=(const ZipSource&) = delete;
+
+    bool Has(const QString& name) const override { return entries_.count(name) > 0; }
+    qint64 DeclaredSize(const QString& name) const override { return entries_.at(name).size; }
+    QString Read(const QString& name, const ChunkSink& sink) const override
+    {
+        const Entry& e = entries_.at(name);
+        zip_file_t* file = zip_fopen_index(archive_, e.index, 0);
+        if (!file)
+            return QStringLiteral("cannot read %1: %2")
+                .arg(e.path, QString::fromUtf8(zip_strerror(archive_)));
+        QString error;
+        std::vector<char> buffer(size_t(1) << 18);
+        zip_int64_t got = 0;
+        while ((got = zip_fread(file, buffer.data(), buffer.size())) > 0)
+            if (!sink(buffer.data(), static_cast<size_t>(got)))
+                break;
+        if (got < 0)
+            error = QStringLiteral("cannot read %1: %2")
+                        .arg(e.path, QString::fromUtf8(zip_error_strerror(zip_file_get_error(file))));
+        zip_fclose(file);
+        return error;
+    }
+
+private:
+    struct Entry {
+        zip_uint64_t index;
+        QString path;
+        qint64 size;
+    };
+    zip_t* archive_;
+    std::map<QString, Entry> entries_;
+};
+
+QString Mib(qint64 bytes)
 {
-    const auto it = files.find(name);
-    if (it == files.end()) {
-        if (required)
-            error = QStringLiteral("the feed has no %1").arg(name);
-        table = CsvTable();
-        return !required;
-    }
-    table = GtfsCsv::Parse(it->second);
-    if (!table.Ok()) {
-        error = QStringLiteral("%1: %2").arg(name, table.error);
-        return false;
-    }
-    return true;
+    return QString::number(static_cast<double>(bytes) / double(1 << 20), 'f', bytes % (1 << 20) ? 1 : 0);
 }
 
-bool Need(const CsvTable& table, const QString& file, const QStringList& columns, QString& error)
+// Reads one table through the handlers; an error text, or empty. `found`
+// tells whether the feed has the table (an optional one may be missing).
+QString ReadTable(const TableSource& source, const QString& name, bool required, qint64 limit,
+    CsvParser::HeaderHandler onHeader, CsvParser::RowHandler onRow, bool* found = nullptr)
 {
-    for (const QString& c : columns)
-        if (table.Column(c) < 0) {
-            error = QStringLiteral("%1 has no column %2").arg(file, c);
+    if (found)
+        *found = source.Has(name);
+    if (!source.Has(name))
+        return required ? QStringLiteral("the feed has no %1").arg(name) : QString();
+    const qint64 declared = source.DeclaredSize(name);
+    if (declared > limit)
+        return QStringLiteral("%1 unpacks to %2 MiB; a table may take at most %3 MiB")
+            .arg(name, Mib(declared), Mib(limit));
+    CsvParser parser(std::move(onHeader), std::move(onRow));
+    qint64 total = 0;
+    bool tooLarge = false;
+    const QString readError = source.Read(name, [&](const char* data, size_t size) {
+        total += static_cast<qint64>(size);
+        if (total > limit) {
+            tooLarge = true;
             return false;
         }
-    return true;
+        return parser.Feed(data, size);
+    });
+    if (tooLarge)
+        return QStringLiteral("%1 unpacks to more than %2 MiB; a table may take at most %2 MiB")
+            .arg(name, Mib(limit));
+    if (!readError.isEmpty())
+        return readError;
+    if (parser.Error().isEmpty())
+        parser.Finish();
+    if (parser.Error().isEmpty())
+        return QString();
+    return parser.FromHandler() ? parser.Error() : QStringLiteral("%1: %2").arg(name, parser.Error());
+}
+
+// The columns' indexes into `at`, in the order named; an error text for a missing one.
+QString Columns(const QString& file, const QStringList& header, const QStringList& required,
+    const QStringList& optional, std::vector<int>& at)
+{
+    at.clear();
+    for (const QString& c : required) {
+        const int i = static_cast<int>(header.indexOf(c));
+        if (i < 0)
+            return QStringLiteral("%1 has no column %2").arg(file, c);
+        at.push_back(i);
+    }
+    for (const QString& c : optional)
+        at.push_back(static_cast<int>(header.indexOf(c)));
+    return QString();
+}
+
+QByteArray Key(std::string_view bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+IoResult<GtfsFeed> Read(const TableSource& source, const Scope& scope, const Limits& limits)
+{
+    GtfsFeed feed;
+    std::vector<int> col;
+    const qint64 small = limits.tableBytes;
+    auto fail = [](int code, const QString& error) { return IoResult<GtfsFeed>::Fail(code, error); };
+    for (const char* name : { "routes.txt", "trips.txt", "stops.txt", "stop_times.txt" })
+        if (!source.Has(QString::fromLatin1(name)))
+            return fail(MissingFile, QStringLiteral("the feed has no %1").arg(QString::fromLatin1(name)));
+
+    QString error = ReadTable(
+        source, QStringLiteral("routes.txt"), true, small,
+        [&](const QStringList& h) {
+            return Columns(QStringLiteral("routes.txt"), h, { QStringLiteral("route_id") },
+                { QStringLiteral("agency_id"), QStringLiteral("route_short_name"),
+                    QStringLiteral("route_long_name") },
+                col);
+        },
+        [&](const CsvRow& row) {
+            feed.routes.push_back({ row.Text(col[0]), row.Text(col[1]), row.Text(col[2]), row.Text(col[3]) });
+            return QString();
+        });
+    if (!error.isEmpty())
+        return fail(BadTable, error);
+
+    // Trip ids as stop_times.txt spells them, to find a row's trip without decoding it.
+    QHash<QByteArray, int> tripOf;
+    std::vector<int> tripLines;
+    error = ReadTable(
+        source, QStringLiteral("trips.txt"), true, small,
+        [&](const QStringList& h) {
+            return Columns(QStringLiteral("trips.txt"), h,
+                { QStringLiteral("route_id"), QStringLiteral("trip_id") },
+                { QStringLiteral("trip_headsign") }, col);
+        },
+        [&](const CsvRow& row) {
+            const QByteArray id(row.Bytes(col[1]).data(), static_cast<qsizetype>(row.Bytes(col[1]).size()));
+            const auto seen = tripOf.constFind(id);
+            if (seen != tripOf.constEnd())
+                return QStringLiteral("trips.txt: lines %1 and %2 both give trip_id \"%3\"")
+                    .arg(tripLines[static_cast<size_t>(*seen)])
+                    .arg(row.Line())
+                    .arg(QString::fromUtf8(id));
+            tripOf.insert(id, static_cast<int>(feed.trips.size()));
+            tripLines.push_back(row.Line());
+            feed.trips.push_back({ QString::fromUtf8(id), row.Text(col[0]), row.Text(col[2]).trimmed(), {} });
+            return QString();
+        });
+    if (!error.isEmpty())
+        return fail(BadTable, error);
+
+    QHash<QByteArray, int> stopOf;
+    error = ReadTable(
+        source, QStringLiteral("stops.txt"), true, small,
+        [&](const QStringList& h) {
+            return Columns(QStringLiteral("stops.txt"), h,
+                { QStringLiteral("stop_id"), QStringLiteral("stop_name") },
+                { QStringLiteral("zone_id"), QStringLiteral("parent_station") }, col);
+        },
+        [&](const CsvRow& row) {
+            const std::string_view idBytes = row.Bytes(col[0]);
+            GtfsStop stop { row.Text(col[0]), row.Text(col[1]).trimmed(), row.Text(col[2]),
+                row.Text(col[3]) };
+            const auto seen = stopOf.constFind(Key(idBytes));
+            if (seen != stopOf.constEnd()) {
+                feed.stops[static_cast<size_t>(*seen)] = std::move(stop); // the last row of an id counts
+            } else {
+                stopOf.insert(QByteArray(idBytes.data(), static_cast<qsizetype>(idBytes.size())),
+                    static_cast<int>(feed.stops.size()));
+                feed.stops.push_back(std::move(stop));
+            }
+            return QString();
+        });
+    if (!error.isEmpty())
+        return fail(BadTable, error);
+
+    const int only = scope.trip.isEmpty() ? -1 : tripOf.value(scope.trip.toUtf8(), -2);
+    std::vector<std::vector<std::pair<long long, int>>> calls(feed.trips.size());
+    error = ReadTable(
+        source, QStringLiteral("stop_times.txt"), true, limits.stopTimesBytes,
+        [&](const QStringList& h) {
+            return Columns(QStringLiteral("stop_times.txt"), h,
+                { QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence") }, {},
+                col);
+        },
+        [&](const CsvRow& row) {
+            const int trip = tripOf.value(Key(row.Bytes(col[0])), -1);
+            if (trip < 0)
+                return QString();
+            const std::string_view seqText = Trimmed(row.Bytes(col[2]));
+            long long seq = 0;
+            const auto [end, ec] = std::from_chars(seqText.data(), seqText.data() + seqText.size(), seq);
+            if (ec != std::errc() || end != seqText.data() + seqText.size() || seqText.empty())
+                return QStringLiteral("stop_times.txt: line %1: stop_sequence \"%2\" is not a number")
+                    .arg(row.Line())
+                    .arg(row.Text(col[2]));
+            if (only != -1 && trip != only)
+                return QString();
+            const std::string_view stopBytes = row.Bytes(col[1]);
+            int stop = stopOf.value(Key(stopBytes), -1);
+            if (stop < 0) {
+                // A stop that stops.txt lacks goes by its id.
+                stop = static_cast<int>(feed.stops.size());
+                const QString id = row.Text(col[1]);
+                feed.stops.push_back({ id, id, {}, {} });
+                stopOf.insert(QByteArray(stopBytes.data(), static_cast<qsizetype>(stopBytes.size())), stop);
+            }
+            calls[static_cast<size_t>(trip)].push_back({ seq, stop });
+            return QString();
+        });
+    if (!error.isEmpty())
+        return fail(BadTable, error);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        auto& c = calls[i];
+        std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        feed.trips[i].stops.reserve(c.size());
+        for (const auto& call : c)
+            feed.trips[i].stops.push_back(call.second);
+        std::vector<std::pair<long long, int>>().swap(c);
+    }
+
+    // An empty fare file is as good as none.
+    QHash<QString, double> prices;
+    error = ReadTable(
+        source, QStringLiteral("fare_attributes.txt"), false, small,
+        [&](const QStringList& h) {
+            return !h.isEmpty() ? Columns(QStringLiteral("fare_attributes.txt"), h,
+                       { QStringLiteral("fare_id"), QStringLiteral("price") },
+                       { QStringLiteral("agency_id") }, col)
+                                : QString();
+        },
+        [&](const CsvRow& row) {
+            bool number = false;
+            const QString text = row.Text(col[1]).trimmed();
+            const double value = text.toDouble(&number);
+            if (!number || std::isnan(value))
+                return QStringLiteral("fare_attributes.txt: line %1: price \"%2\" is not a number")
+                    .arg(row.Line())
+                    .arg(row.Text(col[1]));
+            const QString id = row.Text(col[0]);
+            prices.insert(id, value);
+            feed.fares.push_back({ id, value, row.Text(col[2]).trimmed(), row.Line() });
+            return QString();
+        });
+    if (!error.isEmpty())
+        return fail(BadTable, error);
+
+    error = ReadTable(
+        source, QStringLiteral("fare_rules.txt"), false, small,
+        [&](const QStringList& h) {
+            return !h.isEmpty() ? Columns(QStringLiteral("fare_rules.txt"), h, { QStringLiteral("fare_id") },
+                       { QStringLiteral("route_id"), QStringLiteral("origin_id"),
+                           QStringLiteral("destination_id"), QStringLiteral("contains_id") },
+                       col)
+                                : QString();
+        },
+        [&](const CsvRow& row) {
+            feed.hasRulesFile = true;
+            const QString fare = row.Text(col[0]);
+            const auto p = prices.constFind(fare);
+            // Rules through named zones (contains_id) price whole journeys, not stop pairs.
+            if (p == prices.constEnd() || !row.Bytes(col[4]).empty())
+                return QString();
+            feed.fareRules.push_back(
+                { fare, row.Text(col[1]), row.Text(col[2]), row.Text(col[3]), *p, row.Line() });
+            return QString();
+        });
+    if (!error.isEmpty())
+        return fail(BadTable, error);
+
+    // Two layouts: the older one keyed by the Japanese text itself
+    // (trans_id, lang, translation), and the newer one by field_value.
+    int key = -1, lang = -1, text = -1;
+    error = ReadTable(
+        source, QStringLiteral("translations.txt"), false, small,
+        [&](const QStringList& h) {
+            const int transId = static_cast<int>(h.indexOf(QStringLiteral("trans_id")));
+            key = transId >= 0 ? transId : static_cast<int>(h.indexOf(QStringLiteral("field_value")));
+            lang = static_cast<int>(h.indexOf(QStringLiteral("lang")));
+            if (lang < 0)
+                lang = static_cast<int>(h.indexOf(QStringLiteral("language")));
+            text = static_cast<int>(h.indexOf(QStringLiteral("translation")));
+            return QString();
+        },
+        [&](const CsvRow& row) {
+            if (key < 0 || lang < 0 || text < 0 || Trimmed(row.Bytes(lang)) != "ja-Hrkt")
+                return QString();
+            const QString reading = row.Text(text).trimmed();
+            if (!reading.isEmpty())
+                feed.readings.insert(row.Text(key).trimmed(), reading);
+            return QString();
+        });
+    if (!error.isEmpty())
+        return fail(BadTable, error);
+
+    feed.Index();
+    return IoResult<GtfsFeed>::Ok(std::move(feed));
 }
 
 } // namespace
 
-IoResult<Files> ReadZip(const QString& path)
+IoResult<GtfsFeed> Parse(const Files& files, const Scope& scope, const Limits& limits)
+{
+    return Read(MemorySource(files), scope, limits);
+}
+
+IoResult<GtfsFeed> Open(const QString& zipPath, const Scope& scope, const Limits& limits)
 {
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
     if (!archive) {
-        const bool exists = QFileInfo::exists(path);
-        return IoResult<Files>::Fail(exists ? BadArchive : CannotOpen,
-            QStringLiteral("%1: %2").arg(path, exists ? ZipError(code) : QStringLiteral("no such file")));
+        const bool exists = QFileInfo::exists(zipPath);
+        return IoResult<GtfsFeed>::Fail(exists ? BadArchive : CannotOpen,
+            QStringLiteral("%1: %2").arg(zipPath, exists ? ZipError(code) : QStringLiteral("no such file")));
     }
-    Files files;
-    QString error;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && error.isEmpty(); ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            continue;
-        const QString name = QString::fromUtf8(st.name);
-        if (name.endsWith(u'/'))
-            continue;
-        const QString base = name.section(u'/', -1);
-        if (!base.endsWith(QStringLiteral(".txt")) || files.count(base))
-            continue;
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!file) {
-            error = QStringLiteral("%1: cannot read %2: %3")
-                        .arg(path, name, QString::fromUtf8(zip_strerror(archive)));
-            break;
-        }
-        QByteArray bytes;
-        char buffer[65536];
-        zip_int64_t got = 0;
-        while ((got = zip_fread(file, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, static_cast<qsizetype>(got));
-        if (got < 0)
-            error = QStringLiteral("%1: cannot read %2: %3")
-                        .arg(path, name, QString::fromUtf8(zip_error_strerror(zip_file_get_error(file))));
-        zip_fclose(file);
-        files[base] = bytes;
-    }
-    zip_discard(archive);
-    if (!error.isEmpty())
-        return IoResult<Files>::Fail(BadArchive, error);
-    return IoResult<Files>::Ok(std::move(files));
-}
-
-IoResult<GtfsFeed> Parse(const Files& files)
-{
-    GtfsFeed feed;
-    QString error;
-    CsvTable routes, trips, stops, times, attributes, rules, translations;
-    const bool ok = Table(files, QStringLiteral("routes.txt"), true, routes, error)
-        && Table(files, QStringLiteral("trips.txt"), true, trips, error)
-        && Table(files, QStringLiteral("stops.txt"), true, stops, error)
-        && Table(files, QStringLiteral("stop_times.txt"), true, times, error)
-        && Table(files, QStringLiteral("fare_attributes.txt"), false, attributes, error)
-        && Table(files, QStringLiteral("fare_rules.txt"), false, rules, error)
-        && Table(files, QStringLiteral("translations.txt"), false, translations, error)
-        && Need(routes, QStringLiteral("routes.txt"), { QStringLiteral("route_id") }, error)
-        && Need(trips, QStringLiteral("trips.txt"), { QStringLiteral("route_id"), QStringLiteral("trip_id") },
-            error)
-        && Need(stops, QStringLiteral("stops.txt"),
-            { QStringLiteral("stop_id"), QStringLiteral("stop_name") }, error)
-        && Need(times, QStringLiteral("stop_times.txt"),
-            { QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence") }, error);
-    if (!ok)
-        return IoResult<GtfsFeed>::Fail(files.empty() ? MissingFile : BadTable, error);
-
-    {
-        const int id = routes.Column(QStringLiteral("route_id"));
-        const int shortName = routes.Column(QStringLiteral("route_short_name"));
-        const int longName = routes.Column(QStringLiteral("route_long_name"));
-        for (const QStringList& row : routes.rows)
-            feed.routes.push_back(
-                { row.at(id), CsvTable::Field(row, shortName), CsvTable::Field(row, longName) });
-    }
-    {
-        const int id = stops.Column(QStringLiteral("stop_id"));
-        const int name = stops.Column(QStringLiteral("stop_name"));
-        const int zone = stops.Column(QStringLiteral("zone_id"));
-        const int parent = stops.Column(QStringLiteral("parent_station"));
-        for (const QStringList& row : stops.rows)
-            feed.stops.insert(row.at(id),
-                { row.at(id), row.at(name).trimmed(), CsvTable::Field(row, zone),
-                    CsvTable::Field(row, parent) });
-    }
-    QHash<QString, size_t> tripIndex;
-    {
-        const int route = trips.Column(QStringLiteral("route_id"));
-        const int id = trips.Column(QStringLiteral("trip_id"));
-        const int headsign = trips.Column(QStringLiteral("trip_headsign"));
-        for (const QStringList& row : trips.rows) {
-            tripIndex.insert(row.at(id), feed.trips.size());
-            feed.trips.push_back({ row.at(id), row.at(route), CsvTable::Field(row, headsign).trimmed(), {} });
-        }
-    }
-    {
-        const int trip = times.Column(QStringLiteral("trip_id"));
-        const int stop = times.Column(QStringLiteral("stop_id"));
-        const int sequence = times.Column(QStringLiteral("stop_sequence"));
-        std::vector<std::vector<std::pair<long long, QString>>> calls(feed.trips.size());
-        int line = 1;
-        for (const QStringList& row : times.rows) {
-            ++line;
-            const auto it = tripIndex.constFind(row.at(trip));
-            if (it == tripIndex.constEnd())
-                continue;
-            bool number = false;
-            const long long seq = row.at(sequence).trimmed().toLongLong(&number);
-            if (!number)
-                return IoResult<GtfsFeed>::Fail(BadTable,
-                    QStringLiteral("stop_times.txt: line %1: stop_sequence \"%2\" is not a number")
-                        .arg(line)
-                        .arg(row.at(sequence)));
-            calls[*it].push_back({ seq, row.at(stop) });
-        }
-        for (size_t i = 0; i < calls.size(); ++i) {
-            auto& c = calls[i];
-            std::stable_sort(
-                c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            feed.trips[i].stopIds.reserve(c.size());
-            for (auto& call : c)
-                feed.trips[i].stopIds.push_back(std::move(call.second));
-        }
-    }
-    if (!attributes.header.isEmpty() && !rules.header.isEmpty()) {
-        if (!Need(attributes, QStringLiteral("fare_attributes.txt"),
-                { QStringLiteral("fare_id"), QStringLiteral("price") }, error)
-            || !Need(rules, QStringLiteral("fare_rules.txt"), { QStringLiteral("fare_id") }, error))
-            return IoResult<GtfsFeed>::Fail(BadTable, error);
-        QHash<QString, double> prices;
-        const int id = attributes.Column(QStringLiteral("fare_id"));
-        const int price = attributes.Column(QStringLiteral("price"));
-        int line = 1;
-        for (const QStringList& row : attributes.rows) {
-            ++line;
-            bool number = false;
-            const double value = row.at(price).trimmed().toDouble(&number);
-            if (!number)
-                return IoResult<GtfsFeed>::Fail(BadTable,
-                    QStringLiteral("fare_attributes.txt: line %1: price \"%2\" is not a number")
-                        .arg(line)
-                        .arg(row.at(price)));
-            prices.insert(row.at(id), value);
-        }
-        const int fare = rules.Column(QStringLiteral("fare_id"));
-        const int route = rules.Column(QStringLiteral("route_id"));
-        const int origin = rules.Column(QStringLiteral("origin_id"));
-        const int destination = rules.Column(QStringLiteral("destination_id"));
-        const int contains = rules.Column(QStringLiteral("contains_id"));
-        for (const QStringList& row : rules.rows) {
-            const auto p = prices.constFind(row.at(fare));
-            // Rules through named zones (contains_id) price whole journeys, not stop pairs.
-            if (p == prices.constEnd() || !CsvTable::Field(row, contains).isEmpty())
-                continue;
-            feed.fareRules.push_back({ CsvTable::Field(row, route), CsvTable::Field(row, origin),
-                CsvTable::Field(row, destination), *p });
-        }
-    }
-    feed.IndexFareRules();
-    if (!translations.header.isEmpty()) {
-        // Two layouts: the older one keyed by the Japanese text itself
-        // (trans_id, lang, translation), and the newer one by field_value.
-        const int transId = translations.Column(QStringLiteral("trans_id"));
-        const int fieldValue = translations.Column(QStringLiteral("field_value"));
-        const int key = transId >= 0 ? transId : fieldValue;
-        int lang = translations.Column(QStringLiteral("lang"));
-        if (lang < 0)
-            lang = translations.Column(QStringLiteral("language"));
-        const int text = translations.Column(QStringLiteral("translation"));
-        if (key >= 0 && lang >= 0 && text >= 0)
-            for (const QStringList& row : translations.rows)
-                if (row.at(lang).trimmed() == u"ja-Hrkt" && !row.at(text).trimmed().isEmpty())
-                    feed.readings.insert(row.at(key).trimmed(), row.at(text).trimmed());
-    }
-    return IoResult<GtfsFeed>::Ok(std::move(feed));
-}
-
-IoResult<GtfsFeed> Open(const QString& zipPath)
-{
-    IoResult<Files> files = ReadZip(zipPath);
-    if (!files)
-        return IoResult<GtfsFeed>::Fail(files.error().code, files.error().message);
-    IoResult<GtfsFeed> feed = Parse(files.value());
+    const ZipSource source(archive);
+    IoResult<GtfsFeed> feed = Read(source, scope, limits);
     if (!feed)
         return IoResult<GtfsFeed>::Fail(
             feed.error().code, QStringLiteral("%1: %2").arg(zipPath, feed.error().message));
