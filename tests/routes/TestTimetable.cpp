@@ -18,7 +18,8 @@ QString Summary(const Timetable& rows)
     QStringList out;
     for (const TimetableRow& r : rows)
         out << QStringLiteral("%1-%2 %3")
-                   .arg(TimetableFile::FormatTime(r.arrival), TimetableFile::FormatTime(r.departure), r.stopName);
+                   .arg(TimetableFile::FormatTime(r.arrival), TimetableFile::FormatTime(r.departure),
+                       r.stopName);
     return out.join(QLatin1Char(';'));
 }
 
@@ -74,8 +75,8 @@ void TestTimetable::Parse_data()
     const int ok = 0;
     using E = TimetableError;
     QTest::newRow("CR LF, quoted code page 932 names")
-        << Sjis(QStringLiteral("06:30:00,06:30:00,\"桜台車庫\"\r\n06:32:00,06:32:30,\"中央一丁目\"\r\n")) << ok
-        << QStringLiteral("06:30:00-06:30:00 桜台車庫;06:32:00-06:32:30 中央一丁目") << QString();
+        << Sjis(QStringLiteral("06:30:00,06:30:00,\"桜台車庫\"\r\n06:32:00,06:32:30,\"中央一丁目\"\r\n"))
+        << ok << QStringLiteral("06:30:00-06:30:00 桜台車庫;06:32:00-06:32:30 中央一丁目") << QString();
     QTest::newRow("LF and lone CR, blank lines, blanks around fields, bare name")
         << Sjis(QStringLiteral("\n 6:30:00 , 6:31:00 , 駅前 \r\n   \r06:40:00,06:40:00,\"港 町\"")) << ok
         << QStringLiteral("06:30:00-06:31:00 駅前;06:40:00-06:40:00 港 町") << QString();
@@ -83,30 +84,32 @@ void TestTimetable::Parse_data()
         << QByteArray("23:58:00,23:59:00,a\r\n24:05:00,24:05:00,b\r\n25:10:30,25:10:30,c\r\n") << ok
         << QStringLiteral("23:58:00-23:59:00 a;24:05:00-24:05:00 b;25:10:30-25:10:30 c") << QString();
     QTest::newRow("comma and doubled quote in a quoted name")
-        << QByteArray("07:00:00,07:00:00,\"A, \"\"B\"\"\"\r\n") << ok << QStringLiteral("07:00:00-07:00:00 A, \"B\"")
-        << QString();
+        << QByteArray("07:00:00,07:00:00,\"A, \"\"B\"\"\"\r\n") << ok
+        << QStringLiteral("07:00:00-07:00:00 A, \"B\"") << QString();
     QTest::newRow("same minute for several stops")
         << QByteArray("07:00:00,07:00:00,a\r\n07:00:00,07:00:00,b\r\n") << ok
         << QStringLiteral("07:00:00-07:00:00 a;07:00:00-07:00:00 b") << QString();
 
     QTest::newRow("empty file") << QByteArray() << int(E::Empty) << QString() << QString();
     QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n") << int(E::Empty) << QString() << QString();
-    QTest::newRow("two fields") << QByteArray("07:00:00,07:00:00,a\r\n07:01:00,b\r\n") << int(E::BadLine) << QString()
-                                << QStringLiteral("2 行目");
+    QTest::newRow("two fields") << QByteArray("07:00:00,07:00:00,a\r\n07:01:00,b\r\n") << int(E::BadLine)
+                                << QString() << QStringLiteral("2 行目");
     QTest::newRow("four fields") << QByteArray("07:00:00,07:00:00,a,x\r\n") << int(E::BadLine) << QString()
                                  << QStringLiteral("1 行目");
-    QTest::newRow("quote left open") << QByteArray("07:00:00,07:00:00,\"a\r\n") << int(E::BadLine) << QString()
-                                     << QString();
+    QTest::newRow("quote left open") << QByteArray("07:00:00,07:00:00,\"a\r\n") << int(E::BadLine)
+                                     << QString() << QString();
     QTest::newRow("text after the closing quote")
         << QByteArray("07:00:00,07:00:00,\"a\"b\r\n") << int(E::BadLine) << QString() << QString();
     QTest::newRow("minutes of one digit, counted past a blank line")
         << QByteArray("07:00:00,07:00:00,a\r\n\r\n07:1:00,07:01:00,b\r\n") << int(E::BadTime) << QString()
         << QStringLiteral("3 行目: 時刻「07:1:00」");
-    QTest::newRow("minute 60") << QByteArray("07:60:00,07:60:00,a") << int(E::BadTime) << QString() << QString();
+    QTest::newRow("minute 60") << QByteArray("07:60:00,07:60:00,a") << int(E::BadTime) << QString()
+                               << QString();
     QTest::newRow("no seconds") << QByteArray("07:00,07:00,a") << int(E::BadTime) << QString() << QString();
-    QTest::newRow("empty departure") << QByteArray("07:00:00,,a") << int(E::BadTime) << QString() << QString();
-    QTest::newRow("departure before arrival")
-        << QByteArray("07:05:00,07:04:59,a") << int(E::TimeGoesBack) << QString() << QStringLiteral("07:04:59");
+    QTest::newRow("empty departure") << QByteArray("07:00:00,,a") << int(E::BadTime) << QString()
+                                     << QString();
+    QTest::newRow("departure before arrival") << QByteArray("07:05:00,07:04:59,a") << int(E::TimeGoesBack)
+                                              << QString() << QStringLiteral("07:04:59");
     QTest::newRow("arrival before the previous departure")
         << QByteArray("07:00:00,07:02:00,a\r\n07:01:00,07:03:00,b") << int(E::TimeGoesBack) << QString()
         << QStringLiteral("2 行目");
@@ -235,7 +238,8 @@ void TestTimetable::ReadFailures()
     QVERIFY(WriteFile(bad, "07:00:00,07:00:00,a\r\nx,07:00:00,b\r\n"));
     const IoResult<Timetable> r = TimetableFile::Read(bad);
     QCOMPARE(r.error().code, int(TimetableError::BadTime));
-    QVERIFY2(r.error().message.startsWith(QStringLiteral("時刻表 7tt.csv: 2 行目")), qPrintable(r.error().message));
+    QVERIFY2(r.error().message.startsWith(QStringLiteral("時刻表 7tt.csv: 2 行目")),
+        qPrintable(r.error().message));
 }
 
 void TestTimetable::CheckAgainstRoute_data()
@@ -247,8 +251,8 @@ void TestTimetable::CheckAgainstRoute_data()
     QTest::newRow("same names") << QStringList { QStringLiteral("駅前"), QStringLiteral("港町") } << 0;
     QTest::newRow("blanks around the fare table's names")
         << QStringList { QStringLiteral("駅前  "), QStringLiteral(" 港町") } << 0;
-    QTest::newRow("one stop more") << QStringList { QStringLiteral("駅前"), QStringLiteral("港町"), QStringLiteral("x") }
-                                   << int(E::StopCountDiffers);
+    QTest::newRow("one stop more") << QStringList { QStringLiteral("駅前"), QStringLiteral("港町"),
+        QStringLiteral("x") } << int(E::StopCountDiffers);
     QTest::newRow("another name") << QStringList { QStringLiteral("駅前"), QStringLiteral("港公園") }
                                   << int(E::StopNameDiffers);
 }
@@ -260,7 +264,8 @@ void TestTimetable::CheckAgainstRoute()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("3tt.csv"));
-    QVERIFY(WriteFile(path, Sjis(QStringLiteral("07:00:00,07:00:00,\"駅前\"\r\n07:02:00,07:02:00,\"港町\"\r\n"))));
+    QVERIFY(WriteFile(
+        path, Sjis(QStringLiteral("07:00:00,07:00:00,\"駅前\"\r\n07:02:00,07:02:00,\"港町\"\r\n"))));
     const IoResult<Timetable> r = TimetableFile::ReadForRoute(path, fareNames);
     if (error == 0) {
         QVERIFY2(r.ok(), qPrintable(r.error().message));
@@ -276,9 +281,11 @@ void TestTimetable::PathByRoute()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    QCOMPARE(TimetableFile::TimetablePath(folder, QStringLiteral("00012")), folder + QStringLiteral("12tt.csv"));
+    QCOMPARE(
+        TimetableFile::TimetablePath(folder, QStringLiteral("00012")), folder + QStringLiteral("12tt.csv"));
     QVERIFY(WriteFile(folder + QStringLiteral("12TT.CSV"), "07:00:00,07:00:00,a\r\n"));
-    QCOMPARE(TimetableFile::TimetablePath(dir.path(), QStringLiteral("00012")), folder + QStringLiteral("12TT.CSV"));
+    QCOMPARE(TimetableFile::TimetablePath(dir.path(), QStringLiteral("00012")),
+        folder + QStringLiteral("12TT.CSV"));
 }
 
 QTEST_GUILESS_MAIN(TestTimetable)

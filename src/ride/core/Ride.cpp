@@ -45,6 +45,9 @@ void Ride::SetState(RideState state)
 {
     if (state_ == state)
         return;
+    // The ride's clock stands where it was when the ride stops running.
+    if (state_ == RideState::Running)
+        rideAnchor_ = RideNow();
     state_ = state;
     if (state != RideState::Running)
         clock_.CancelWake();
@@ -100,10 +103,8 @@ bool Ride::Start(RideSchedule schedule, int from)
 
 void Ride::Pause()
 {
-    if (state_ != RideState::Running)
-        return;
-    rideAnchor_ = RideNow();
-    SetState(RideState::Paused);
+    if (state_ == RideState::Running)
+        SetState(RideState::Paused);
 }
 
 bool Ride::Resume()

@@ -30,7 +30,8 @@ void SteadyRideClock::ArmTimer()
 {
     const auto left = deadline_ - Now();
     // Whole milliseconds, rounded up: the timer never fires before it.
-    const auto ms = std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds(0));
+    const auto ms
+        = std::max(std::chrono::ceil<std::chrono::milliseconds>(left), std::chrono::milliseconds(0));
     timer_.start(ms);
 }
 

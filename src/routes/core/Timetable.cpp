@@ -172,7 +172,8 @@ IoResult<Timetable> TimetableFile::Parse(const QByteArray& bytes)
         if (!fields || fields->size() != 3)
             return Failed(E::BadLine, where + QStringLiteral("「到着,発車,停留所名」の形ではありません。"));
         if (static_cast<int>(rows.size()) == kMaxStops)
-            return Failed(E::TooManyStops, where + QStringLiteral("停留所が %1 を超えています。").arg(kMaxStops));
+            return Failed(
+                E::TooManyStops, where + QStringLiteral("停留所が %1 を超えています。").arg(kMaxStops));
         TimetableRow row;
         for (int i = 0; i < 2; ++i) {
             const auto time = ParseTime(fields->at(i));
@@ -219,13 +220,17 @@ IoStatus TimetableFile::CheckAgainstRoute(const Timetable& rows, const QStringLi
 {
     if (rows.size() != static_cast<size_t>(stopNames.size()))
         return StatusFailed(E::StopCountDiffers,
-            QStringLiteral("停留所の数 %1 が運賃データの %2 と違います。").arg(rows.size()).arg(stopNames.size()));
+            QStringLiteral("停留所の数 %1 が運賃データの %2 と違います。")
+                .arg(rows.size())
+                .arg(stopNames.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         const QString mine = rows[i].stopName.trimmed();
         const QString fare = stopNames[static_cast<qsizetype>(i)].trimmed();
         if (mine != fare)
             return StatusFailed(E::StopNameDiffers,
-                QStringLiteral("停留所 %1 の名前「%2」が運賃データの「%3」と違います。").arg(i + 1).arg(mine, fare));
+                QStringLiteral("停留所 %1 の名前「%2」が運賃データの「%3」と違います。")
+                    .arg(i + 1)
+                    .arg(mine, fare));
     }
     return IoStatus::Ok({});
 }
@@ -253,7 +258,8 @@ IoStatus TimetableFile::Check(const Timetable& rows)
         const QString where = QStringLiteral("停留所 %1: ").arg(i + 1);
         for (int t : { r.arrival, r.departure })
             if (t < 0 || t > kMaxSeconds)
-                return StatusFailed(E::BadTime, where + QStringLiteral("時刻 %1 秒は 00:00:00 … 99:59:59 の外です。").arg(t));
+                return StatusFailed(
+                    E::BadTime, where + QStringLiteral("時刻 %1 秒は 00:00:00 … 99:59:59 の外です。").arg(t));
         if (r.stopName.contains(QLatin1Char('\r')) || r.stopName.contains(QLatin1Char('\n')))
             return StatusFailed(E::BadLine, where + QStringLiteral("停留所名に改行があります。"));
         const IoStatus order = CheckOrder(r, i == 0 ? nullptr : &rows[i - 1], where);
@@ -283,7 +289,8 @@ IoStatus TimetableFile::Write(const QString& path, const Timetable& rows)
     const QByteArray bytes = Bytes(rows);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return StatusFailed(E::WriteFailed, QStringLiteral("%1 を作れません: %2").arg(path, file.errorString()));
+        return StatusFailed(
+            E::WriteFailed, QStringLiteral("%1 を作れません: %2").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         const QString why = file.errorString();
         file.cancelWriting();
