@@ -2,6 +2,7 @@
 // resume, a change of speed, the user's own steps, late night, the clock.
 #include "RideFakes.h"
 #include "ride/core/Ride.h"
+#include "ride/core/VirtualRideClock.h"
 
 #include <QTest>
 
@@ -64,6 +65,7 @@ private slots:
     void LateNight_data();
     void LateNight();
     void RouteSettingPausesAndStopEnds();
+    void RecordingClockJumpsFromMomentToMoment();
 };
 
 void TestRide::WholeRideAtEachSpeed_data()
@@ -345,6 +347,44 @@ void TestRide::RouteSettingPausesAndStopEnds()
     late.clock.AdvanceTo(10s);
     late.ride.SetLateNightHour(7);
     QCOMPARE(late.Lines(QStringLiteral("late")), QStringList { QStringLiteral("late night @10000") });
+}
+
+void TestRide::RecordingClockJumpsFromMomentToMoment()
+{
+    // A step that waits 2 s for its sound (as a synchronous one does) holds
+    // only itself up: the later steps keep their moments.
+    struct Stepper : IRideStepper {
+        explicit Stepper(VirtualRideClock& c)
+            : clock(c)
+        {
+        }
+        int CurrentStop() const override { return current; }
+        int StopCount() const override { return 5; }
+        bool CanStep() const override { return true; }
+        void MoveTo(int stop) override { current = stop; }
+        void StepForward() override
+        {
+            ++current;
+            if (current == 3)
+                clock.Spend(2s);
+            at.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(clock.Elapsed()).count());
+        }
+        VirtualRideClock& clock;
+        int current = 1;
+        std::vector<qint64> at;
+    };
+    VirtualRideClock clock;
+    Stepper stepper(clock);
+    FakeRideClock unused;
+    RideLog log(unused);
+    FakeTape tape(log, {});
+    FakeRideView view(log);
+    Ride ride(clock, stepper, tape, view);
+    ride.SetSpeed(30);
+    QVERIFY(ride.Start(RideSchedule::FixedInterval(5, kDefaultStopInterval, k7am), 1));
+    clock.Run();
+    QCOMPARE(ride.State(), RideState::Finished);
+    QCOMPARE(stepper.at, std::vector<qint64>({ 3000, 8000, 9000, 12000 }));
 }
 
 QTEST_GUILESS_MAIN(TestRide)
