@@ -1,5 +1,6 @@
 // The timetable file: one table of small files through the reader, the
 // writer's bytes and refusals, and the check against a route's stops.
+#include "fare/DataIo.h"
 #include "platform/Cp932.h"
 #include "routes/core/Timetable.h"
 
@@ -63,6 +64,7 @@ private slots:
     void CheckAgainstRoute_data();
     void CheckAgainstRoute();
     void PathByRoute();
+    void SampleTimetableFitsItsRoute();
 };
 
 void TestTimetable::Parse_data()
@@ -286,6 +288,20 @@ void TestTimetable::PathByRoute()
     QVERIFY(WriteFile(folder + QStringLiteral("12TT.CSV"), "07:00:00,07:00:00,a\r\n"));
     QCOMPARE(TimetableFile::TimetablePath(dir.path(), QStringLiteral("00012")),
         folder + QStringLiteral("12TT.CSV"));
+}
+
+void TestTimetable::SampleTimetableFitsItsRoute()
+{
+    const QString folder = QStringLiteral(N47_SAMPLE "/");
+    const FareReadResult route = DataIo::ReadFarePath(folder + QStringLiteral("1.hy3"), 1);
+    QVERIFY(route.Ok());
+    QStringList names;
+    for (const FareRecord& r : route.records)
+        names << r.StopName;
+    const IoResult<Timetable> tt
+        = TimetableFile::ReadForRoute(TimetableFile::TimetablePath(folder, QStringLiteral("1")), names);
+    QVERIFY2(tt.ok(), qPrintable(tt.error().message));
+    QCOMPARE(tt.value().size(), size_t(32));
 }
 
 QTEST_GUILESS_MAIN(TestTimetable)
