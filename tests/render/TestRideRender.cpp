@@ -206,6 +206,23 @@ void TestRideRender::refusals()
     request.from = 13;
     QVERIFY(RideRender::Render(request).error.contains(QStringLiteral("from 1 to 12")));
     QVERIFY(!QFile::exists(request.framesDir + u'/' + RideRender::kSoundFile));
+
+    // A timetable of another route is said and left aside: the ride goes on
+    // with the fixed time between stops.
+    QVERIFY(QFile::copy(QStringLiteral(N47_SAMPLE "/2.hy3"), dir.filePath(QStringLiteral("2.hy3"))));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("2tt.csv")), "07:00:00,07:00:00,\"x\"\r\n"));
+    request.routeFile = dir.filePath(QStringLiteral("2.hy3"));
+    request.from = 1;
+    request.interval = 30;
+    request.speech = false;
+    const RideRenderResult r = RideRender::Render(request);
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(r.notes.size(), 1);
+    QVERIFY2(
+        r.notes[0].startsWith(QStringLiteral("時刻表 2tt.csv: 停留所の数 1 が運賃データの 12 と違います")),
+        qPrintable(r.notes[0]));
+    QCOMPARE(r.frames.size(), size_t(12));
+    QCOMPARE(r.frames.back().seconds, 11 * 30.0 / 60);
 }
 
 QTEST_MAIN(TestRideRender)
