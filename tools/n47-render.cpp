@@ -1,6 +1,7 @@
 // n47-render: draws the fare board for one stop of a route into a PNG file,
-// without a display.
+// or records a timetable ride of it, without a display.
 #include "render/BoardRender.h"
+#include "render/RideRender.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -34,6 +35,44 @@ void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QStr
     err << qFormatLogMessage(type, context, text) << Qt::endl;
 }
 
+int RecordRide(const QCommandLineParser& parser, const QStringList& args, const QCommandLineOption& speed,
+    const QCommandLineOption& from, const QCommandLineOption& interval, const QCommandLineOption& framesDir,
+    const QCommandLineOption& settings)
+{
+    if (args.size() != 1 || !parser.isSet(framesDir))
+        return Fail(
+            QStringLiteral("usage: n47-render ROUTE.hy3 --ride [--speed X] [--from STOP] [--interval S] "
+                           "[--settings FILE.in4] --frames DIR"),
+            Usage);
+    RideRenderRequest request;
+    request.routeFile = args.first();
+    request.framesDir = parser.value(framesDir);
+    request.settingsFile = parser.value(settings);
+    bool ok = false;
+    request.speed = parser.value(speed).toInt(&ok);
+    if (!ok || !IsRideSpeed(request.speed))
+        return Fail(QStringLiteral("the speed must be 1, 2, 5, 10, 30 or 60"), Usage);
+    request.from = parser.value(from).toInt(&ok);
+    if (!ok || request.from < 1 || request.from > 301)
+        return Fail(QStringLiteral("the stop must be a number from 1 to 301"), Usage);
+    request.interval = parser.value(interval).toInt(&ok);
+    if (!ok || request.interval < 1 || request.interval > 24 * 3600)
+        return Fail(QStringLiteral("the interval must be a number of seconds from 1 to 86400"), Usage);
+
+    const RideRenderResult r = RideRender::Render(request);
+    QTextStream err(stderr);
+    err.setEncoding(QStringConverter::Utf8);
+    for (const QString& note : r.notes)
+        err << "n47-render: " << note << Qt::endl;
+    if (!r.Ok())
+        return Fail(r.error, BadFile);
+    QTextStream o(stdout);
+    o.setEncoding(QStringConverter::Utf8);
+    o << r.frames.size() << " frames, " << r.sounds << " sounds, " << QString::number(r.seconds, 'f', 1)
+      << " s in " << request.framesDir << Qt::endl;
+    return Ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,7 +90,8 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Draws the N47 fare board for one stop of a route as a PNG picture."));
+        QStringLiteral("Draws the N47 fare board for one stop of a route as a PNG picture, or records a "
+                       "timetable ride of the route as pictures, a WAV and a list of frame times."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("route.hy3"), QStringLiteral("the route's fare file"));
@@ -65,13 +105,32 @@ int main(int argc, char** argv)
         QStringLiteral("settings"), QStringLiteral("settings file to draw with"), QStringLiteral("FILE.in4"));
     const QCommandLineOption out(QStringList { QStringLiteral("o"), QStringLiteral("output") },
         QStringLiteral("the PNG file to write"), QStringLiteral("board.png"));
-    parser.addOptions({ stop, section, lateNight, settings, out });
+    const QCommandLineOption ride(QStringLiteral("ride"),
+        QStringLiteral("record a ride of the route on its timetable (ROUTEtt.csv beside it) into --frames"));
+    const QCommandLineOption speed(QStringLiteral("speed"),
+        QStringLiteral("the ride's speed: 1, 2, 5, 10, 30 or 60 (default 1)"), QStringLiteral("X"),
+        QStringLiteral("1"));
+    const QCommandLineOption from(QStringLiteral("from"),
+        QStringLiteral("the stop the ride starts at (default 1)"), QStringLiteral("STOP"),
+        QStringLiteral("1"));
+    const QCommandLineOption interval(QStringLiteral("interval"),
+        QStringLiteral("seconds between stops for a route without a timetable (default 90)"),
+        QStringLiteral("S"), QString::number(kDefaultStopInterval));
+    const QCommandLineOption framesDir(QStringLiteral("frames"),
+        QStringLiteral("the folder for the ride's pictures, ride.wav, frames.txt and frames.ffconcat"),
+        QStringLiteral("DIR"));
+    parser.addOptions({ stop, section, lateNight, settings, out, ride, speed, from, interval, framesDir });
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
+    if (parser.isSet(ride))
+        return RecordRide(parser, args, speed, from, interval, framesDir, settings);
     if (args.size() != 1 || !parser.isSet(out))
-        return Fail(QStringLiteral("usage: n47-render ROUTE.hy3 [--stop N] [--section S] [--late-night] "
-                                   "[--settings FILE.in4] -o board.png"),
+        return Fail(
+            QStringLiteral("usage: n47-render ROUTE.hy3 [--stop N] [--section S] [--late-night] "
+                           "[--settings FILE.in4] -o board.png\n"
+                           "       n47-render ROUTE.hy3 --ride [--speed X] [--from STOP] [--interval S] "
+                           "[--settings FILE.in4] --frames DIR"),
             Usage);
     RenderRequest request;
     request.routeFile = args.first();

@@ -149,6 +149,15 @@ void FareController::Command2Click(int i)
     DispData(n);
 }
 
+bool FareController::MoveTo(int n)
+{
+    if (n < 1 || n > data_.RecordCount)
+        return false;
+    data_.CurrentIndex = static_cast<qint16>(n - 1);
+    DispData(n);
+    return true;
+}
+
 void FareController::Check1Click(bool pressed)
 {
     IPanelView& panel = *ports_.panel;

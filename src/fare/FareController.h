@@ -35,6 +35,10 @@ public:
 
     // Composes the board for stop number n (1..RecordCount).
     void DispData(int n);
+    // Puts the loaded route at stop n (1..RecordCount) and composes it, with
+    // no step sound: where a timetable ride begins. False, changing nothing,
+    // for another n or without a route.
+    bool MoveTo(int n);
     // A folder given for this run only, where both the route files and the
     // announcement tables are looked up instead of Text2(0) and Text2(1)
     // (never written into the settings). Empty: the settings' folders.

@@ -78,6 +78,7 @@ private slots:
     void steppingStopsAtBothEnds();
     void steppingSounds_data();
     void steppingSounds();
+    void moveToComposesWithoutSound();
     void stopsBelowTheStartSectionKeepTheirCells();
     void lateNightDoubles();
     void doublingOverflowStopsTheComposition();
@@ -409,6 +410,25 @@ void TestFareController::steppingSounds()
         want << sound; // before the board changes
     want << Composition(n, section.toInt(), QStringLiteral("12"), QStringLiteral("03-07-2026"));
     QCOMPARE(world_->log.lines, want);
+}
+
+void TestFareController::moveToComposesWithoutSound()
+{
+    SetRoute(QStringLiteral("12"), QStringLiteral("2"));
+    world_->log.Clear();
+    QVERIFY(ctl_->MoveTo(7));
+    QCOMPARE(ctl_->Data().CurrentIndex, qint16(6));
+    QCOMPARE(world_->log.lines, Composition(7, 2, QStringLiteral("12"), QStringLiteral("03-07-2026")));
+
+    world_->log.Clear();
+    for (int n : { 0, 11 })
+        QVERIFY(!ctl_->MoveTo(n));
+    QVERIFY(world_->log.lines.isEmpty());
+    QCOMPARE(ctl_->Data().CurrentIndex, qint16(6));
+
+    FareController fresh(*settings_, world_->Ports());
+    QVERIFY(!fresh.MoveTo(1));
+    QVERIFY(world_->log.lines.isEmpty());
 }
 
 void TestFareController::stopsBelowTheStartSectionKeepTheirCells()
