@@ -231,8 +231,9 @@ void TestFareController::refusedFileChangesNothing_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("message"); // empty: a description of its own
 
-    QTest::newRow("missing") << QStringLiteral("404") << QStringLiteral("1")
-                             << QStringLiteral("指定した系統のデータがありません...");
+    QTest::newRow("missing")
+        << QStringLiteral("404") << QStringLiteral("1")
+        << QStringLiteral("指定した系統のデータがありません...\n探したファイル：404.hy3　フォルダー：%1");
     QTest::newRow("count 0") << QStringLiteral("40") << QStringLiteral("1")
                              << QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
     QTest::newRow("section = count") << QStringLiteral("12") << QStringLiteral("10") << kSection;
@@ -252,7 +253,8 @@ void TestFareController::refusedFileChangesNothing()
         QCOMPARE(log.at(1), QStringLiteral("tape [/tape/] [%1]").arg(route));
         QVERIFY(log.at(2).startsWith(QStringLiteral("message ")));
         if (!message.isEmpty())
-            QCOMPARE(log.at(2), QStringLiteral("message ") + message);
+            QCOMPARE(log.at(2),
+                QStringLiteral("message ") + QString(message).replace(QStringLiteral("%1"), dir_.path()));
         else
             QVERIFY(log.at(2).size() > 20);
     };
