@@ -83,6 +83,7 @@ private slots:
     void doublingOverflowStopsTheComposition();
     void informationDigits();
     void startSectionAbove126WritesNoFare();
+    void previewDrawnWhenSwitched();
     void displayClear_data();
     void displayClear();
 
@@ -140,6 +141,27 @@ void TestFareController::cleanup()
     delete ctl_;
     delete world_;
     delete settings_;
+}
+
+void TestFareController::previewDrawnWhenSwitched()
+{
+    // Before any route there is no stop to draw.
+    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    QVERIFY(world_->log.lines.isEmpty());
+    settings_->SetInt(Setting::chkUseSeiriPrev, 0);
+
+    SetRoute(QStringLiteral("12"), QStringLiteral("2"));
+    ctl_->Command2Click(1);
+    world_->log.lines.clear();
+    const QString date = world_->clock.today.toString(QStringLiteral("MM-dd-yyyy"));
+    const QString stop3 = QStringLiteral("preview 3 停3 3 [12] [%1]").arg(date);
+    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    QCOMPARE(world_->log.lines, QStringList { stop3 });
+    settings_->SetText(Setting::txtSeiriPlgDir, QStringLiteral("/p/a.4SP"));
+    QCOMPARE(world_->log.lines, (QStringList { stop3, stop3 }));
+    // Other settings wait for the next step, as before.
+    settings_->SetInt(Setting::Check3_0, 1);
+    QCOMPARE(world_->log.lines.size(), 2);
 }
 
 void TestFareController::SetRoute(const QString& route, const QString& section)
