@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -73,6 +75,7 @@ class TestVor4Pickers : public QObject {
     Q_OBJECT
 private slots:
     void fileFilterIgnoresCase();
+    void detailColumnsFitTheirTexts();
     void refusesPathsOutsideTheCodePage_data();
     void refusesPathsOutsideTheCodePage();
 };
@@ -94,6 +97,32 @@ void TestVor4Pickers::fileFilterIgnoresCase()
     QCOMPARE(QByteArray(path), QByteArray());
     QCOMPARE(
         shown, QStringList({ QStringLiteral("B.WAV"), QStringLiteral("a.wav"), QStringLiteral("c.Wav") }));
+}
+
+void TestVor4Pickers::detailColumnsFitTheirTexts()
+{
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("placement-of-the-stops-along-the-whole-route-for-the-board.wav");
+    Touch(dir.filePath(name));
+    bool checked = false;
+    WhenOpen([&](QFileDialog* dialog) {
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(dir.path());
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(tree);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(tree->rootIndex()), 1, 3000);
+        const int nameWidth = tree->fontMetrics().horizontalAdvance(name);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->columnWidth(0) > nameWidth, 3000);
+        for (int c = 0; c < tree->header()->count(); ++c)
+            QVERIFY2(
+                tree->columnWidth(c) >= tree->header()->sectionSizeHint(c), qPrintable(QString::number(c)));
+        checked = true;
+        dialog->reject();
+    });
+    const char* path = Lm3FileDlg(0, 0, kSoundFilter.constData(), static_cast<int32_t>(kSoundFilter.size()),
+        "", Cp932::Encode(QStringLiteral("サウンドの選択")).constData());
+    QCOMPARE(QByteArray(path), QByteArray());
+    QVERIFY(checked);
 }
 
 void TestVor4Pickers::refusesPathsOutsideTheCodePage_data()
