@@ -42,6 +42,7 @@ fi
 if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 fi
+grep -qx "StartupWMClass=N47" "$prefix/share/applications/$id.desktop" || fail "the desktop entry has no StartupWMClass"
 if command -v man >/dev/null 2>&1; then
     for page in N47 n47-farefile n47-render; do
         MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>"$work/man.err" >/dev/null || fail "man $page"
@@ -92,6 +93,13 @@ start_installed "$work/test.in4"
 grep -q "$root/usr/lib/n47/libVOR4Ivi.so" "/proc/$n47_pid/maps" ||
     fail "the program did not load its library from the unpacked package"
 step "board and panel shown; libVOR4Ivi from $root/usr/lib/n47"
+# On X11 docks tie the windows to the menu entry by WM_CLASS.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
+for w in "$panel" "$board"; do
+    got=$(xprop -id "$w" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+    [ -n "$wm_class" ] && [ "$got" = "$wm_class" ] || fail "window $w: WM_CLASS class \"$got\", StartupWMClass \"$wm_class\""
+done
+step "windows: WM_CLASS class $wm_class"
 kill "$n47_pid" 2>/dev/null
 wait "$n47_pid" 2>/dev/null
 n47_pid=
