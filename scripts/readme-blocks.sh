@@ -52,10 +52,14 @@ done
 
 # Blocks to files: N.sh, and N.text when a text block follows it.
 awk -v dir="$scratch/blocks" '
-    /^```sh[[:space:]]*$/ { n++; out = dir "/" n ".sh"; inblock = 1; last = "sh"; next }
-    /^```text[[:space:]]*$/ { out = (last == "sh") ? dir "/" n ".text" : "/dev/null"; inblock = 1; last = "text"; next }
-    /^```/ { if (inblock) { inblock = 0; next } last = "other"; next }
-    inblock { print > out; next }
+    # A fence may be indented (inside a list item); its lines lose that indent.
+    function fence(kind) { return $0 ~ ("^[[:space:]]*```" kind "[[:space:]]*$") }
+    function indent() { match($0, /^[[:space:]]*/); return RLENGTH }
+    !inblock && fence("sh") { n++; out = dir "/" n ".sh"; inblock = 1; cut = indent(); last = "sh"; next }
+    !inblock && fence("text") { out = (last == "sh") ? dir "/" n ".text" : "/dev/null"; inblock = 1; cut = indent(); last = "text"; next }
+    inblock && fence("") { inblock = 0; next }
+    /^[[:space:]]*```/ { last = "other"; inblock = 1; out = "/dev/null"; cut = 0; next }
+    inblock { print substr($0, cut + 1) > out; next }
     /^[[:space:]]*$/ { next }
     { last = "other" }
 ' "$readme"

@@ -1,5 +1,5 @@
-// n47-render: draws the fare board for one stop of a route into a PNG file,
-// without a display.
+// n47-render: draws the fare board (or the operation panel, or the options
+// dialog) for one stop of a route into a PNG file, without a display.
 #include "render/BoardRender.h"
 
 #include <QApplication>
@@ -65,13 +65,16 @@ int main(int argc, char** argv)
         QStringLiteral("settings"), QStringLiteral("settings file to draw with"), QStringLiteral("FILE.in4"));
     const QCommandLineOption out(QStringList { QStringLiteral("o"), QStringLiteral("output") },
         QStringLiteral("the PNG file to write"), QStringLiteral("board.png"));
-    parser.addOptions({ stop, section, lateNight, settings, out });
+    const QCommandLineOption window(QStringLiteral("window"),
+        QStringLiteral("the window drawn: board (default), panel or options"), QStringLiteral("WINDOW"),
+        QStringLiteral("board"));
+    parser.addOptions({ stop, section, lateNight, settings, window, out });
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
     if (args.size() != 1 || !parser.isSet(out))
         return Fail(QStringLiteral("usage: n47-render ROUTE.hy3 [--stop N] [--section S] [--late-night] "
-                                   "[--settings FILE.in4] -o board.png"),
+                                   "[--settings FILE.in4] [--window board|panel|options] -o board.png"),
             Usage);
     RenderRequest request;
     request.routeFile = args.first();
@@ -86,6 +89,15 @@ int main(int argc, char** argv)
     }
     request.lateNight = parser.isSet(lateNight);
     request.settingsFile = parser.value(settings);
+    const QString windowName = parser.value(window);
+    if (windowName == u"board")
+        request.window = RenderWindow::Board;
+    else if (windowName == u"panel")
+        request.window = RenderWindow::Panel;
+    else if (windowName == u"options")
+        request.window = RenderWindow::Options;
+    else
+        return Fail(QStringLiteral("the window must be board, panel or options"), Usage);
 
     const RenderResult r = BoardRender::Render(request);
     if (!r.Ok())
