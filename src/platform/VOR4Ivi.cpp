@@ -16,11 +16,15 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -63,6 +67,27 @@ QString RunPicker(QWidget* owner, const QString& title, const QString& initial, 
         };
         QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, fit, Qt::QueuedConnection);
         fit();
+    }
+    // The places on the left as wide as their names, once the dialog is
+    // laid out and whenever places are added.
+    auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (sidebar && splitter && splitter->count() == 2 && sidebar->model()) {
+        const auto fitPlaces = [sidebar, splitter] {
+            QList<int> sizes = splitter->sizes();
+            const int want = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth()
+                + sidebar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            if (sizes.size() == 2 && sizes[0] < want && sizes[1] > want) {
+                sizes[1] -= want - sizes[0];
+                sizes[0] = want;
+                splitter->setSizes(sizes);
+            }
+        };
+        QObject::connect(
+            sidebar->model(), &QAbstractItemModel::rowsInserted, splitter, fitPlaces, Qt::QueuedConnection);
+        QObject::connect(
+            sidebar->model(), &QAbstractItemModel::modelReset, splitter, fitPlaces, Qt::QueuedConnection);
+        QTimer::singleShot(0, splitter, fitPlaces);
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};

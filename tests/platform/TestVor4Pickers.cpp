@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,6 +105,9 @@ void TestVor4Pickers::detailColumnsFitTheirTexts()
     QTemporaryDir dir;
     const QString name = QStringLiteral("placement-of-the-stops-along-the-whole-route-for-the-board.wav");
     Touch(dir.filePath(name));
+    QTemporaryDir places;
+    const QString place = places.filePath(QStringLiteral("停留所の案内放送と運賃データの置き場所"));
+    QVERIFY(QDir().mkpath(place));
     bool checked = false;
     WhenOpen([&](QFileDialog* dialog) {
         dialog->setViewMode(QFileDialog::Detail);
@@ -116,6 +120,21 @@ void TestVor4Pickers::detailColumnsFitTheirTexts()
         for (int c = 0; c < tree->header()->count(); ++c)
             QVERIFY2(
                 tree->columnWidth(c) >= tree->header()->sectionSizeHint(c), qPrintable(QString::number(c)));
+        for (int c = 0; c < tree->header()->count(); ++c)
+            QVERIFY2(tree->columnWidth(c) >= static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c),
+                qPrintable(QString::number(c)));
+        // The places beside the files show their names whole, a long one too.
+        auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        QVERIFY(sidebar);
+        // At a size where the usual places already fill the sidebar.
+        dialog->resize(640, 400);
+        const QList<QUrl> usual = dialog->sidebarUrls();
+        dialog->setSidebarUrls(usual + QList<QUrl> { QUrl::fromLocalFile(place) });
+        const bool placesFit = QTest::qWaitFor(
+            [&] { return sidebar->viewport()->width() >= sidebar->sizeHintForColumn(0); }, 3000);
+        // The dialog keeps its places for the next one: the usual ones again.
+        dialog->setSidebarUrls(usual);
+        QVERIFY(placesFit);
         checked = true;
         dialog->reject();
     });
