@@ -16,7 +16,7 @@ run_packages=(
 )
 test_packages=(
   xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl fontconfig dbus-daemon
-  appstream desktop-file-utils dpkg-dev
+  appstream desktop-file-utils dpkg-dev lintian
   clang libclang-rt-14-dev clang-format
 )
 

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -77,8 +78,29 @@ int Build(const QString& csvPath, const QString& outPath, FareCsv::Encoding enco
     return Ok;
 }
 
+// A file that cannot be opened at all is told in the tool's own words; what
+// the program would say of its contents is left to the reader.
+bool Readable(const QString& path)
+{
+    const QFileInfo fi(path);
+    QString why;
+    QFile file(path);
+    if (!fi.exists())
+        why = QStringLiteral("no such file");
+    else if (fi.isDir())
+        why = QStringLiteral("is a folder");
+    else if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    if (why.isEmpty())
+        return true;
+    Err() << "n47-farefile: cannot read " << path << ": " << why << Qt::endl;
+    return false;
+}
+
 int Dump(const QString& path)
 {
+    if (!Readable(path))
+        return BadFile;
     // Section 0 passes the section test, so every file with a count of 1 or more dumps.
     const FareReadResult r = DataIo::ReadFarePath(path, 0);
     if (!r.Ok()) {

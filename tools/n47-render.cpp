@@ -1,5 +1,6 @@
-// n47-render: draws the fare board for one stop of a route into a PNG file,
-// or records a timetable ride of it, without a display.
+// n47-render: draws the fare board (or the operation panel, or the options
+// dialog) for one stop of a route into a PNG file, or records a timetable ride
+// of the board, without a display.
 #include "render/BoardRender.h"
 #include "render/RideRender.h"
 
@@ -119,7 +120,10 @@ int main(int argc, char** argv)
     const QCommandLineOption framesDir(QStringLiteral("frames"),
         QStringLiteral("the folder for the ride's pictures, ride.wav, frames.txt and frames.ffconcat"),
         QStringLiteral("DIR"));
-    parser.addOptions({ stop, section, lateNight, settings, out, ride, speed, from, interval, framesDir });
+    const QCommandLineOption window(QStringLiteral("window"),
+        QStringLiteral("the window drawn: board (default), panel or options"), QStringLiteral("WINDOW"),
+        QStringLiteral("board"));
+    parser.addOptions({ stop, section, lateNight, settings, window, out, ride, speed, from, interval, framesDir });
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -128,7 +132,7 @@ int main(int argc, char** argv)
     if (args.size() != 1 || !parser.isSet(out))
         return Fail(
             QStringLiteral("usage: n47-render ROUTE.hy3 [--stop N] [--section S] [--late-night] "
-                           "[--settings FILE.in4] -o board.png\n"
+                           "[--settings FILE.in4] [--window board|panel|options] -o board.png\n"
                            "       n47-render ROUTE.hy3 --ride [--speed X] [--from STOP] [--interval S] "
                            "[--settings FILE.in4] --frames DIR"),
             Usage);
@@ -145,6 +149,15 @@ int main(int argc, char** argv)
     }
     request.lateNight = parser.isSet(lateNight);
     request.settingsFile = parser.value(settings);
+    const QString windowName = parser.value(window);
+    if (windowName == u"board")
+        request.window = RenderWindow::Board;
+    else if (windowName == u"panel")
+        request.window = RenderWindow::Panel;
+    else if (windowName == u"options")
+        request.window = RenderWindow::Options;
+    else
+        return Fail(QStringLiteral("the window must be board, panel or options"), Usage);
 
     const RenderResult r = BoardRender::Render(request);
     if (!r.Ok())

@@ -35,6 +35,18 @@ QString Generic(const QString& path, const QString& what)
     return QStringLiteral("運賃データのファイル「%1」%2").arg(Shown(path), what);
 }
 
+// The line under the missing-file message: the name looked for and the folder
+// it was looked for in (the working directory for a bare name).
+QString WhereLooked(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString folder = Shown(fi.absolutePath());
+    QString line = QStringLiteral("探したファイル：%1　フォルダー：%2").arg(fi.fileName(), folder);
+    if (!QFileInfo(fi.absolutePath()).isDir())
+        line += QStringLiteral("（このフォルダーはありません）");
+    return line;
+}
+
 FareReadResult Failure(FareReadError error, const QString& message)
 {
     FareReadResult r;
@@ -188,7 +200,7 @@ FareReadResult DataIo::ReadFarePath(const QString& path, int section, FareFileIn
         if (IsLinkLoop(path))
             return Failure(FareReadError::Generic,
                 Generic(path, QStringLiteral("はシンボリックリンクが循環しているため開けません。")));
-        return Failure(FareReadError::NotFound, NotFoundMessage());
+        return Failure(FareReadError::NotFound, NotFoundMessage() + QLatin1Char('\n') + WhereLooked(path));
     }
     if (fi.isDir())
         return Failure(FareReadError::Generic,

@@ -13,7 +13,7 @@ struct FareRecord {
 
 enum class FareReadError {
     None,
-    NotFound, // "指定した系統のデータがありません..."
+    NotFound, // "指定した系統のデータがありません..." and a line with the file and folder looked in
     CountZero, // "指定した系統はデータの数が0(未登録)の可能性があります..."
     SectionTooBig, // "指定した区間はデータの数よりも多いです..." CRLF "  解決法：正しい区間を入力して下さい."
     Generic, // the description is the whole message
@@ -58,7 +58,7 @@ public:
     // Adopts a successful read: clear, fill item by item, then the variables.
     void Adopt(const FareReadResult& result, int section, const QString& routeText);
 
-    // The fixed messages of a refused file.
+    // The fixed messages of a refused file (a missing one adds where it was looked for).
     static QString NotFoundMessage();
     static QString CountZeroMessage();
     static QString SectionTooBigMessage();

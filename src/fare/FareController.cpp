@@ -31,6 +31,20 @@ FareController::FareController(SettingsStore& settings, const FarePorts& ports, 
     , settings_(settings)
     , ports_(ports)
 {
+    // Switching the preview on, or choosing its plug-in, shows the ticket at
+    // once instead of leaving the box blank until the next step.
+    connect(&settings_, &SettingsStore::Changed, this, [this](Setting key) {
+        if (key == Setting::chkUseSeiriPrev || key == Setting::txtSeiriPlgDir)
+            RedrawPreview();
+    });
+}
+
+void FareController::RedrawPreview()
+{
+    if (data_.RecordCount < 2)
+        return; // no route set yet
+    const int n = data_.CurrentIndex + 1;
+    ports_.preview->DrawPreview(n, data_.Row(n), data_.RouteText, ticketDate_);
 }
 
 void FareController::CommandButton1Click(int i)

@@ -57,6 +57,8 @@ signals:
     void KeypadChanged();
 
 private:
+    // The current stop's ticket drawn again, once a route is set.
+    void RedrawPreview();
     SettingsStore& settings_;
     FarePorts ports_;
     DataIo data_;

@@ -272,6 +272,10 @@ FareCsvResult Parse(const QByteArray& input, Encoding encoding)
             result.error = where(1)
                 + QStringLiteral("ticket number \"%1\" is not a whole number from -32768 to 32767")
                       .arg(fields.at(1).text);
+            // The first stop's line is often a row of column names.
+            if (result.records.empty())
+                result.error += QStringLiteral(
+                    " (a line of column names is not read as one: start it with # to make it a comment)");
             return result;
         }
         for (qsizetype f = 2; f < fields.size(); ++f) {

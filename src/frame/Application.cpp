@@ -80,6 +80,9 @@ int RunApplication(int argc, char** argv)
     qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("N47"));
     QApplication::setApplicationVersion(QStringLiteral(N47_VERSION_TEXT));
+    // The menu entry's name (org.n47.n47.desktop), so that docks tie the
+    // windows to it; their WM_CLASS "N47" is its StartupWMClass too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.n47.n47"));
     // The program ends only through the panel's close confirmation.
     QApplication::setQuitOnLastWindowClosed(false);
     // Control colours are set through palettes, which this style honours everywhere.

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -57,6 +58,20 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                 .arg(program, parser.positionalArguments().first()));
         out.exitCode = 2;
         return out;
+    }
+    if (parser.isSet(fareFolder)) {
+        // A run on a folder that is not there would refuse every route later
+        // with no word of the folder; it is refused here instead.
+        const QString dir = parser.value(fareFolder);
+        const QFileInfo fi(dir);
+        if (!fi.isDir()) {
+            Print(stderr,
+                QStringLiteral("%1: --fare-folder: \"%2\" %3\n")
+                    .arg(program, dir,
+                        fi.exists() ? QStringLiteral("is not a folder") : QStringLiteral("does not exist")));
+            out.exitCode = 2;
+            return out;
+        }
     }
     StartOptions options;
     options.settingsFile = parser.value(settings);

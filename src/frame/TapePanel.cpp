@@ -6,6 +6,7 @@
 #include "sound/SpeechSettings.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QDebug>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -57,6 +58,39 @@ private:
 
 } // namespace
 
+SpeechTroubleText DescribeSpeechTrouble(
+    SpeechTrouble trouble, const SpeechEngineOptions& options, const QString& detail)
+{
+    const QString places = [&] {
+        QStringList list
+            = trouble == SpeechTrouble::DictionaryMissing ? options.dictionaries : options.voiceData;
+        return list.join(QStringLiteral(", "));
+    }();
+    const QString module = SpeechEngine::ModulePath(options);
+    switch (trouble) {
+    case SpeechTrouble::None:
+        break;
+    case SpeechTrouble::ModuleMissing:
+        return { QStringLiteral("音声合成のモジュールがありません：%1").arg(module),
+            QStringLiteral("the speech module %1 is missing").arg(module) };
+    case SpeechTrouble::DictionaryMissing:
+        return { QStringLiteral("読みの辞書（パッケージ mecab-ipadic-utf8）がありません：%1").arg(places),
+            QStringLiteral("no reading dictionary (package mecab-ipadic-utf8) in %1").arg(places) };
+    case SpeechTrouble::VoiceMissing:
+        return {
+            QStringLiteral("日本語の音声データ（パッケージ espeak-ng-data）がありません：%1").arg(places),
+            QStringLiteral("no Japanese voice data (package espeak-ng-data) at %1").arg(places)
+        };
+    case SpeechTrouble::ModuleBroken:
+        return { QStringLiteral("音声合成のモジュールを読み込めません：%1").arg(detail),
+            QStringLiteral("the speech module cannot be loaded: %1").arg(detail) };
+    case SpeechTrouble::NoDevice:
+        return { QStringLiteral("音を出す装置（サウンドデバイス）を開けません。"),
+            QStringLiteral("no sound output could be opened (no usable sound device)") };
+    }
+    return {};
+}
+
 TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel)
     : TapePanel(settings, sound, panel, Options {})
 {
@@ -107,12 +141,28 @@ std::unique_ptr<ISpeech> TapePanel::MakeSpeech()
 {
     if (options_.speechFactory)
         return options_.speechFactory();
-    if (!SpeechEngine::Probe(options_.engine))
+    if (const SpeechTrouble trouble = SpeechEngine::Check(options_.engine); trouble != SpeechTrouble::None) {
+        ReportSpeechTrouble(trouble, QString());
         return nullptr;
+    }
     auto speech = std::make_unique<PanelSpeech>(sound_.Device(), sound_.Alias(QStringLiteral("Speech")),
         options_.engine, &panel_, options_.speechSettings);
-    speech->Engine().onUnavailable = [this] { tape_->SpeechLost(); };
+    SpeechEngine* engine = &speech->Engine();
+    engine->onUnavailable = [this, engine] {
+        ReportSpeechTrouble(engine->Trouble(), engine->TroubleDetail());
+        tape_->SpeechLost();
+    };
     return speech;
+}
+
+void TapePanel::ReportSpeechTrouble(SpeechTrouble trouble, const QString& detail)
+{
+    if (troubleReported_ || trouble == SpeechTrouble::None)
+        return;
+    troubleReported_ = true;
+    const SpeechTroubleText text = DescribeSpeechTrouble(trouble, options_.engine, detail);
+    panel_.grpM_Tape->setToolTip(QStringLiteral("放送は使えません。") + text.tip);
+    qWarning().noquote() << QStringLiteral("N47: announcements are off: ") + text.line;
 }
 
 void TapePanel::SetTapeCaption(const QString& caption)

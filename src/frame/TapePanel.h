@@ -13,6 +13,15 @@ class SettingsStore;
 class frmCtl;
 class mdlSndAPI;
 
+// What the tape group's tooltip and the one line on stderr say when nothing
+// can be said.
+struct SpeechTroubleText {
+    QString tip;
+    QString line;
+};
+SpeechTroubleText DescribeSpeechTrouble(
+    SpeechTrouble trouble, const SpeechEngineOptions& options, const QString& detail);
+
 class TapePanel : public QObject, public ITapeView, public IBoardStepper {
     Q_OBJECT
 public:
@@ -40,9 +49,12 @@ public:
 
 private:
     std::unique_ptr<ISpeech> MakeSpeech();
+    // The reason on the group's tooltip and on stderr, once.
+    void ReportSpeechTrouble(SpeechTrouble trouble, const QString& detail);
 
     mdlSndAPI& sound_;
     frmCtl& panel_;
     Options options_;
     std::unique_ptr<mdlM_Tape> tape_;
+    bool troubleReported_ = false;
 };

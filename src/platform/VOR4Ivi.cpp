@@ -13,12 +13,19 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -42,6 +49,51 @@ QString FromCp(const char* s)
 
 // A picked path that code page 932 cannot carry would come back with "?" in
 // it: it is refused with a message, as if nothing had been picked.
+// Qt's own picker, its detail columns widened to their texts (names, sizes,
+// kinds and dates in full, headers too) each time a folder is listed; the
+// user may still drag them afterwards. Empty when cancelled.
+QString RunPicker(QWidget* owner, const QString& title, const QString& initial, const QString& filters,
+    QFileDialog::FileMode mode, QFileDialog::Options options)
+{
+    QFileDialog dialog(owner, title, initial, filters);
+    dialog.setFileMode(mode);
+    dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (tree && model) {
+        const auto fit = [tree] {
+            for (int c = 0; c < tree->header()->count(); ++c)
+                tree->resizeColumnToContents(c);
+        };
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, fit, Qt::QueuedConnection);
+        fit();
+    }
+    // The places on the left as wide as their names, once the dialog is
+    // laid out and whenever places are added.
+    auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (sidebar && splitter && splitter->count() == 2 && sidebar->model()) {
+        const auto fitPlaces = [sidebar, splitter] {
+            QList<int> sizes = splitter->sizes();
+            const int want = sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth()
+                + sidebar->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            if (sizes.size() == 2 && sizes[0] < want && sizes[1] > want) {
+                sizes[1] -= want - sizes[0];
+                sizes[0] = want;
+                splitter->setSizes(sizes);
+            }
+        };
+        QObject::connect(
+            sidebar->model(), &QAbstractItemModel::rowsInserted, splitter, fitPlaces, Qt::QueuedConnection);
+        QObject::connect(
+            sidebar->model(), &QAbstractItemModel::modelReset, splitter, fitPlaces, Qt::QueuedConnection);
+        QTimer::singleShot(0, splitter, fitPlaces);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 QByteArray Picked(QWidget* owner, const QString& path)
 {
     if (path.isEmpty() || Cp932::CanEncode(path))
@@ -135,8 +187,8 @@ const char* Lm3FileDlg(Vor4Hwnd owner, int32_t /*flags*/, const char* filter, in
     }
     // Qt's own dialog on every desktop: it matches the patterns without regard
     // to case (".wav" finds "X.WAV"), as the files' home system does.
-    const QString path = QFileDialog::getOpenFileName(Owner(owner), FromCp(title), FromCp(initial),
-        filters.join(QStringLiteral(";;")), nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = RunPicker(Owner(owner), FromCp(title), FromCp(initial),
+        filters.join(QStringLiteral(";;")), QFileDialog::ExistingFile, {});
     return Keep(Picked(Owner(owner), path));
 }
 
@@ -144,8 +196,8 @@ const char* Lm3FolderDlg(Vor4Hwnd owner, const char* prompt)
 {
     if (!qApp)
         return Keep({});
-    const QString path = QFileDialog::getExistingDirectory(Owner(owner), FromCp(prompt), QString(),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString path = RunPicker(Owner(owner), FromCp(prompt), QString(), QString(), QFileDialog::Directory,
+        QFileDialog::ShowDirsOnly);
     return Keep(Picked(Owner(owner), path));
 }
 

@@ -44,12 +44,16 @@ struct SpeechEngine::Impl {
 
     std::atomic<bool> unavailable { false };
     std::atomic<bool> loaded { false };
+    SpeechTrouble trouble = SpeechTrouble::None; // under lock
+    QString troubleDetail; // under lock
     std::function<void()> reportUnavailable; // posts to the making thread
 
     // Worker-side only.
     QLibrary library;
     std::unique_ptr<ISpeechSynth> synth;
     bool loadTried = false;
+    SpeechTrouble failure = SpeechTrouble::None;
+    QString failureDetail;
 
     Impl(ISoundDevice& dev, const QString& a, const SpeechEngineOptions& o)
         : device(dev)
@@ -58,8 +62,15 @@ struct SpeechEngine::Impl {
     {
     }
 
-    void MarkUnavailable()
+    void MarkUnavailable(SpeechTrouble why, const QString& detail = {})
     {
+        {
+            std::lock_guard guard(lock);
+            if (trouble == SpeechTrouble::None) {
+                trouble = why;
+                troubleDetail = detail;
+            }
+        }
         if (!unavailable.exchange(true) && reportUnavailable)
             reportUnavailable();
     }
@@ -71,10 +82,20 @@ struct SpeechEngine::Impl {
         loadTried = true;
         const QString dictionary = SpeechEngine::Dictionary(options);
         library.setFileName(SpeechEngine::ModulePath(options));
-        if (!dictionary.isEmpty() && library.load()) {
+        if (dictionary.isEmpty()) {
+            failure = SpeechTrouble::DictionaryMissing;
+        } else if (!library.load()) {
+            failure = SpeechTrouble::ModuleBroken;
+            failureDetail = library.errorString();
+        } else {
             auto create = reinterpret_cast<N47CreateSpeechSynthFn*>(library.resolve("N47CreateSpeechSynth"));
             if (create)
                 synth.reset(create(QFile::encodeName(dictionary).constData()));
+            if (!synth) {
+                failure = SpeechTrouble::ModuleBroken;
+                failureDetail
+                    = create ? QStringLiteral("its synthesiser could not be made") : library.errorString();
+            }
         }
         loaded = synth != nullptr;
         return loaded;
@@ -97,7 +118,7 @@ struct SpeechEngine::Impl {
             if (!EnsureSynth()) {
                 if (next.stream)
                     next.stream->Cancel();
-                MarkUnavailable();
+                MarkUnavailable(failure, failureDetail);
                 continue;
             }
             if (next.prepareOnly)
@@ -180,12 +201,31 @@ QString SpeechEngine::Dictionary(const SpeechEngineOptions& options)
 
 bool SpeechEngine::Probe(const SpeechEngineOptions& options)
 {
-    if (!QFileInfo(ModulePath(options)).isFile() || Dictionary(options).isEmpty())
-        return false;
+    return Check(options) == SpeechTrouble::None;
+}
+
+SpeechTrouble SpeechEngine::Check(const SpeechEngineOptions& options)
+{
+    if (!QFileInfo(ModulePath(options)).isFile())
+        return SpeechTrouble::ModuleMissing;
+    if (Dictionary(options).isEmpty())
+        return SpeechTrouble::DictionaryMissing;
     for (const QString& path : options.voiceData)
         if (QFileInfo::exists(path))
-            return true;
-    return false;
+            return SpeechTrouble::None;
+    return SpeechTrouble::VoiceMissing;
+}
+
+SpeechTrouble SpeechEngine::Trouble() const
+{
+    std::lock_guard guard(d->lock);
+    return d->trouble;
+}
+
+QString SpeechEngine::TroubleDetail() const
+{
+    std::lock_guard guard(d->lock);
+    return d->troubleDetail;
 }
 
 void SpeechEngine::Speak(const QString& text)
@@ -207,7 +247,7 @@ void SpeechEngine::Speak(const QString& text)
     // Opening happens here, on the caller's thread, as every device call does.
     if (!d->device.OpenStream(d->alias, stream)) {
         stream->Cancel();
-        d->MarkUnavailable();
+        d->MarkUnavailable(SpeechTrouble::NoDevice);
         return;
     }
     j.stream = std::move(stream);
@@ -242,7 +282,7 @@ void SpeechEngine::Prepare()
     auto empty = std::make_shared<SpeechStream>(22050);
     empty->Finish();
     if (!d->device.OpenStream(d->alias, empty)) {
-        d->MarkUnavailable();
+        d->MarkUnavailable(SpeechTrouble::NoDevice);
         return;
     }
     Job j;

@@ -31,6 +31,16 @@ struct SpeechEngineOptions {
         QStringLiteral("/usr/share/espeak-ng-data/ja_dict") };
 };
 
+// Why nothing can be said.
+enum class SpeechTrouble {
+    None,
+    ModuleMissing, // the speech module file is not there
+    DictionaryMissing, // no reading dictionary
+    VoiceMissing, // no Japanese voice data
+    ModuleBroken, // the module is there but does not load or make its synthesiser
+    NoDevice, // no sound output could be opened
+};
+
 class SpeechEngine {
 public:
     // Streams into `device` (which must outlive the engine) on `alias`.
@@ -39,6 +49,8 @@ public:
 
     // Whether everything the engine needs is installed, without loading it.
     static bool Probe(const SpeechEngineOptions& options = {});
+    // The first thing missing of what Probe looks for, or None.
+    static SpeechTrouble Check(const SpeechEngineOptions& options = {});
     // The module path the options name.
     static QString ModulePath(const SpeechEngineOptions& options);
     // The dictionary used: the first of the options' that holds one.
@@ -58,6 +70,10 @@ public:
     // Called on the thread that made the engine when it turns out that
     // nothing can be said (module, dictionary or voice missing, no device).
     std::function<void()> onUnavailable;
+    // Why, once unavailable; the detail is the loader's own account for a
+    // broken module.
+    SpeechTrouble Trouble() const;
+    QString TroubleDetail() const;
 
     // Set once the module is loaded and its synthesiser made.
     bool Loaded() const;

@@ -22,10 +22,22 @@ id=org.n47.n47
 # --- cmake --install into a prefix
 step "install into a scratch prefix"
 prefix=$work/prefix
+# The build folder's record of a real install, kept for its uninstall.
+for f in install_manifest.txt install_prefix.txt; do
+    [ -f "$build/$f" ] && cp -p "$build/$f" "$work/kept-$f"
+done
+restore_install_record() {
+    for f in install_manifest.txt install_prefix.txt; do
+        rm -f "$build/$f"
+        [ -f "$work/kept-$f" ] && cp -p "$work/kept-$f" "$build/$f"
+    done
+    return 0
+}
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 for f in bin/N47 bin/n47-farefile bin/n47-render lib/n47/libVOR4Ivi.so lib/n47/libn47_sound_engine.so lib/n47/libn47_speech.so \
     share/n47/sample/1.hy3 share/n47/sample/2.hy3 share/applications/$id.desktop \
-    share/metainfo/$id.metainfo.xml share/man/man1/N47.1 share/man/man1/n47-farefile.1 share/man/man1/n47-render.1 \
+    share/metainfo/$id.metainfo.xml share/man/man1/N47.1.gz share/man/man1/n47-farefile.1.gz \
+    share/man/man1/n47-render.1.gz share/doc/n47/copyright share/doc/n47/changelog.gz \
     share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/48x48/apps/$id.png \
     share/icons/hicolor/256x256/apps/$id.png; do
     [ -f "$prefix/$f" ] || fail "the install lacks $f"
@@ -42,12 +54,26 @@ fi
 if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 fi
+grep -qx "StartupWMClass=N47" "$prefix/share/applications/$id.desktop" || fail "the desktop entry has no StartupWMClass"
+grep -qx "$prefix/share/applications/$id.desktop" "$build/install_manifest.txt" ||
+    fail "install_manifest.txt does not list the desktop entry"
 if command -v man >/dev/null 2>&1; then
     for page in N47 n47-farefile n47-render; do
-        MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>"$work/man.err" >/dev/null || fail "man $page"
+        gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "$page.1.gz is not gzip"
+        MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1.gz" 2>"$work/man.err" >/dev/null || fail "man $page"
         [ -s "$work/man.err" ] && { cat "$work/man.err"; fail "man $page warns"; }
     done
 fi
+
+# --- the uninstall target removes every file of the manifest, and the
+# folders it leaves empty: nothing is left under the prefix
+step "uninstall from the manifest"
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log"; restore_install_record; fail "the uninstall target"; }
+left=$(find "$prefix" -mindepth 1 | head -n 5)
+restore_install_record
+[ -z "$left" ] || fail "the uninstall left: $left"
+[ -d "$prefix" ] || fail "the uninstall removed the prefix itself"
 
 # --- cpack -G DEB, unpacked with dpkg -x
 step "make and unpack the Debian package"
@@ -61,6 +87,17 @@ for need in libqt6widgets6 libqt6gui6 libqt6core6 libzip4 libsdl2 libespeak-ng1 
     fonts-ipafont-gothic timgm6mb-soundfont; do
     [[ "$depends" == *"$need"* ]] || fail "the package does not depend on $need"
 done
+suggests=$(dpkg-deb -f "$deb" Suggests)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ "$suggests" == *xdg-utils* && "$recommends" != *xdg-utils* ]] ||
+    fail "xdg-utils is to be suggested only (Recommends: $recommends; Suggests: $suggests)"
+if command -v lintian >/dev/null 2>&1; then
+    lintian "$deb" >"$work/lintian.log" 2>&1
+    grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian has errors or warnings on the package"
+    step "lintian: no errors or warnings"
+else
+    step "lintian is not installed: the package is not checked by it"
+fi
 root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x"
 [ -x "$root/usr/bin/N47" ] && [ -f "$root/usr/lib/n47/libVOR4Ivi.so" ] || fail "the package lacks the program or its library"
@@ -92,6 +129,13 @@ start_installed "$work/test.in4"
 grep -q "$root/usr/lib/n47/libVOR4Ivi.so" "/proc/$n47_pid/maps" ||
     fail "the program did not load its library from the unpacked package"
 step "board and panel shown; libVOR4Ivi from $root/usr/lib/n47"
+# On X11 docks tie the windows to the menu entry by WM_CLASS.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$id.desktop")
+for w in "$panel" "$board"; do
+    got=$(xprop -id "$w" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+    [ -n "$wm_class" ] && [ "$got" = "$wm_class" ] || fail "window $w: WM_CLASS class \"$got\", StartupWMClass \"$wm_class\""
+done
+step "windows: WM_CLASS class $wm_class"
 kill "$n47_pid" 2>/dev/null
 wait "$n47_pid" 2>/dev/null
 n47_pid=

@@ -70,6 +70,20 @@ refused("駅前,1\n" "there is only one stop; a fare file needs at least two")
 refused("# none\n" "there are no stops; a fare file needs at least two")
 refused("${stops302}" "there are 302 stops; the program reads at most 301")
 
+# A row of column names is refused with the way out; a bad ticket number
+# further down gets no such hint.
+refused("停留所名,整理券番号,1,2\n駅前,1,0,0\n本町,2,210,0\n"
+  "line 1, column 6: ticket number \"整理券番号\" is not a whole number from -32768 to 32767 (a line of column names is not read as one: start it with # to make it a comment)")
+refused("駅前,1\n本町,x\n" "line 2, column 4: ticket number \"x\" is not a whole number from -32768 to 32767\n")
+file(WRITE "${WORK}/named.csv" "#停留所名,整理券番号,1,2\n駅前,1,0,0\n本町,2,210,0\n")
+run(0 build "${WORK}/named.csv" "${WORK}/named.hy3")
+
+# A fare file that cannot be opened is told in the tool's words.
+run(1 dump "${WORK}/none.hy3")
+expect_in("n47-farefile: cannot read ${WORK}/none.hy3: no such file\n")
+run(1 dump "${WORK}")
+expect_in("n47-farefile: cannot read ${WORK}: is a folder\n")
+
 run(1 check "${WORK}/none.hy3")
 expect_in("指定した系統のデータがありません...")
 run(2)

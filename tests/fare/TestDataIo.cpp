@@ -330,7 +330,14 @@ void TestDataIo::fileLookup()
     const FareReadResult r = DataIo::ReadFareFile(dir.path() + folderTail, route, 1);
     if (opened.isEmpty()) {
         QCOMPARE(r.error, FareReadError::NotFound);
-        QCOMPARE(r.message, kNotFound);
+        // The fixed text, then on a line of its own the name and the folder looked in.
+        const bool folderThere = QFileInfo(dir.path() + folderTail).isDir();
+        QCOMPARE(r.message,
+            kNotFound
+                + QStringLiteral("\n探したファイル：%1.hy3　フォルダー：%2")
+                      .arg(route)
+                      .arg(QDir::cleanPath(dir.path() + folderTail))
+                + (folderThere ? QString() : QStringLiteral("（このフォルダーはありません）")));
     } else {
         QVERIFY2(r.Ok(), qPrintable(r.message));
         QCOMPARE(r.records[0].StopName, opened);
@@ -350,6 +357,8 @@ void TestDataIo::emptyFolderMeansCurrentDirectory()
     QVERIFY2(r.Ok(), qPrintable(r.message));
     QCOMPARE(r.records.size(), size_t(2));
     QCOMPARE(missing.error, FareReadError::NotFound);
+    QVERIFY2(missing.message.endsWith(QStringLiteral("探したファイル：6.hy3　フォルダー：") + dir.path()),
+        qPrintable(missing.message));
     QCOMPARE(DataIo::FarePath(QString(), 6), QStringLiteral("6.hy3"));
 }
 

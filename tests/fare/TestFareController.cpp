@@ -84,6 +84,7 @@ private slots:
     void doublingOverflowStopsTheComposition();
     void informationDigits();
     void startSectionAbove126WritesNoFare();
+    void previewDrawnWhenSwitched();
     void displayClear_data();
     void displayClear();
 
@@ -141,6 +142,27 @@ void TestFareController::cleanup()
     delete ctl_;
     delete world_;
     delete settings_;
+}
+
+void TestFareController::previewDrawnWhenSwitched()
+{
+    // Before any route there is no stop to draw.
+    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    QVERIFY(world_->log.lines.isEmpty());
+    settings_->SetInt(Setting::chkUseSeiriPrev, 0);
+
+    SetRoute(QStringLiteral("12"), QStringLiteral("2"));
+    ctl_->Command2Click(1);
+    world_->log.lines.clear();
+    const QString date = world_->clock.today.toString(QStringLiteral("MM-dd-yyyy"));
+    const QString stop3 = QStringLiteral("preview 3 停3 3 [12] [%1]").arg(date);
+    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    QCOMPARE(world_->log.lines, QStringList { stop3 });
+    settings_->SetText(Setting::txtSeiriPlgDir, QStringLiteral("/p/a.4SP"));
+    QCOMPARE(world_->log.lines, (QStringList { stop3, stop3 }));
+    // Other settings wait for the next step, as before.
+    settings_->SetInt(Setting::Check3_0, 1);
+    QCOMPARE(world_->log.lines.size(), 2);
 }
 
 void TestFareController::SetRoute(const QString& route, const QString& section)
@@ -232,8 +254,9 @@ void TestFareController::refusedFileChangesNothing_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("message"); // empty: a description of its own
 
-    QTest::newRow("missing") << QStringLiteral("404") << QStringLiteral("1")
-                             << QStringLiteral("指定した系統のデータがありません...");
+    QTest::newRow("missing")
+        << QStringLiteral("404") << QStringLiteral("1")
+        << QStringLiteral("指定した系統のデータがありません...\n探したファイル：404.hy3　フォルダー：%1");
     QTest::newRow("count 0") << QStringLiteral("40") << QStringLiteral("1")
                              << QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
     QTest::newRow("section = count") << QStringLiteral("12") << QStringLiteral("10") << kSection;
@@ -253,7 +276,8 @@ void TestFareController::refusedFileChangesNothing()
         QCOMPARE(log.at(1), QStringLiteral("tape [/tape/] [%1]").arg(route));
         QVERIFY(log.at(2).startsWith(QStringLiteral("message ")));
         if (!message.isEmpty())
-            QCOMPARE(log.at(2), QStringLiteral("message ") + message);
+            QCOMPARE(log.at(2),
+                QStringLiteral("message ") + QString(message).replace(QStringLiteral("%1"), dir_.path()));
         else
             QVERIFY(log.at(2).size() > 20);
     };

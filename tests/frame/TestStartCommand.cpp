@@ -30,6 +30,17 @@ void TestStartCommand::answersWithoutWindows_data()
         << QStringLiteral("N47: no display: DISPLAY is not set (N47 needs an X11 or XWayland session)\n");
     QTest::newRow("display that does not open") << QStringList() << QStringLiteral(":987") << -1 << QString()
                                                 << QStringLiteral("N47: cannot open the display \":987\"\n");
+    // Refused before any display is opened, so no display is set here.
+    QTest::newRow("--fare-folder missing")
+        << QStringList { QStringLiteral("--fare-folder"), QStringLiteral("/nonexistent/n47-routes") } << none
+        << 2 << QString()
+        << QStringLiteral("N47: --fare-folder: \"/nonexistent/n47-routes\" does not exist\n");
+    QTest::newRow("--fare-folder a file")
+        << QStringList { QStringLiteral("--fare-folder"), QStringLiteral(N47_EXECUTABLE) } << none << 2
+        << QString() << QStringLiteral("N47: --fare-folder: \"" N47_EXECUTABLE "\" is not a folder\n");
+    QTest::newRow("--fare-folder present")
+        << QStringList { QStringLiteral("--fare-folder"), QStringLiteral("/") } << none << -1 << QString()
+        << QStringLiteral("N47: no display: DISPLAY is not set (N47 needs an X11 or XWayland session)\n");
     QTest::newRow("unknown option") << QStringList { QStringLiteral("--bogus") } << none << -1 << QString()
                                     << QStringLiteral("*");
 }

@@ -5,12 +5,14 @@
 #include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "settings/SettingsStore.h"
+#include "sound/SoundDevice.h"
 #include "sound/SpeechSettings.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +33,23 @@ public:
 
 private:
     QStringList& log_;
+};
+
+// A sound output that opens streams or not, and plays no files.
+class FakeDevice : public ISoundDevice {
+public:
+    explicit FakeDevice(bool streams)
+        : streams_(streams)
+    {
+    }
+    void Close(const QString&) override { }
+    bool Open(const QString&, SoundDeviceType, const QString&) override { return false; }
+    void Stop(const QString&) override { }
+    void PlayFromStart(const QString&, bool) override { }
+    bool OpenStream(const QString&, std::shared_ptr<ISampleStream>) override { return streams_; }
+
+private:
+    bool streams_;
 };
 
 struct Fixture {
@@ -74,6 +93,8 @@ class TestTapePanel : public QObject {
     Q_OBJECT
 private slots:
     void NoEngine();
+    void SaysWhyNothingCanBeSaid_data();
+    void SaysWhyNothingCanBeSaid();
     void ButtonsAndKeys();
     void AdjustDialogRemembersValues();
 };
@@ -87,6 +108,84 @@ void TestTapePanel::NoEngine()
     QVERIFY(!f.panel.cmdTapeNext->isEnabled());
     f.tape->Tape().SpeechLost(); // nothing to lose
     QCOMPARE(f.panel.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+}
+
+void TestTapePanel::SaysWhyNothingCanBeSaid_data()
+{
+    QTest::addColumn<QString>("module"); // empty: the built one
+    QTest::addColumn<QStringList>("dictionaries"); // empty: the installed ones
+    QTest::addColumn<QStringList>("voice"); // empty: the installed one
+    QTest::addColumn<bool>("streams"); // the sound output opens
+    QTest::addColumn<QString>("tip"); // the group's tooltip holds this
+    QTest::addColumn<QString>("line"); // the line on stderr
+
+    const QStringList none;
+    const QString noFile = QStringLiteral("/nonexistent/libn47_speech.so");
+    QTest::newRow("module missing")
+        << noFile << none << none << true << QStringLiteral("音声合成のモジュールがありません：") + noFile
+        << QStringLiteral("N47: announcements are off: the speech module %1 is missing").arg(noFile);
+    QTest::newRow("dictionary missing") << QString() << QStringList { QStringLiteral("/nonexistent/dic") }
+                                        << none << true << QStringLiteral("mecab-ipadic-utf8")
+                                        << QStringLiteral("N47: announcements are off: no reading dictionary "
+                                                          "(package mecab-ipadic-utf8) in /nonexistent/dic");
+    QTest::newRow("voice missing") << QString() << none
+                                   << QStringList { QStringLiteral("/nonexistent/ja_dict"),
+                                          QStringLiteral("/x/ja") }
+                                   << true << QStringLiteral("espeak-ng-data")
+                                   << QStringLiteral(
+                                          "N47: announcements are off: no Japanese voice data (package "
+                                          "espeak-ng-data) at /nonexistent/ja_dict, /x/ja");
+    // Found only once a route's table asks the voice to get ready.
+    QTest::newRow("no sound device")
+        << QString() << none << none << false << QStringLiteral("サウンドデバイス")
+        << QStringLiteral(
+               "N47: announcements are off: no sound output could be opened (no usable sound device)");
+    QTest::newRow("module that is not a library")
+        << QStringLiteral(QT_TESTCASE_SOURCEDIR "/TestTapePanel.cpp") << none << none << true
+        << QStringLiteral("音声合成のモジュールを読み込めません：") << QString();
+}
+
+void TestTapePanel::SaysWhyNothingCanBeSaid()
+{
+    QFETCH(QString, module);
+    QFETCH(QStringList, dictionaries);
+    QFETCH(QStringList, voice);
+    QFETCH(bool, streams);
+    QFETCH(QString, tip);
+    QFETCH(QString, line);
+
+    SettingsStore settings;
+    Form1 board;
+    frmCtl panel { settings, board };
+    FakeDevice device(streams);
+    mdlSndAPI sound { QStringLiteral("N47"), device };
+    QTemporaryDir dir;
+    TapePanel::Options o;
+    o.speechSettings = dir.filePath(QStringLiteral("speech.ini"));
+    o.engine.modulePath = module;
+    if (!dictionaries.isEmpty())
+        o.engine.dictionaries = dictionaries;
+    if (!voice.isEmpty())
+        o.engine.voiceData = voice;
+    if (!line.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    else
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(
+                QStringLiteral("^N47: announcements are off: the speech module cannot be loaded: .+")));
+    TapePanel tape(settings, sound, panel, o);
+    tape.Tape().TapeInit();
+    panel.Load(tape.Tape());
+
+    QFile f(dir.filePath(QStringLiteral("7tp.csv")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("one,0,0\r\n");
+    f.close();
+    tape.Tape().TapeLoad(dir.path(), QStringLiteral("7"));
+    QTRY_VERIFY2(panel.grpM_Tape->toolTip().contains(tip), qPrintable(panel.grpM_Tape->toolTip()));
+    QVERIFY(panel.grpM_Tape->toolTip().startsWith(QStringLiteral("放送は使えません。")));
+    QCOMPARE(panel.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!panel.grpM_Tape->isEnabled());
 }
 
 void TestTapePanel::ButtonsAndKeys()

@@ -7,6 +7,7 @@
 #include "platform/widgets/QtTexts.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -157,6 +159,14 @@ void TestControlTable::japaneseQtTexts()
         text(QMessageBox::Cancel).startsWith(u"キャンセル"_s), qUtf8Printable(text(QMessageBox::Cancel)));
     QDialogButtonBox ok(QDialogButtonBox::Ok);
     QVERIFY(ok.button(QDialogButtonBox::Ok)->text().contains(u"OK"_s));
+    // The date picker's calendar: Japanese month and day names, the week from Sunday.
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2027, 1, 4));
+    QCOMPARE(calendar.locale().monthName(1), u"1月"_s);
+    const QAbstractItemModel* days = calendar.findChild<QTableView*>()->model();
+    // Row 0 names the days; column 0 holds the week numbers.
+    QCOMPARE(days->index(0, 1).data().toString(), u"日"_s);
+    QCOMPARE(days->index(0, 2).data().toString(), u"月"_s);
 }
 
 QTEST_MAIN(TestControlTable)

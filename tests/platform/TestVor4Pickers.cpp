@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -79,6 +82,7 @@ class TestVor4Pickers : public QObject {
     Q_OBJECT
 private slots:
     void fileFilterIgnoresCase();
+    void detailColumnsFitTheirTexts();
     void refusesPathsOutsideTheCodePage_data();
     void refusesPathsOutsideTheCodePage();
     void colourPickerSpeaksBgr();
@@ -101,6 +105,50 @@ void TestVor4Pickers::fileFilterIgnoresCase()
     QCOMPARE(QByteArray(path), QByteArray());
     QCOMPARE(
         shown, QStringList({ QStringLiteral("B.WAV"), QStringLiteral("a.wav"), QStringLiteral("c.Wav") }));
+}
+
+void TestVor4Pickers::detailColumnsFitTheirTexts()
+{
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("placement-of-the-stops-along-the-whole-route-for-the-board.wav");
+    Touch(dir.filePath(name));
+    QTemporaryDir places;
+    const QString place = places.filePath(QStringLiteral("停留所の案内放送と運賃データの置き場所"));
+    QVERIFY(QDir().mkpath(place));
+    bool checked = false;
+    WhenOpen([&](QFileDialog* dialog) {
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(dir.path());
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(tree);
+        QTRY_COMPARE_WITH_TIMEOUT(tree->model()->rowCount(tree->rootIndex()), 1, 3000);
+        const int nameWidth = tree->fontMetrics().horizontalAdvance(name);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->columnWidth(0) > nameWidth, 3000);
+        for (int c = 0; c < tree->header()->count(); ++c)
+            QVERIFY2(
+                tree->columnWidth(c) >= tree->header()->sectionSizeHint(c), qPrintable(QString::number(c)));
+        for (int c = 0; c < tree->header()->count(); ++c)
+            QVERIFY2(tree->columnWidth(c) >= static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c),
+                qPrintable(QString::number(c)));
+        // The places beside the files show their names whole, a long one too.
+        auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        QVERIFY(sidebar);
+        // At a size where the usual places already fill the sidebar.
+        dialog->resize(640, 400);
+        const QList<QUrl> usual = dialog->sidebarUrls();
+        dialog->setSidebarUrls(usual + QList<QUrl> { QUrl::fromLocalFile(place) });
+        const bool placesFit = QTest::qWaitFor(
+            [&] { return sidebar->viewport()->width() >= sidebar->sizeHintForColumn(0); }, 3000);
+        // The dialog keeps its places for the next one: the usual ones again.
+        dialog->setSidebarUrls(usual);
+        QVERIFY(placesFit);
+        checked = true;
+        dialog->reject();
+    });
+    const char* path = Lm3FileDlg(0, 0, kSoundFilter.constData(), static_cast<int32_t>(kSoundFilter.size()),
+        "", Cp932::Encode(QStringLiteral("サウンドの選択")).constData());
+    QCOMPARE(QByteArray(path), QByteArray());
+    QVERIFY(checked);
 }
 
 void TestVor4Pickers::refusesPathsOutsideTheCodePage_data()

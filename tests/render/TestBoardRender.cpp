@@ -8,9 +8,11 @@
 #include "frame/frmCtl.h"
 #include "platform/Typefaces.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOption.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@ private slots:
     void initTestCase();
     void sameAsTheProgram_data();
     void sameAsTheProgram();
+    void panelAndOptions();
     void refusals_data();
     void refusals();
 };
@@ -104,6 +107,39 @@ void TestBoardRender::sameAsTheProgram()
     QVERIFY(start.Ok());
     QVERIFY(
         start.image.convertToFormat(QImage::Format_RGB32) != program.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestBoardRender::panelAndOptions()
+{
+    QImage options;
+    QRect display; // the keypad's route and section display, on the panel
+    QSize panelSize;
+    {
+        AppFrame frame;
+        frame.StartUp();
+        options = frame.OptionDialog()->grab().toImage();
+        panelSize = frame.Panel().size();
+        const QLabel* route = frame.Panel().Label2[0];
+        const QLabel* section = frame.Panel().Label2[2];
+        display = QRect(route->mapTo(&frame.Panel(), QPoint()), route->size())
+                      .united(QRect(section->mapTo(&frame.Panel(), QPoint()), section->size()));
+    }
+    auto render = [](int route, RenderWindow window) {
+        RenderRequest request;
+        request.routeFile = QStringLiteral(N47_SAMPLE "/%1.hy3").arg(route);
+        request.window = window;
+        const RenderResult r = BoardRender::Render(request);
+        [&] { QVERIFY2(r.Ok(), qPrintable(r.error)); }();
+        return r.image.convertToFormat(QImage::Format_RGB32);
+    };
+    // The options dialog as the program makes it.
+    QCOMPARE(render(1, RenderWindow::Options), options.convertToFormat(QImage::Format_RGB32));
+    // The panel with the keypad in front, its display showing the route typed.
+    const QImage one = render(1, RenderWindow::Panel), two = render(2, RenderWindow::Panel);
+    QCOMPARE(one.size(), panelSize);
+    QVERIFY(one.copy(display) != two.copy(display));
+    QCOMPARE(one.copy(QRect(0, display.bottom() + 1, one.width(), one.height() - display.bottom() - 1)),
+        two.copy(QRect(0, display.bottom() + 1, one.width(), one.height() - display.bottom() - 1)));
 }
 
 void TestBoardRender::refusals_data()

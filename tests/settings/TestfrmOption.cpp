@@ -29,6 +29,7 @@ struct Fixture {
     frmOption dialog { settings };
     QStringList asked; // what the pickers were asked
     QString answer; // what the file and folder pickers answer
+    QString openFailure; // why opening a folder fails; empty: it opens
 
     Fixture()
     {
@@ -42,7 +43,10 @@ struct Fixture {
             asked << u"file "_s + title + u" "_s + QString(filter).replace(QChar(0), u'|');
             return answer;
         };
-        dialog.pickers.openFolder = [this](const QString& folder) { asked << u"open "_s + folder; };
+        dialog.pickers.openFolder = [this](const QString& folder) {
+            asked << u"open "_s + folder;
+            return openFailure;
+        };
     }
     template <class T> T* Get(const QString& name, int index = -1)
     {
@@ -128,6 +132,7 @@ private slots:
     void colourPicker();
     void datePicker();
     void openFolder();
+    void openFolderReasons();
     void setOptionInfoOrder();
 };
 
@@ -782,9 +787,30 @@ void TestfrmOption::openFolder()
     f.Get<QPushButton>(u"Command10"_s, 0)->click(); // empty: asked, nothing reported
     QCOMPARE(f.asked, QStringList({ u"open /tape/データ"_s, u"open "_s }));
     QCOMPARE(MessageBox::Count(), 0);
-    // The real one on a missing folder says nothing either.
-    OptionPickers::Library().openFolder(QString());
-    QCOMPARE(MessageBox::Count(), 0);
+    // A failure is told, with the folder and the reason.
+    f.openFailure = u"理由"_s;
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    f.Get<QPushButton>(u"Command10"_s, 1)->click();
+    QCOMPARE(MessageBox::Count(), 1);
+    QCOMPARE(MessageBox::Last().icon, QMessageBox::Warning);
+    QCOMPARE(MessageBox::Last().text, u"フォルダー「/tape/データ」を開けませんでした。\n理由"_s);
+    // The button keeps its caption.
+    QCOMPARE(
+        f.Get<QPushButton>(u"Command10"_s, 1)->text(), u"上記放送用データの場所をエクスプローラで開く"_s);
+}
+
+void TestfrmOption::openFolderReasons()
+{
+    const auto open = OptionPickers::Library().openFolder;
+    QCOMPARE(open(QString()), QString()); // nothing to open, nothing to tell
+    QCOMPARE(open(u"/nonexistent/運賃"_s), u"このフォルダーはありません。"_s);
+    // Without xdg-open (the package suggests xdg-utils) the reason names it.
+    QTemporaryDir dir;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()));
+    const QString why = open(dir.path());
+    qputenv("PATH", path);
+    QVERIFY2(why.contains(u"xdg-utils"_s), qPrintable(why));
 }
 
 // Loading: blocks A and B, the backlight, C, the preview colours, D to F,

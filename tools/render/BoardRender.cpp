@@ -8,12 +8,14 @@
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
 #include "settings/mdlIniIo.h"
+#include "settings/widgets/frmOption.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -144,7 +146,23 @@ RenderResult Render(const RenderRequest& request)
         result.error = messages.first;
         return result;
     }
-    result.image = frame.Board().grab().toImage();
+    switch (request.window) {
+    case RenderWindow::Board:
+        result.image = frame.Board().grab().toImage();
+        break;
+    case RenderWindow::Panel:
+        // The keypad in front, as the route was typed there; its display
+        // follows the program's own controller, and this one typed the digits.
+        if (frame.Panel().FrontFrame() != 1)
+            frame.Panel().Frame1DblClick(frame.Panel().FrontFrame());
+        frame.Panel().Label2[0]->setText(controller.RouteDisplay());
+        frame.Panel().Label2[2]->setText(controller.SectionDisplay());
+        result.image = frame.Panel().grab().toImage();
+        break;
+    case RenderWindow::Options:
+        result.image = frame.OptionDialog()->grab().toImage();
+        break;
+    }
     return result;
 }
 

@@ -6,12 +6,20 @@
 #include <QImage>
 #include <QString>
 
+// Which of the program's windows is drawn.
+enum class RenderWindow {
+    Board,
+    Panel, // the operation panel, the route's digits in its keypad display
+    Options, // the options dialog, at its first page
+};
+
 struct RenderRequest {
     QString routeFile; // a fare file (*.hy3)
     int section = 1; // the starting section, 1 .. stops - 1
     int stop = 0; // the stop shown, section .. stops; 0: the starting stop
     bool lateNight = false;
     QString settingsFile; // a settings file (*.in4) to start with, or empty for the defaults
+    RenderWindow window = RenderWindow::Board;
 };
 
 struct RenderResult {

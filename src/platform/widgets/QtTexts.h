@@ -3,6 +3,7 @@
 // in Japanese, whatever the system's locale: the whole interface is Japanese.
 class QCoreApplication;
 
-// Loads Qt's Japanese translations into the application; false when the
-// translation files are not installed (the texts then stay English).
+// Makes Japanese the default locale of Qt's widgets and loads Qt's Japanese
+// translations into the application; false when the translation files are
+// not installed (the texts then stay English).
 bool InstallJapaneseQtTexts(QCoreApplication& app);

@@ -18,10 +18,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -79,10 +82,18 @@ OptionPickers OptionPickers::Library()
         day = chosen;
         return true;
     };
-    p.openFolder = [](const QString& path) {
+    p.openFolder = [](const QString& path) -> QString {
         // Nothing to open is no failure worth telling.
-        if (!path.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        if (path.isEmpty())
+            return {};
+        if (!QFileInfo(path).isDir())
+            return u"このフォルダーはありません。"_s;
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            return {};
+        // The desktop's opener is xdg-open, which the package only suggests.
+        if (QStandardPaths::findExecutable(u"xdg-open"_s).isEmpty())
+            return u"フォルダーを開くプログラム xdg-open がありません（Debian のパッケージ xdg-utils を入れてください）。"_s;
+        return u"デスクトップがフォルダーを開くプログラムを起動できませんでした。"_s;
     };
     return p;
 }
@@ -306,8 +317,14 @@ void frmOption::Command3Click(int i)
 
 void frmOption::Command10Click(int i)
 {
-    if (i >= 0 && i <= 1 && pickers.openFolder)
-        pickers.openFolder(settings_.Text(Settings::Text2[static_cast<size_t>(i)]));
+    if (i < 0 || i > 1 || !pickers.openFolder)
+        return;
+    const QString folder = settings_.Text(Settings::Text2[static_cast<size_t>(i)]);
+    const QString why = pickers.openFolder(folder);
+    if (!why.isEmpty())
+        MessageBox::Show(this, QMessageBox::Warning, MessageBox::AppTitle(),
+            u"フォルダー「%1」を開けませんでした。\n"_s.arg(QDir::toNativeSeparators(folder)) + why,
+            QMessageBox::Ok);
 }
 
 void frmOption::cmdSelectSoundClick(int i)

@@ -26,8 +26,9 @@ struct OptionPickers {
     std::function<bool(QWidget* owner, quint32& colour, SettingsStore::CustColorTable& table)> colour;
     // Date picker: true when a date was chosen into `date`.
     std::function<bool(QWidget* owner, QDate& date)> date;
-    // Opens a folder in the desktop's file manager; failures are silent.
-    std::function<void(const QString& folder)> openFolder;
+    // Opens a folder in the desktop's file manager: empty when it was handed
+    // over (or there is nothing to open), else why it could not be.
+    std::function<QString(const QString& folder)> openFolder;
 
     // The resource library's pickers and the desktop's file manager.
     static OptionPickers Library();
