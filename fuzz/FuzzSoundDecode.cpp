@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
