@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -86,8 +87,7 @@ void Sounds()
     AppendU32(list, 3);
     list.append("abc\0", 4);
     odd.insert(12, list);
-    odd.replace(4, 4, QByteArray(4, '\0'));
-    QByteArray len;
+    QByteArray len; // the RIFF length, grown by the inserted chunk
     AppendU32(len, quint32(odd.size() - 8));
     odd.replace(4, 4, len);
     Put(QStringLiteral("odd-chunk.wav"), odd);
@@ -186,7 +186,7 @@ void Pictures()
     Put(QStringLiteral("rgb24.bmp"), Saved(Sample(QImage::Format_RGB32, 6, 4), "bmp"));
     Put(QStringLiteral("argb32.bmp"), Saved(Sample(QImage::Format_ARGB32, 4, 3), "bmp"));
     Put(QStringLiteral("indexed8.bmp"), Saved(Sample(QImage::Format_Indexed8, 5, 3), "bmp"));
-    Put(QStringLiteral("mono.bmp"), Saved(Sample(QImage::Format_Mono, 9, 2), "bmp"));
+    Put(QStringLiteral("mono.bmp"), Saved(Sample(QImage::Format_Mono, 32, 2), "bmp"));
     // Run-length coded rows, 8 and 4 bits: a run, the end of a row, literal
     // pixels, the end of the picture.
     Put(QStringLiteral("rle8.bmp"),
