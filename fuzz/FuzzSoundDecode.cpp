@@ -1,13 +1,17 @@
 // libFuzzer target for the sound decoding: any bytes, as a WAV or MP3 file
 // through the streaming decoder and as a MIDI file through its check, give a
 // sound or a refusal, never a crash, a write past the buffer given or a read
-// that never ends.
+// that never ends; a MIDI file the check lets through plays in the
+// synthesizer's player as the mixer plays it, and ends.
 #include "FuzzFeatures.h"
 #include "FuzzFile.h"
 #include "sound/SoundDecode.h"
 
 #include <QBuffer>
 
+#include <fluidsynth.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,6 +67,41 @@ void Decode(const QString& path, bool ownRate)
         __builtin_trap();
 }
 
+void NoLog(int, const char*, void*) { }
+
+// A MIDI file through FluidSynth's player, with the settings the mixer uses
+// (at a low rate, and no SoundFont: the notes need not sound), rendered
+// until the player is done or a little past what the check said (4 s at most).
+void Play(const QByteArray& midi, double seconds)
+{
+    constexpr int kRate = 4000;
+    constexpr int kBlock = 1024;
+    static fluid_synth_t* synth = [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+            fluid_set_log_function(level, NoLog, nullptr);
+        fluid_settings_t* settings = new_fluid_settings();
+        fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+        fluid_settings_setint(settings, "synth.lock-memory", 0);
+        fluid_settings_setint(settings, "synth.cpu-cores", 1);
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+        return new_fluid_synth(settings);
+    }();
+    if (!synth)
+        __builtin_trap();
+    fluid_synth_system_reset(synth);
+    fluid_player_t* player = new_fluid_player(synth);
+    if (!player || fluid_player_add_mem(player, midi.constData(), size_t(midi.size())) != FLUID_OK
+        || fluid_player_play(player) != FLUID_OK)
+        __builtin_trap();
+    static float left[kBlock], right[kBlock];
+    const qint64 blocks = qint64(std::min(seconds, 4.0) * kRate / kBlock) + 8;
+    qint64 played = 0;
+    for (; played < blocks && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING; ++played)
+        fluid_synth_write_float(synth, kBlock, left, 0, 1, right, 0, 1);
+    FuzzFeatures::Note(6, std::uint64_t(played));
+    delete_fluid_player(player);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -75,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         FuzzFeatures::Note(4, std::uint64_t(midi->notes));
         FuzzFeatures::Note(5, std::uint64_t(midi->seconds * 1000));
+        Play(bytes, midi->seconds);
     }
 
     QBuffer buffer;
