@@ -21,7 +21,7 @@ cd "$root" || exit 1
 # instead (empty: nothing), then why.
 instead=(
     "bash scripts/test.sh" ""
-    "it runs every test, and this check runs right after it"
+    "it runs every test, which CI does next to this check"
     "sudo apt install ./n47_1.0.0_amd64.deb" "dpkg-deb --info ./n47_1.0.0_amd64.deb >/dev/null"
     "it would install the package into this system; the package is checked to be readable"
     "bash scripts/run-bench.sh build" "bash -n scripts/run-bench.sh"

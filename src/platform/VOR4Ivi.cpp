@@ -236,6 +236,8 @@ const char* MidB_ASCII(const char* text, int32_t start, int32_t count)
     return Keep(Cp932::MidBBytes(bytes, start, count));
 }
 
+} // extern "C"
+
 namespace {
 
 // Ticket plug-ins are description files (see docs/ticket-plugin.md). The last
@@ -268,6 +270,8 @@ std::shared_ptr<const TicketPlugin::ReadResult> ReadPlugin(const QString& file)
 }
 
 } // namespace
+
+extern "C" {
 
 int32_t LM4_GetPlgInfo(const char* path, Vor4PlgInfo* info)
 {

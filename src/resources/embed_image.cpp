@@ -51,8 +51,8 @@ bool Write(QTextStream& out, const QString& name, const QString& path)
     out << "} // namespace\n\nconst EmbeddedImage EmbeddedImages::" << name << " { " << img.width() << ", "
         << img.height() << ", " << img.bytesPerLine()
         << ", QImage::" << (indexed ? "Format_Indexed8" : "Format_ARGB32") << ", " << name << "Bits, "
-        << (indexed ? name + "Colours" : QStringLiteral("nullptr")) << ", " << (indexed ? colours.size() : 0)
-        << " };\n\nnamespace {\n";
+        << (indexed ? name + QStringLiteral("Colours") : QStringLiteral("nullptr")) << ", "
+        << (indexed ? colours.size() : 0) << " };\n\nnamespace {\n";
     return true;
 }
 

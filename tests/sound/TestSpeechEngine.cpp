@@ -66,7 +66,6 @@ private:
     std::unique_ptr<SoundEngine> sound_;
     std::unique_ptr<SpeechEngine> speech_;
     Meter meter_;
-    int rate_ = 0;
 };
 
 SpeechEngineOptions TestSpeechEngine::Options()
