@@ -76,6 +76,18 @@ protected:
                 }
             }
         }
+        // Leaving the cell with a bad value drops it, with the reason.
+        if (line && event->type() == QEvent::FocusOut && line->isVisible()) {
+            const QModelIndex index
+                = model_.index(line->property("row").toInt(), line->property("column").toInt());
+            const QString why = model_.CheckEdit(index, line->text());
+            if (!why.isEmpty()) {
+                emit model_.Refused(why);
+                emit const_cast<CheckingDelegate*>(this)->closeEditor(
+                    line, QAbstractItemDelegate::RevertModelCache);
+                return true;
+            }
+        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
@@ -323,6 +335,13 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent)
     resize(1200, 640);
     ShowDataColumns();
     UpdateTitle();
+}
+
+RouteEditor::~RouteEditor()
+{
+    // The views and their cell editors go before the models they show.
+    delete stopsView_;
+    delete matrixView_;
 }
 
 QWidget* RouteEditor::Control(EditorControl id) const

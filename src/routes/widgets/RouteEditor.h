@@ -51,6 +51,7 @@ class RouteEditor : public QWidget {
 
 public:
     explicit RouteEditor(RouteFolders folders, QWidget* parent = nullptr);
+    ~RouteEditor() override;
 
     // Opens route `number` of the folders (its tp.csv when there). False,
     // with a message shown, when it cannot be opened; a question first when
