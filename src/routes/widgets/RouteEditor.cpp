@@ -131,18 +131,18 @@ std::vector<BarRow> MakeBar()
                 QStringLiteral("やり直し"))
                 .Tip(QStringLiteral("やり直し (Ctrl+Y)")) },
         { E::Insert,
-            Row(K::Button, QStringLiteral("cmdInsert"), -1, {}, { 60, second, 1200, h },
+            Row(K::Button, QStringLiteral("cmdInsert"), -1, {}, { 60, second, 1380, h },
                 QStringLiteral("停留所を追加"))
                 .Tip(QStringLiteral("選んだ停留所の後に空の停留所を入れる (Ctrl+Insert)")) },
         { E::Remove,
-            Row(K::Button, QStringLiteral("cmdRemove"), -1, {}, { 1320, second, 900, h },
+            Row(K::Button, QStringLiteral("cmdRemove"), -1, {}, { 1500, second, 840, h },
                 QStringLiteral("削除"))
                 .Tip(QStringLiteral("選んだ停留所を削除 (Ctrl+Delete)")) },
         { E::Up,
-            Row(K::Button, QStringLiteral("cmdUp"), -1, {}, { 2280, second, 700, h }, QStringLiteral("上へ"))
+            Row(K::Button, QStringLiteral("cmdUp"), -1, {}, { 2400, second, 660, h }, QStringLiteral("上へ"))
                 .Tip(QStringLiteral("選んだ停留所を一つ前へ (Ctrl+Up)")) },
         { E::Down,
-            Row(K::Button, QStringLiteral("cmdDown"), -1, {}, { 3040, second, 700, h },
+            Row(K::Button, QStringLiteral("cmdDown"), -1, {}, { 3120, second, 660, h },
                 QStringLiteral("下へ"))
                 .Tip(QStringLiteral("選んだ停留所を一つ後へ (Ctrl+Down)")) },
         { E::ValueLabel,
@@ -331,6 +331,7 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent)
     key(QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { RemoveStops(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveStop(-1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveStop(1); });
+    key(QKeySequence(Qt::Key_F6), [this] { SwitchTable(); });
 
     resize(1200, 640);
     ShowDataColumns();
@@ -454,6 +455,18 @@ bool RouteEditor::Save()
     Said(QStringLiteral("%1 を保存しました").arg(QFileInfo(fare).fileName()));
     UpdateTitle();
     return true;
+}
+
+void RouteEditor::SwitchTable()
+{
+    QTableView* to = matrixView_->hasFocus() ? stopsView_ : matrixView_;
+    const QTableView* from = to == stopsView_ ? matrixView_ : stopsView_;
+    if (!to->currentIndex().isValid() && doc_.StopCount() > 0) {
+        // The same stop as in the other table.
+        const int row = std::max(0, from->currentIndex().row());
+        to->setCurrentIndex(to->model()->index(row, to == stopsView_ ? int(StopsTableModel::Name) : 0));
+    }
+    to->setFocus(Qt::ShortcutFocusReason);
 }
 
 void RouteEditor::InsertStop()

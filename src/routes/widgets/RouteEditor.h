@@ -78,6 +78,8 @@ public:
     void MoveStop(int by);
     void FillColumn();
     void FillBand();
+    // F6: the keyboard goes to the other table, on the same stop.
+    void SwitchTable();
     // Tab-separated text into the view at its current cell.
     void Paste(QTableView* view, const QString& text);
     QString Copy(QTableView* view) const;
