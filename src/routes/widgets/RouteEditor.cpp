@@ -274,14 +274,17 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent)
     }
     matrixView_->horizontalHeader()->setDefaultSectionSize(
         matrixView_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
+    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::TicketNo, 80);
     stopsView_->horizontalHeader()->resizeSection(StopsTableModel::Name, 160);
-    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::Announcement, 220);
+    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::StepFlag, 44);
+    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::SoundFlag, 44);
+    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::Announcement, 210);
     stopsView_->horizontalHeader()->setStretchLastSection(false);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(stopsView_);
     split->addWidget(matrixView_);
-    split->setSizes({ 560, 640 });
+    split->setSizes({ 590, 610 });
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lblMessage"));
     message_->setTextFormat(Qt::PlainText);
