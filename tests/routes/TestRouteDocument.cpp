@@ -326,14 +326,14 @@ void TestRouteDocument::SavesWhatTheFareToolBuilds()
 
     // With announcements the table goes with it, an entry per stop up to the
     // last one that has one.
-    doc.Set(1, F::Announcement, QStringLiteral("次は、本町です。"));
+    doc.Set(1, F::Announcement, QStringLiteral("次は、本町です。%2"));
     doc.Set(1, F::StepFlag, QStringLiteral("1"));
     QVERIFY(doc.Save(fare, tape));
-    QCOMPARE(ReadAll(tape), Cp932::Encode(QStringLiteral("\"\",0,0\r\n\"次は、本町です。\",1,0\r\n")));
+    QCOMPARE(ReadAll(tape), Cp932::Encode(QStringLiteral("\"\",0,0\r\n\"次は、本町です。%2\",1,0\r\n")));
     const TapeTable back = TapeFile::Load(tape);
     QVERIFY(back.Ok());
     QCOMPARE(back.entries.size(), size_t(2));
-    QCOMPARE(back.entries[1].SpeechText, QStringLiteral("次は、本町です。"));
+    QCOMPARE(back.entries[1].SpeechText, QStringLiteral("次は、本町です。%2"));
 
     // One stop cannot be saved.
     RouteDocument one;
@@ -403,6 +403,22 @@ void TestRouteDocument::LoadRefusals()
     QVERIFY2(r.error().message.contains(QStringLiteral("1 行目までしか読めません")),
         qPrintable(r.error().message));
     QCOMPARE(State(doc), before);
+
+    // A name held in bytes that are not code page 932 text opens (shown
+    // with U+FFFD), but is not saved as something else.
+    {
+        FareRecord a, b;
+        a.StopName = QStringLiteral("駅前");
+        const QByteArray bad = FareFileWriter::RecordBytes(QByteArray("\x81\x20"), b);
+        WriteAll(dir.filePath(QStringLiteral("4.hy3")),
+            QByteArray("\x02\x00", 2) + FareFileWriter::RecordBytes(Cp932::Encode(a.StopName), a) + bad);
+        RouteDocument odd;
+        QVERIFY(odd.Load(dir.filePath(QStringLiteral("4.hy3")), {}));
+        QVERIFY(odd.Text(1, F::Name).contains(QChar(0xFFFD)));
+        QVERIFY2(odd.CheckSave().startsWith(QStringLiteral("停留所 2: 停留所名の 1 文字目")),
+            qPrintable(odd.CheckSave()));
+        QVERIFY(!odd.Save(dir.filePath(QStringLiteral("4.hy3")), {}));
+    }
 
     // Without a table the route opens with none, and saves none.
     QVERIFY(QFile::remove(tape));
