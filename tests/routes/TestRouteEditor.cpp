@@ -173,6 +173,16 @@ void TestRouteEditor::BarEditsAndTheViewsFollow()
     e.UndoStack().undo();
     QCOMPARE(e.MatrixModel().rowCount(), 2);
     QCOMPARE(e.Document().Text(1, 2), QStringLiteral("190"));
+
+    // What is copied pastes back as it was.
+    e.MatrixView()->selectionModel()->select(
+        QItemSelection(e.MatrixModel().index(0, 0), e.MatrixModel().index(1, 2)),
+        QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(e.Copy(e.MatrixView()), QStringLiteral("190\t0\t0\n0\t190\t0\n"));
+    const QString copied = e.Copy(e.MatrixView());
+    e.MatrixView()->setCurrentIndex(e.MatrixModel().index(0, 3));
+    e.Paste(e.MatrixView(), copied);
+    QCOMPARE(e.Document().Text(1, 5), QStringLiteral("190"));
 }
 
 void TestRouteEditor::QuestionOnClose_data()

@@ -285,6 +285,12 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent)
     split->addWidget(stopsView_);
     split->addWidget(matrixView_);
     split->setSizes({ 590, 610 });
+    stopsView_->setAccessibleName(QStringLiteral("停留所"));
+    matrixView_->setAccessibleName(QStringLiteral("運賃表"));
+    Control(EditorControl::RouteNumber)->setAccessibleName(QStringLiteral("系統"));
+    Control(EditorControl::Value)->setAccessibleName(QStringLiteral("値"));
+    Control(EditorControl::BandNear)->setAccessibleName(QStringLiteral("帯の近い端"));
+    Control(EditorControl::BandFar)->setAccessibleName(QStringLiteral("帯の遠い端"));
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lblMessage"));
     message_->setTextFormat(Qt::PlainText);

@@ -46,6 +46,10 @@ enum class EditorControl {
 const ControlTable& RouteEditorTable();
 QString NameOf(EditorControl id);
 
+// A window of its own (also when given a parent). The panel makes one with
+// the fare folder and the announcement folder of the options and shows it;
+// Document().BoardTable() is the edited table in the form route setting
+// adopts, unsaved edits included.
 class RouteEditor : public QWidget {
     Q_OBJECT
 
