@@ -1,6 +1,7 @@
 #include "sound/TapeTable.h"
 
 #include "fare/DataIo.h"
+#include "platform/Cp932.h"
 #include "platform/Cp932Table.h"
 #include "platform/FileLookup.h"
 
@@ -230,4 +231,14 @@ TapeTable TapeFile::Load(const QString& path)
         return failed;
     }
     return Parse(bytes.value());
+}
+
+QByteArray TapeFile::Format(const std::vector<TapeEntry>& entries)
+{
+    QString text;
+    for (const TapeEntry& e : entries)
+        // Joined, not .arg(): a text may hold "%2".
+        text += QLatin1Char('"') + e.SpeechText + QStringLiteral("\",") + QString::number(e.StepFlag)
+            + QLatin1Char(',') + QString::number(e.SoundFlag) + QStringLiteral("\r\n");
+    return Cp932::Encode(text);
 }

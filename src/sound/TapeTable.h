@@ -57,4 +57,9 @@ TapeTable Parse(const QByteArray& bytes);
 // the error.
 TapeTable Load(const QString& path);
 
+// The file that Parse reads back as `entries`: one line an entry, the text in
+// double quotes, CR LF, code page 932. The text must hold no double quote or
+// line end, and only characters code page 932 has.
+QByteArray Format(const std::vector<TapeEntry>& entries);
+
 } // namespace TapeFile

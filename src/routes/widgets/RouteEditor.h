@@ -1,0 +1,112 @@
+#pragma once
+// The window "運賃表の編集": a route's stops and fare matrix in two tables,
+// edited in place with undo, opened from and saved to the fare folder.
+#include "platform/widgets/ControlTable.h"
+#include "routes/core/RouteDocument.h"
+#include "routes/widgets/RouteTableModels.h"
+
+#include <QUndoStack>
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+
+// Where routes are opened from and saved to: the fare file N.hy3 in `fare`,
+// the announcement table Ntp.csv in `tape` (empty: the working directory).
+struct RouteFolders {
+    QString fare;
+    QString tape;
+};
+
+// The controls of the command bar, by the name the table gives them.
+enum class EditorControl {
+    RouteLabel,
+    RouteNumber,
+    Open,
+    New,
+    Save,
+    Undo,
+    Redo,
+    Insert,
+    Remove,
+    Up,
+    Down,
+    ValueLabel,
+    Value,
+    FillColumn,
+    BandLabel,
+    BandNear,
+    BandFar,
+    FillBand,
+    ShowData,
+    Count,
+};
+
+// The command bar as data: one row per control, in the order of the enum.
+const ControlTable& RouteEditorTable();
+QString NameOf(EditorControl id);
+
+// A window of its own (also when given a parent). The panel makes one with
+// the fare folder and the announcement folder of the options and shows it;
+// Document().BoardTable() is the edited table in the form route setting
+// adopts, unsaved edits included.
+class RouteEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RouteEditor(RouteFolders folders, QWidget* parent = nullptr);
+    ~RouteEditor() override;
+
+    // Opens route `number` of the folders (its tp.csv when there). False,
+    // with a message shown, when it cannot be opened; a question first when
+    // the route in the window has unsaved changes.
+    bool OpenRoute(int number);
+    // An empty route (after the same question).
+    bool NewRoute();
+    // Saves to the route number of the bar; false with a message on failure.
+    bool Save();
+
+    RouteDocument& Document() { return doc_; }
+    QUndoStack& UndoStack() { return undo_; }
+    QWidget* Control(EditorControl id) const;
+    QTableView* StopsView() const { return stopsView_; }
+    QTableView* MatrixView() const { return matrixView_; }
+    StopsTableModel& StopsModel() { return stops_; }
+    FareMatrixModel& MatrixModel() { return matrix_; }
+    // The last reason shown for a refused edit (empty after a good one).
+    QString Message() const;
+
+    // Edits of the bar's buttons, on the current cell and selection.
+    void InsertStop();
+    void RemoveStops();
+    void MoveStop(int by);
+    void FillColumn();
+    void FillBand();
+    // F6: the keyboard goes to the other table, on the same stop.
+    void SwitchTable();
+    // Tab-separated text into the view at its current cell.
+    void Paste(QTableView* view, const QString& text);
+    QString Copy(QTableView* view) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool MayDiscard();
+    void UpdateTitle();
+    void ShowDataColumns();
+    void Refuse(const QString& reason);
+    void Said(const QString& text);
+    int RouteNumber() const;
+
+    RouteFolders folders_;
+    RouteDocument doc_;
+    QUndoStack undo_;
+    StopsTableModel stops_;
+    FareMatrixModel matrix_;
+    ControlSet controls_;
+    QTableView* stopsView_ = nullptr;
+    QTableView* matrixView_ = nullptr;
+    QLabel* message_ = nullptr;
+    int openNumber_ = -1; // the route the window shows, -1 for a new one
+};
