@@ -391,7 +391,10 @@ void TestRouteDocument::LoadRefusals()
 
     IoStatus r = doc.Load(dir.filePath(QStringLiteral("9.hy3")), dir.filePath(QStringLiteral("9tp.csv")));
     QVERIFY(!r);
-    QCOMPARE(r.error().message, QStringLiteral("指定した系統のデータがありません..."));
+    // The message, then the file and folder looked in on a line of its own.
+    QCOMPARE(r.error().message.section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("指定した系統のデータがありません..."));
+    QVERIFY(r.error().message.section(QLatin1Char('\n'), 1).contains(QStringLiteral("9.hy3")));
 
     // A table that cannot be read whole is not opened: saving would lose the rest.
     const QString fare = dir.filePath(QStringLiteral("3.hy3"));

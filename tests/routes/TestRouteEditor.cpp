@@ -251,7 +251,10 @@ void TestRouteEditor::OpensRoutesOfTheFolder()
     // A route that is not there: the message, and the open route stays.
     MessageBox::setNextAnswer(QMessageBox::Ok);
     QVERIFY(!e.OpenRoute(9));
-    QCOMPARE(MessageBox::Last().text, QStringLiteral("指定した系統のデータがありません..."));
+    // The message, then the file and folder looked in on a line of its own.
+    QCOMPARE(MessageBox::Last().text.section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("指定した系統のデータがありません..."));
+    QVERIFY(MessageBox::Last().text.section(QLatin1Char('\n'), 1).contains(QStringLiteral("9.hy3")));
     QCOMPARE(e.StopsModel().rowCount(), 12);
 }
 
