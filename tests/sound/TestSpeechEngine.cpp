@@ -116,10 +116,9 @@ void TestSpeechEngine::KanjiSentenceIsSpoken()
 {
     Start();
     QCOMPARE(speech_->Status(), 0);
-    QElapsedTimer t;
-    t.start();
     speech_->Speak(kSentence);
-    QVERIFY(t.elapsed() < 100); // handed over, not spoken in the call
+    // Handed over, not spoken in the call: seconds of it are still to come.
+    QVERIFY2(meter_.loud < sound_->SampleRate(), qPrintable(QString::number(meter_.loud)));
     QCOMPARE(speech_->Status(), 1);
     QVERIFY(WaitSilent(20000));
     QVERIFY(speech_->Loaded());
@@ -151,11 +150,12 @@ void TestSpeechEngine::SecondSpeakReplacesTheFirst()
     Start();
     speech_->Speak(kSentence + kSentence + kSentence + kSentence); // about 15 s
     QTRY_VERIFY_WITH_TIMEOUT(meter_.loud > sound_->SampleRate() / 4, 10000);
-    QElapsedTimer t;
-    t.start();
+    const qint64 before = meter_.loud;
     speech_->Speak(u"発車します。"_s); // about a second
     QVERIFY(WaitSilent(20000));
-    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    // The short one and at most a buffer of the first, not its 15 s.
+    const double heard = double(meter_.loud - before) / sound_->SampleRate();
+    QVERIFY2(heard < 3, qPrintable(QString::number(heard)));
     // The first sentence does not go on underneath.
     const qint64 silentAt = meter_.frames;
     QTest::qWait(500);
