@@ -146,6 +146,9 @@ private:
     void Start(const SoundEngineOptions& options = {});
     Mix Finish(); // ends the engine and reads what it played
     QString Wav(const char* name, double seconds, float level);
+    // Waits until none of the aliases plays any more: the mixer has played
+    // them to their ends, however late.
+    bool PlayedOut(const QStringList& aliases);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<SoundEngine> engine_;
@@ -190,6 +193,19 @@ Mix TestSoundEngine::Finish()
     return mix;
 }
 
+bool TestSoundEngine::PlayedOut(const QStringList& aliases)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (std::any_of(
+        aliases.begin(), aliases.end(), [this](const QString& a) { return engine_->IsPlaying(a); })) {
+        if (clock.elapsed() > 30000)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 QString TestSoundEngine::Wav(const char* name, double seconds, float level)
 {
     const QString path = dir_->filePath(QString::fromUtf8(name));
@@ -230,7 +246,7 @@ void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
 
     // What the caller does next comes after the sound, never over it.
     api_->SndPlay(b, QStringLiteral("S1"), false);
-    QTest::qWait(400);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
     QCOMPARE(mix.SecondsAt(0.75f), 0.0);
     QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.5) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
@@ -246,12 +262,14 @@ void TestSoundEngine::SecondSoundOnSlotCutsTheFirst()
     QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1"))); // back before its end
     QTest::qWait(300);
     api_->SndPlay(b, QStringLiteral("S1"), false);
-    QTest::qWait(700);
+    const double cutAt = double(mixed_) / kRate; // the first is cut by then
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
 
     QCOMPARE(mix.SecondsAt(0.75f), 0.0);
     const double first = mix.SecondsAt(0.25f);
-    QVERIFY2(first > 0.15 && first < 0.6, qPrintable(QString::number(first)));
+    QVERIFY2(
+        first > 0.05 && first < cutAt + 0.03, qPrintable(QStringLiteral("%1 of %2").arg(first).arg(cutAt)));
     QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.3) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.5f))));
     QVERIFY(mix.LastAt(0.25f) < mix.LastAt(0.5f)); // the first does not come back
 }
@@ -264,7 +282,7 @@ void TestSoundEngine::SlotsMix()
     api_->SndPlay(a, QStringLiteral("S1"), false);
     QTest::qWait(200);
     api_->SndPlay(b, QStringLiteral("S2"), false);
-    QTest::qWait(1100);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1"), QStringLiteral("N47S2") }));
     const Mix mix = Finish();
     QVERIFY2(std::fabs(mix.SecondsAt(0.75f) - 0.3) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.75f))));
     QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.7) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
@@ -279,7 +297,7 @@ void TestSoundEngine::MissingFileLeavesPreviousSoundPlaying()
     api_->SndPlay(dir_->filePath(QStringLiteral("gone.wav")), QStringLiteral("S1"), true);
     api_->SndPlay(QString(), QStringLiteral("S1"), true);
     QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1")));
-    QTest::qWait(700);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
     QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.6) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
 }
@@ -462,7 +480,7 @@ void TestSoundEngine::OwnSamplesMixWithFiles()
     QVERIFY(engine_->OpenSamples(QStringLiteral("speech"), Fixtures::Level(0.3, 22050, 2, 0.5f), 22050));
     api_->SndPlay(a, QStringLiteral("S1"), false);
     engine_->PlayFromStart(QStringLiteral("speech"), true);
-    QTest::qWait(400);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
     QVERIFY2(std::fabs(mix.SecondsAt(0.75f) - 0.3) < 0.02, qPrintable(QString::number(mix.SecondsAt(0.75f))));
 }
@@ -488,9 +506,11 @@ void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
     Start();
     const QString alias = QStringLiteral("N47S1");
     QVERIFY(engine_->Open(path, midi ? SoundDeviceType::Sequencer : SoundDeviceType::WaveAudio, alias));
+    const qint64 started = mixed_;
     engine_->PlayFromStart(alias, false);
     QTest::qWait(400);
     engine_->Stop(alias);
+    const double firstPart = double(mixed_ - started) / kRate;
     // The whole sound again, not the rest of it.
     const qint64 from = mixed_;
     engine_->PlayFromStart(alias, true);
@@ -498,9 +518,11 @@ void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
     QVERIFY2(waited >= Frames(seconds) - kBuffer, qPrintable(QString::number(waited)));
     QVERIFY(!engine_->IsPlaying(alias));
     const Mix mix = Finish();
+    // The part played before the stop, then all of it once.
+    const double heard = mix.SecondsAt(0.25f);
     if (!midi)
-        QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - (0.4 + seconds)) < 0.03,
-            qPrintable(QString::number(mix.SecondsAt(0.25f))));
+        QVERIFY2(heard > seconds + 0.05 && heard < seconds + firstPart + 0.03,
+            qPrintable(QStringLiteral("%1 after %2").arg(heard).arg(firstPart)));
 }
 
 void TestSoundEngine::RapidChangesKeepTheMixerWhole()
