@@ -49,7 +49,7 @@ void SpeechStream::Cancel()
 
 bool SpeechStream::Release()
 {
-    std::vector<float> held;
+    std::vector<float> held; // freed after the lock is given back
     std::lock_guard guard(lock_);
     if (!ended_ && !cancelled_)
         return false;
