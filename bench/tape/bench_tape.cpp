@@ -1,7 +1,8 @@
 // Figures of the announcement tape: from a press of "送り" to the first
 // audible speech sample leaving the mixer (first use and warm), against a
 // sound effect's first sample through the same mixer; memory the speech
-// engine adds when it loads; loading a table of 10,000 lines.
+// engine adds when it loads; resident memory while a 10 MB announcement is
+// spoken and after it has been stopped; loading a table of 10,000 lines.
 #include "SoundFixtures.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
@@ -16,6 +17,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <thread>
 
 #include <algorithm>
 #include <atomic>
@@ -190,6 +193,85 @@ int ColdOnce(bool prepare)
     return ms < 0 ? 1 : 0;
 }
 
+// The press of "送り" on a 10 MB entry, in a fresh process: resident memory
+// with the table loaded and a short announcement said (the normal state),
+// the most it reaches while the long one is spoken for a few seconds, and
+// where it settles after "■". Prints "<normal kB> <peak kB> <after kB>
+// <table kB> <ms to speech>".
+int LongEntryOnce()
+{
+    UseDummyDriverWithoutCard();
+    QTemporaryDir dir;
+    const long empty = RssKb();
+    {
+        QFile f(dir.filePath(QStringLiteral("1tp.csv")));
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write('"' + Cp932::Encode(kSentence) + "\",0,0\r\n\"");
+        const QByteArray sentence = Cp932::Encode(kSentence);
+        for (qint64 written = 0; written < 10'000'000; written += sentence.size())
+            f.write(sentence);
+        f.write("\",0,0\r\n");
+    }
+    SoundEngine mixer;
+    FirstLoud loud;
+    mixer.SetOutputTap([&loud](const float* s, int n) { loud.Tap(s, n); });
+    mdlSndAPI sound(QStringLiteral("N47"), mixer);
+    SpeechEngine engine(mixer, QStringLiteral("N47Speech"));
+    SettingsStore settings;
+    settings.SetInt(Setting::Option2_3, -1);
+    NoView view;
+    NoBoard board;
+    mdlM_Tape tape(settings, sound, view, [&engine] { return std::make_unique<EngineSpeech>(engine); });
+    tape.TapeInit();
+    const long beforeLoad = RssKb();
+    tape.TapeLoad(dir.path(), QStringLiteral("1"));
+    const long table = RssKb() - beforeLoad;
+    const auto waitSilent = [&engine](int ms) {
+        const auto until = Clock::now() + std::chrono::milliseconds(ms);
+        while (engine.Status() == 1 && Clock::now() < until) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
+    const auto settle = [](int ms) {
+        const auto until = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < until) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    };
+    loud.Arm();
+    tape.CmdTapeNextClick(board); // the short one: the engine loads and speaks
+    loud.WaitMs(Clock::now(), 20000);
+    waitSilent(20000);
+    settle(300);
+    const long normal = RssKb();
+
+    // The peak, sampled from a thread of its own while the long one speaks.
+    std::atomic<bool> sampling { true };
+    std::atomic<long> peak { normal };
+    std::thread sampler([&] {
+        while (sampling) {
+            peak = std::max(peak.load(), RssKb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    loud.Arm();
+    const auto start = Clock::now();
+    tape.CmdTapeNextClick(board);
+    const double ms = loud.WaitMs(start, 120000);
+    settle(4000);
+    tape.TapeStop();
+    waitSilent(5000);
+    settle(1000);
+    sampling = false;
+    sampler.join();
+    std::printf("%ld %ld %ld %ld %.1f %ld\n", normal, peak.load(), RssKb(), table, ms, empty);
+    std::fflush(stdout);
+    return ms < 0 ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,6 +279,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--cold-once")))
         return ColdOnce(!app.arguments().contains(QStringLiteral("--no-warm-up")));
+    if (app.arguments().contains(QStringLiteral("--long-entry-once")))
+        return LongEntryOnce();
     UseDummyDriverWithoutCard();
 
     // First use: each run a fresh process.
@@ -295,6 +379,25 @@ int main(int argc, char** argv)
                 "dictionary and libraries, shared and reclaimable)\n",
         double(coldAtPress.rssBefore) / 1024.0, double(coldAtPress.rssAfter) / 1024.0,
         Median(coldAtPress.rssAdded), Median(coldAtPress.anonAdded));
+
+    // A 10 MB entry announced once, in a fresh process.
+    {
+        QProcess p;
+        p.start(app.applicationFilePath(), { QStringLiteral("--long-entry-once") });
+        p.waitForFinished(300000);
+        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() == 6) {
+            const auto mib = [&f](int i) { return double(f[i].toLong()) / 1024.0; };
+            std::printf(
+                "a 10 MB entry (5 million characters) announced once, resident memory: %.1f MiB normal "
+                "(table of %.1f MiB loaded, a short announcement said), peak %.1f MiB while it speaks "
+                "(+%.1f MiB, goal <= +50), %.1f MiB after ■ (+%.1f MiB); first speech after %.1f ms\n",
+                mib(0), mib(3), mib(1), mib(1) - mib(0), mib(2), mib(2) - mib(0), f[4].toDouble());
+        } else {
+            std::printf(
+                "a 10 MB entry announced once: no figures (%s)\n", p.readAllStandardError().constData());
+        }
+    }
 
     // Table loads.
     const struct {

@@ -4,12 +4,14 @@
 
 #include "sound/SoundDevice.h"
 #include "sound/SpeechStream.h"
+#include "sound/SpeechText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -103,18 +105,36 @@ struct SpeechEngine::Impl {
 
     void Run()
     {
+        // The last announcement's stream, until the mixer has played it out
+        // and its samples can be freed here rather than on the audio thread.
+        std::shared_ptr<SpeechStream> draining;
+        const auto drain = [&draining] {
+            if (draining && draining->Release())
+                draining.reset();
+        };
         for (;;) {
             Job next;
             {
                 std::unique_lock guard(lock);
                 working = false;
-                wake.wait(guard, [this] { return quit || job.has_value(); });
+                const auto ready = [this] { return quit || job.has_value(); };
+                while (!ready()) {
+                    if (!draining) {
+                        wake.wait(guard, ready);
+                        break;
+                    }
+                    wake.wait_for(guard, std::chrono::milliseconds(100), ready);
+                    guard.unlock();
+                    drain();
+                    guard.lock();
+                }
                 if (quit)
                     return;
                 next = std::move(*job);
                 job.reset();
                 working = true;
             }
+            drain(); // a newer announcement has cancelled it, or it has ended
             if (!EnsureSynth()) {
                 if (next.stream)
                     next.stream->Cancel();
@@ -124,17 +144,24 @@ struct SpeechEngine::Impl {
             if (next.prepareOnly)
                 continue;
             const auto stale = [this, &next] { return serial != next.serial || next.stream->Cancelled(); };
-            if (!stale()) {
-                next.stream->SetSourceRate(synth->SampleRate());
-                const QString reading = synth->Reading(next.text);
+            next.stream->SetSourceRate(synth->SampleRate());
+            // Piece by piece: the reading of one piece and the samples a few
+            // seconds ahead of the listener are all that is held at once.
+            for (QStringView rest = next.text; !rest.isEmpty() && !stale();) {
+                const qsizetype n = SpeechText::PieceLength(rest);
+                const QString reading = synth->Reading(rest.first(n).toString());
+                rest = rest.sliced(n);
                 synth->Synthesize(reading, next.params, [&](const short* samples, int count) {
                     if (stale())
                         return false;
                     next.stream->Push(samples, count);
-                    return true;
+                    return !stale();
                 });
             }
             next.stream->Finish();
+            drain();
+            draining = std::move(next.stream);
+            next.text.clear();
         }
     }
 

@@ -16,7 +16,13 @@ void SpeechStream::SetSourceRate(int rate)
 
 void SpeechStream::Push(const short* samples, int count)
 {
-    std::lock_guard guard(lock_);
+    std::unique_lock guard(lock_);
+    const size_t limit = size_t(kAheadSeconds) * size_t(sourceRate_);
+    producerWaits_ = true;
+    room_.wait(guard, [&] { return cancelled_ || AheadLocked() < limit; });
+    producerWaits_ = false;
+    if (cancelled_)
+        return;
     // Drop what has played so the buffer stays the size of what is ahead.
     if (read_ > 65536) {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(read_));
@@ -30,6 +36,38 @@ void SpeechStream::Push(const short* samples, int count)
     heard_ = heard_ || i < count;
     for (; i < count; ++i)
         pending_.push_back(static_cast<float>(samples[i]) / 32768.f);
+}
+
+void SpeechStream::Cancel()
+{
+    {
+        std::lock_guard guard(lock_);
+        cancelled_ = true;
+    }
+    room_.notify_all();
+}
+
+bool SpeechStream::Release()
+{
+    std::vector<float> held; // freed after the lock is given back
+    std::lock_guard guard(lock_);
+    if (!ended_ && !cancelled_)
+        return false;
+    held.swap(pending_);
+    read_ = 0;
+    phase_ = 0;
+    return true;
+}
+
+size_t SpeechStream::Ahead()
+{
+    std::lock_guard guard(lock_);
+    return AheadLocked();
+}
+
+size_t SpeechStream::AheadLocked() const
+{
+    return pending_.size() > read_ ? pending_.size() - read_ : 0;
 }
 
 void SpeechStream::Finish()
@@ -65,5 +103,7 @@ bool SpeechStream::MixInto(float* out, int frames, int rate)
         read_ += whole;
         phase_ -= static_cast<double>(whole);
     }
+    if (producerWaits_)
+        room_.notify_one();
     return true;
 }

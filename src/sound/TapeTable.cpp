@@ -8,7 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -131,11 +136,27 @@ IoResult<QByteArray> TapeFile::ReadBytes(const QString& path)
     if (!fi.exists())
         return IoResult<QByteArray>::Fail(int(TapeReadError::NotFound), QStringLiteral("no such file"));
     // A folder, pipe or device would fail or block.
-    if (!fi.isFile() || fi.size() > kMaxBytes)
+    const auto notTable = [] {
         return IoResult<QByteArray>::Fail(int(TapeReadError::Unreadable), QStringLiteral("not a table file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    };
+    if (!fi.isFile() || fi.size() > kMaxBytes)
+        return notTable();
+    // Opened without waiting and checked again on what was opened: a pipe put
+    // in the file's place after the check above must not hold the open.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return IoResult<QByteArray>::Fail(
+            int(TapeReadError::Unreadable), QString::fromLocal8Bit(strerror(errno)));
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxBytes) {
+        ::close(fd);
+        return notTable();
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return IoResult<QByteArray>::Fail(int(TapeReadError::Unreadable), file.errorString());
+    }
     QByteArray bytes = file.read(kMaxBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxBytes)
         return IoResult<QByteArray>::Fail(int(TapeReadError::Unreadable), file.errorString());

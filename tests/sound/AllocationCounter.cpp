@@ -58,6 +58,11 @@ long long PeakAboveReset()
     return gPeak.load() - gBase.load();
 }
 
+long long HeldAboveReset()
+{
+    return gHeld.load() - gBase.load();
+}
+
 } // namespace AllocationCounter
 
 void* operator new(std::size_t n)

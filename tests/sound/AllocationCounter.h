@@ -10,5 +10,7 @@ namespace AllocationCounter {
 void ResetPeak();
 // Most bytes held at once since ResetPeak, above what was held then.
 long long PeakAboveReset();
+// Bytes held now above what was held at ResetPeak.
+long long HeldAboveReset();
 
 } // namespace AllocationCounter

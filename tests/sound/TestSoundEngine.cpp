@@ -1,5 +1,8 @@
 // The real mixer, heard through SDL's disk driver: the mix is written to a
-// file that the tests read back once the engine is gone.
+// file that the tests read back once the engine is gone. How long a call
+// waited is measured in frames the mixer produced meanwhile, against the
+// sound's own length, not by the clock: a loaded machine mixes late, but
+// never less.
 #include "AllocationCounter.h"
 #include "SoundFixtures.h"
 #include "sound/SoundEngine.h"
@@ -18,6 +21,12 @@
 namespace {
 
 constexpr int kRate = 44100;
+constexpr qint64 kBuffer = 512; // frames of one mixer buffer
+
+constexpr qint64 Frames(double seconds)
+{
+    return qint64(seconds * kRate);
+}
 
 struct Mix {
     std::vector<float> s; // interleaved stereo
@@ -137,10 +146,14 @@ private:
     void Start(const SoundEngineOptions& options = {});
     Mix Finish(); // ends the engine and reads what it played
     QString Wav(const char* name, double seconds, float level);
+    // Waits until none of the aliases plays any more: the mixer has played
+    // them to their ends, however late.
+    bool PlayedOut(const QStringList& aliases);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<SoundEngine> engine_;
     std::unique_ptr<mdlSndAPI> api_;
+    std::atomic<qint64> mixed_ { 0 }; // frames that have left the mixer
 };
 
 void TestSoundEngine::init()
@@ -160,7 +173,9 @@ void TestSoundEngine::cleanup()
 
 void TestSoundEngine::Start(const SoundEngineOptions& options)
 {
+    mixed_ = 0;
     engine_ = std::make_unique<SoundEngine>(options);
+    engine_->SetOutputTap([this](const float*, int frames) { mixed_ += frames; });
     api_ = std::make_unique<mdlSndAPI>(QStringLiteral("N47"), *engine_);
 }
 
@@ -176,6 +191,19 @@ Mix TestSoundEngine::Finish()
         memcpy(mix.s.data(), raw.constData(), mix.s.size() * sizeof(float));
     }
     return mix;
+}
+
+bool TestSoundEngine::PlayedOut(const QStringList& aliases)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (std::any_of(
+        aliases.begin(), aliases.end(), [this](const QString& a) { return engine_->IsPlaying(a); })) {
+        if (clock.elapsed() > 30000)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 QString TestSoundEngine::Wav(const char* name, double seconds, float level)
@@ -201,12 +229,11 @@ void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
             QCoreApplication::postEvent(&panel, new QEvent(QEvent::KeyPress));
     });
     timer.start(20);
-    QElapsedTimer clock;
-    clock.start();
     api_->SndPlay(a, QStringLiteral("S2"), true);
-    const qint64 ms = clock.elapsed();
+    const qint64 waited = mixed_;
     QVERIFY(engine_->DeviceReady());
-    QVERIFY2(ms >= 450 && ms < 2500, qPrintable(QString::number(ms)));
+    // The whole sound, and not the extra time a stuck device is given.
+    QVERIFY2(waited >= Frames(0.5) - kBuffer && waited < Frames(1.5), qPrintable(QString::number(waited)));
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     timer.stop();
     QCoreApplication::processEvents();
@@ -219,7 +246,7 @@ void TestSoundEngine::SynchronousPlayWaitsForTheEnd()
 
     // What the caller does next comes after the sound, never over it.
     api_->SndPlay(b, QStringLiteral("S1"), false);
-    QTest::qWait(400);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
     QCOMPARE(mix.SecondsAt(0.75f), 0.0);
     QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.5) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
@@ -231,19 +258,18 @@ void TestSoundEngine::SecondSoundOnSlotCutsTheFirst()
     const QString a = Wav("a.wav", 1.0, 0.25f);
     const QString b = Wav("b.wav", 0.3, 0.5f);
     Start();
-    QElapsedTimer clock;
-    clock.start();
     api_->SndPlay(a, QStringLiteral("S1"), false);
-    QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1")));
+    QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1"))); // back before its end
     QTest::qWait(300);
     api_->SndPlay(b, QStringLiteral("S1"), false);
-    QTest::qWait(700);
+    const double cutAt = double(mixed_) / kRate; // the first is cut by then
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
 
     QCOMPARE(mix.SecondsAt(0.75f), 0.0);
     const double first = mix.SecondsAt(0.25f);
-    QVERIFY2(first > 0.15 && first < 0.6, qPrintable(QString::number(first)));
+    QVERIFY2(
+        first > 0.05 && first < cutAt + 0.03, qPrintable(QStringLiteral("%1 of %2").arg(first).arg(cutAt)));
     QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.3) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.5f))));
     QVERIFY(mix.LastAt(0.25f) < mix.LastAt(0.5f)); // the first does not come back
 }
@@ -256,7 +282,7 @@ void TestSoundEngine::SlotsMix()
     api_->SndPlay(a, QStringLiteral("S1"), false);
     QTest::qWait(200);
     api_->SndPlay(b, QStringLiteral("S2"), false);
-    QTest::qWait(1100);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1"), QStringLiteral("N47S2") }));
     const Mix mix = Finish();
     QVERIFY2(std::fabs(mix.SecondsAt(0.75f) - 0.3) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.75f))));
     QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.7) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
@@ -271,7 +297,7 @@ void TestSoundEngine::MissingFileLeavesPreviousSoundPlaying()
     api_->SndPlay(dir_->filePath(QStringLiteral("gone.wav")), QStringLiteral("S1"), true);
     api_->SndPlay(QString(), QStringLiteral("S1"), true);
     QVERIFY(engine_->IsPlaying(QStringLiteral("N47S1")));
-    QTest::qWait(700);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
     QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - 0.6) < 0.01, qPrintable(QString::number(mix.SecondsAt(0.25f))));
 }
@@ -322,11 +348,9 @@ void TestSoundEngine::FormatsAndPathsAreAudible()
     else
         QVERIFY(Fixtures::WriteSound(path, Fixtures::Sine(0.5, kRate, 1, 440, 0.5f), kRate, 1));
     Start();
-    QElapsedTimer clock;
-    clock.start();
     api_->SndPlay(path, QStringLiteral("S3"), true);
-    const qint64 ms = clock.elapsed();
-    QVERIFY2(ms >= 400 && ms < 5000, qPrintable(QString::number(ms)));
+    const qint64 waited = mixed_;
+    QVERIFY2(waited >= Frames(0.4) && waited < Frames(5), qPrintable(QString::number(waited)));
     const Mix mix = Finish();
     QVERIFY2(mix.Peak() > 0.02f, qPrintable(QString::number(mix.Peak())));
 }
@@ -400,7 +424,7 @@ void TestSoundEngine::MissingSoundFontSilencesMidiOnly()
 {
     const QString a = Wav("a.wav", 0.2, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 960 } })));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 4800 } }))); // 5 s
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("fonts")));
     SoundEngineOptions options;
     options.soundFonts
@@ -410,7 +434,8 @@ void TestSoundEngine::MissingSoundFontSilencesMidiOnly()
     clock.start();
     api_->SndPlay(m, QStringLiteral("S2"), true);
     api_->SndPlay(m, QStringLiteral("S2"), true);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Neither waited for the sound it cannot play.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!engine_->IsOpen(QStringLiteral("N47S2")));
     api_->SndPlay(a, QStringLiteral("S1"), true);
     const Mix mix = Finish();
@@ -455,7 +480,7 @@ void TestSoundEngine::OwnSamplesMixWithFiles()
     QVERIFY(engine_->OpenSamples(QStringLiteral("speech"), Fixtures::Level(0.3, 22050, 2, 0.5f), 22050));
     api_->SndPlay(a, QStringLiteral("S1"), false);
     engine_->PlayFromStart(QStringLiteral("speech"), true);
-    QTest::qWait(400);
+    QVERIFY(PlayedOut({ QStringLiteral("N47S1") }));
     const Mix mix = Finish();
     QVERIFY2(std::fabs(mix.SecondsAt(0.75f) - 0.3) < 0.02, qPrintable(QString::number(mix.SecondsAt(0.75f))));
 }
@@ -481,20 +506,23 @@ void TestSoundEngine::PlayingAgainStartsFromTheBeginning()
     Start();
     const QString alias = QStringLiteral("N47S1");
     QVERIFY(engine_->Open(path, midi ? SoundDeviceType::Sequencer : SoundDeviceType::WaveAudio, alias));
+    const qint64 started = mixed_;
     engine_->PlayFromStart(alias, false);
     QTest::qWait(400);
     engine_->Stop(alias);
+    const double firstPart = double(mixed_ - started) / kRate;
     // The whole sound again, not the rest of it.
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 from = mixed_;
     engine_->PlayFromStart(alias, true);
-    // The disk driver runs a few percent faster than the clock.
-    QVERIFY2(clock.elapsed() >= seconds * 930, qPrintable(QString::number(clock.elapsed())));
+    const qint64 waited = mixed_ - from;
+    QVERIFY2(waited >= Frames(seconds) - kBuffer, qPrintable(QString::number(waited)));
     QVERIFY(!engine_->IsPlaying(alias));
     const Mix mix = Finish();
+    // The part played before the stop, then all of it once.
+    const double heard = mix.SecondsAt(0.25f);
     if (!midi)
-        QVERIFY2(std::fabs(mix.SecondsAt(0.25f) - (0.4 + seconds)) < 0.03,
-            qPrintable(QString::number(mix.SecondsAt(0.25f))));
+        QVERIFY2(heard > seconds + 0.05 && heard < seconds + firstPart + 0.03,
+            qPrintable(QStringLiteral("%1 after %2").arg(heard).arg(firstPart)));
 }
 
 void TestSoundEngine::RapidChangesKeepTheMixerWhole()
@@ -524,9 +552,9 @@ void TestSoundEngine::RapidChangesKeepTheMixerWhole()
 void TestSoundEngine::NoDeviceReturnsAtOnce()
 {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    const QString a = Wav("a.wav", 1.0, 0.25f);
+    const QString a = Wav("a.wav", 5.0, 0.25f);
     const QString m = dir_->filePath(QStringLiteral("m.mid"));
-    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 960 } })));
+    QVERIFY(Fixtures::WriteBytes(m, Fixtures::Midi({ { 0, 4800 } }))); // 5 s
     Start();
     QElapsedTimer clock;
     clock.start();
@@ -534,7 +562,8 @@ void TestSoundEngine::NoDeviceReturnsAtOnce()
     api_->SndPlay(m, QStringLiteral("S2"), true);
     api_->SndPlay(a, QStringLiteral("S3"), false);
     api_->SndCloseAll();
-    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    // No wait for any of the sounds, each 5 s long.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!engine_->DeviceReady());
     QVERIFY(!engine_->IsOpen(QStringLiteral("N47S1")));
     QVERIFY(!engine_->SoundFontLoaded());
@@ -550,7 +579,11 @@ void TestSoundEngine::StuckDeviceDoesNotHangSynchronousPlay()
     clock.start();
     api_->SndPlay(a, QStringLiteral("S1"), true);
     const qint64 ms = clock.elapsed();
-    QVERIFY2(ms >= 1000 && ms < 3500, qPrintable(QString::number(ms)));
+    const qint64 waited = mixed_;
+    // Given time, then no longer held by a device that does not take the
+    // sound: back before it asked for its second buffer, 4 s after its first.
+    QVERIFY2(ms >= 1000, qPrintable(QString::number(ms)));
+    QVERIFY2(waited <= kBuffer, qPrintable(QString::number(waited)));
 }
 
 void TestSoundEngine::SynchronousWaitIsBounded_data()
@@ -577,7 +610,10 @@ void TestSoundEngine::SynchronousWaitIsBounded()
     clock.start();
     api_->SndPlay(path, QStringLiteral("S2"), true);
     const qint64 ms = clock.elapsed();
-    QVERIFY2(ms >= 950 && ms < 2500, qPrintable(QString::number(ms)));
+    const qint64 waited = mixed_;
+    // The whole wait, and back while a 3 s sound would still play.
+    QVERIFY2(ms >= 950, qPrintable(QString::number(ms)));
+    QVERIFY2(waited < Frames(3), qPrintable(QString::number(waited)));
     // The sound itself goes on, as an asynchronous one would.
     QVERIFY(engine_->IsPlaying(QStringLiteral("N47S2")));
 }
@@ -587,11 +623,9 @@ void TestSoundEngine::LongSoundPlaysWholeThroughTheBuffer()
     // Several times the decoded buffer: every frame once, none twice.
     const QString a = Wav("long.wav", 4.0, 0.25f);
     Start();
-    QElapsedTimer clock;
-    clock.start();
     api_->SndPlay(a, QStringLiteral("S1"), true);
-    const qint64 ms = clock.elapsed();
-    QVERIFY2(ms >= 3700 && ms < 6500, qPrintable(QString::number(ms))); // the disk driver runs a little fast
+    const qint64 waited = mixed_;
+    QVERIFY2(waited >= Frames(4) - kBuffer && waited < Frames(5), qPrintable(QString::number(waited)));
     const Mix mix = Finish();
     QVERIFY2(
         std::fabs(mix.SecondsAt(0.25f) - 4.0) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.25f))));
@@ -640,10 +674,9 @@ void TestSoundEngine::SourceIsReadOffTheCallersThread()
     api_->SndPlay(a, QStringLiteral("S1"), false);
     QVERIFY(
         engine_->OpenSource(QStringLiteral("speech"), std::make_unique<SlowLevel>(22050 / 5, 0.5f, readers)));
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 from = mixed_;
     engine_->PlayFromStart(QStringLiteral("speech"), true);
-    QVERIFY2(clock.elapsed() >= 180, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(mixed_ - from >= Frames(0.2) - kBuffer, qPrintable(QString::number(mixed_ - from)));
     QTest::qWait(500);
     const Mix mix = Finish(); // the feeder has stopped: `readers` is ours alone
     // 0.2 s over the WAV and none of it lost to the slow source.
@@ -656,10 +689,10 @@ void TestSoundEngine::SourceIsReadOffTheCallersThread()
 
 void TestSoundEngine::SampleStreamIgnoresPlayFromStart()
 {
-    // A level for 0.2 s, pulled on the audio thread.
+    // A level for a second, pulled on the audio thread.
     class Level : public ISampleStream {
     public:
-        std::atomic<int> left { 8820 };
+        std::atomic<int> left { kRate };
         bool MixInto(float* out, int frames, int) override
         {
             const int n = std::min(frames, left.load());
@@ -672,15 +705,12 @@ void TestSoundEngine::SampleStreamIgnoresPlayFromStart()
     Start();
     const QString alias = QStringLiteral("N47Speech");
     QVERIFY(engine_->OpenStream(alias, std::make_shared<Level>()));
-    QElapsedTimer clock;
-    clock.start();
     engine_->PlayFromStart(alias, true); // it cannot start again: nothing to do
     engine_->PlayFromStart(alias, false);
-    QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
-    QTest::qWait(400);
-    QVERIFY(!engine_->IsPlaying(alias));
+    QVERIFY(engine_->IsPlaying(alias)); // back before its end
+    QTRY_VERIFY_WITH_TIMEOUT(!engine_->IsPlaying(alias), 20000);
     const Mix mix = Finish();
-    QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 0.2) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.5f))));
+    QVERIFY2(std::fabs(mix.SecondsAt(0.5f) - 1.0) < 0.005, qPrintable(QString::number(mix.SecondsAt(0.5f))));
 }
 
 QTEST_GUILESS_MAIN(TestSoundEngine)

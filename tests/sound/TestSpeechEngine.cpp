@@ -1,5 +1,6 @@
 // The real speech voice: the module, MeCab and eSpeak NG, heard through
 // SDL's disk driver, which writes the mix to a file in real time.
+#include "AllocationCounter.h"
 #include "sound/SoundEngine.h"
 #include "sound/SpeechEngine.h"
 
@@ -52,6 +53,7 @@ private slots:
     void KanjiSentenceIsSpoken();
     void StopSilencesWithinOneBuffer();
     void SecondSpeakReplacesTheFirst();
+    void LongAnnouncementHoldsLittle();
     void ProbeNeedsModuleDictionaryAndVoice();
     void MissingPartsReportMinusOne_data();
     void MissingPartsReportMinusOne();
@@ -113,10 +115,9 @@ void TestSpeechEngine::KanjiSentenceIsSpoken()
 {
     Start();
     QCOMPARE(speech_->Status(), 0);
-    QElapsedTimer t;
-    t.start();
     speech_->Speak(kSentence);
-    QVERIFY(t.elapsed() < 100); // handed over, not spoken in the call
+    // Handed over, not spoken in the call: seconds of it are still to come.
+    QVERIFY2(meter_.loud < sound_->SampleRate(), qPrintable(QString::number(meter_.loud)));
     QCOMPARE(speech_->Status(), 1);
     QVERIFY(WaitSilent(20000));
     QVERIFY(speech_->Loaded());
@@ -148,15 +149,38 @@ void TestSpeechEngine::SecondSpeakReplacesTheFirst()
     Start();
     speech_->Speak(kSentence + kSentence + kSentence + kSentence); // about 15 s
     QTRY_VERIFY_WITH_TIMEOUT(meter_.loud > sound_->SampleRate() / 4, 10000);
-    QElapsedTimer t;
-    t.start();
+    const qint64 before = meter_.loud;
     speech_->Speak(u"発車します。"_s); // about a second
     QVERIFY(WaitSilent(20000));
-    QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    // The short one and at most a buffer of the first, not its 15 s.
+    const double heard = double(meter_.loud - before) / sound_->SampleRate();
+    QVERIFY2(heard < 3, qPrintable(QString::number(heard)));
     // The first sentence does not go on underneath.
     const qint64 silentAt = meter_.frames;
     QTest::qWait(500);
     QVERIFY(meter_.lastLoud < silentAt);
+}
+
+void TestSpeechEngine::LongAnnouncementHoldsLittle()
+{
+    Start();
+    speech_->Speak(u"発車します。"_s); // the module loads
+    QVERIFY(WaitSilent(20000));
+    // Half a million characters, hours of speech: spoken from its start at
+    // once, in the memory of a short one, and given back after the stop.
+    const QString text = kSentence.repeated(20000);
+    AllocationCounter::ResetPeak();
+    const qint64 before = meter_.loud;
+    speech_->Speak(text);
+    QTRY_VERIFY_WITH_TIMEOUT(meter_.loud - before > sound_->SampleRate(), 20000);
+    QTest::qWait(1000); // time for a synthesiser faster than the voice to run ahead
+    speech_->Stop();
+    const long long peak = AllocationCounter::PeakAboveReset();
+    QVERIFY2(peak < 16 << 20, qPrintable(QString::number(peak)));
+    // Less than the samples that were buffered ahead (about 1.5 MB while
+    // held): the stream's buffer is freed once the mixer has let it go.
+    QTRY_VERIFY2_WITH_TIMEOUT(AllocationCounter::HeldAboveReset() < 1 << 20,
+        qPrintable(QString::number(AllocationCounter::HeldAboveReset())), 5000);
 }
 
 void TestSpeechEngine::ProbeNeedsModuleDictionaryAndVoice()

@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <future>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -134,6 +140,7 @@ private slots:
     void InitStates_data();
     void InitStates();
     void LoadStates();
+    void FifoTableDoesNotBlock();
     void Presses_data();
     void Presses();
     void StatusMinusOneStopsAgain();
@@ -217,10 +224,37 @@ void TestTapeModel::LoadStates()
     QCOMPARE(rig.tape.TapeSoundFlagAt(2), qint16(2));
 }
 
+void TestTapeModel::FifoTableDoesNotBlock()
+{
+    // A pipe named like the table: opening it for reading would wait for a
+    // writer that never comes, and the route setting with it.
+    Rig rig;
+    rig.tape.TapeInit();
+    rig.Load();
+    rig.Take();
+    const QByteArray fifo = QFile::encodeName(rig.dir.filePath(QStringLiteral("2tp.csv")));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    auto load = std::async(std::launch::async,
+        [&rig] { rig.tape.TapeLoad(rig.dir.path() + QLatin1Char('/'), QStringLiteral("2")); });
+    if (load.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Let a reader stuck in its open go on, so the test can end.
+        const int w = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0)
+            close(w);
+        load.wait();
+        QFAIL("the table load waited on a pipe");
+    }
+    // As for a table that cannot be read: the frame off, nothing loaded.
+    QCOMPARE(rig.Take(), QStringList { u"group off"_s });
+    QCOMPARE(rig.tape.TapeCount(), 0);
+    QCOMPARE(rig.tape.LastError(), TapeReadError::Unreadable);
+}
+
 void TestTapeModel::Presses_data()
 {
-    // Presses: N = u"送り"_s, B = u"戻し"_s; table: one (step 0, sound 1),
-    // two (step 1, sound 2), three (step 1, sound 0).
+    // Presses: N = u"送り"_s, B = u"戻し"_s; table, unless a row gives its
+    // own: one (step 0, sound 1), two (step 1, sound 2), three (step 1, sound 0).
+    QTest::addColumn<QByteArray>("table");
     QTest::addColumn<bool>("always");
     QTest::addColumn<bool>("sync");
     QTest::addColumn<QString>("presses");
@@ -229,34 +263,41 @@ void TestTapeModel::Presses_data()
 
     const QString say1 = u"speak one"_s, say2 = u"speak two"_s, say3 = u"speak three"_s;
     QTest::newRow("forward by the sound flags, steps by the step flags")
-        << false << true << u"NNN"_s
+        << QByteArray() << false << true << u"NNN"_s
         << QStringList { u"play S3 e4.wav sync"_s, u"stop"_s, say1, u"play S3 e5.wav sync"_s, u"stop"_s, say2,
                u"step 1"_s, u"stop"_s, say3, u"step 1"_s }
         << 3;
     QTest::newRow("forward past the end: silent, still steps")
-        << false << false << u"NNNNN"_s
+        << QByteArray() << false << false << u"NNNNN"_s
         << QStringList { u"play S3 e4.wav async"_s, u"stop"_s, say1, u"play S3 e5.wav async"_s, u"stop"_s,
                say2, u"step 1"_s, u"stop"_s, say3, u"step 1"_s, u"step 1"_s, u"step 1"_s }
         << 3;
     QTest::newRow("always sound on forward, flags on back")
-        << true << true << u"NNB"_s
+        << QByteArray() << true << true << u"NNB"_s
         << QStringList { u"play S3 e3.wav sync"_s, u"stop"_s, say1, u"play S3 e3.wav sync"_s, u"stop"_s, say2,
                u"step 1"_s, u"play S2 e4.wav sync"_s, u"stop"_s, say1 }
         << 1;
     QTest::newRow("first back after a load: nothing, position 1")
-        << false << true << u"B"_s << QStringList {} << 1;
+        << QByteArray() << false << true << u"B"_s << QStringList {} << 1;
     QTest::newRow("back at the first entry: silent, steps only with its flag")
-        << false << true << u"NBB"_s << QStringList { u"play S3 e4.wav sync"_s, u"stop"_s, say1 } << 1;
+        << QByteArray() << false << true << u"NBB"_s
+        << QStringList { u"play S3 e4.wav sync"_s, u"stop"_s, say1 } << 1;
     QTest::newRow("back from the end steps back with entry two")
-        << false << false << u"NNNB"_s
+        << QByteArray() << false << false << u"NNNB"_s
         << QStringList { u"play S3 e4.wav async"_s, u"stop"_s, say1, u"play S3 e5.wav async"_s, u"stop"_s,
                say2, u"step 1"_s, u"stop"_s, say3, u"step 1"_s, u"play S2 e5.wav async"_s, u"stop"_s, say2,
                u"step 0"_s }
         << 2;
+    // Only 1 steps the board: 2 and -1 are no step, forward or back.
+    QTest::newRow("step flags other than 1 never step")
+        << QByteArray("one,2,0\r\ntwo,-1,0\r\nthree,0,0\r\n") << false << false << u"NNNBBB"_s
+        << QStringList { u"stop"_s, say1, u"stop"_s, say2, u"stop"_s, say3, u"stop"_s, say2, u"stop"_s, say1 }
+        << 1;
 }
 
 void TestTapeModel::Presses()
 {
+    QFETCH(QByteArray, table);
     QFETCH(bool, always);
     QFETCH(bool, sync);
     QFETCH(QString, presses);
@@ -266,7 +307,10 @@ void TestTapeModel::Presses()
     rig.settings.SetInt(always ? Setting::Option2_2 : Setting::Option2_3, -1);
     rig.settings.SetInt(sync ? Setting::Option7_0 : Setting::Option7_1, -1);
     rig.tape.TapeInit();
-    rig.Load();
+    if (table.isEmpty())
+        rig.Load();
+    else
+        rig.Load(table);
     rig.Take();
     for (QChar p : presses) {
         if (p == u'N')
