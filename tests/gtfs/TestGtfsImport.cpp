@@ -777,7 +777,8 @@ void TestGtfsImport::namesInOtherLanguages_data()
     QTest::addColumn<QStringList>("languages");
     QTest::addColumn<QStringList>("english"); // headsign, then the stops
     QTest::newRow("keyed by the text")
-        << QByteArray("trans_id,lang,translation\nBee,en,B en\nSee,en,C en\nEnd,en,End en\nSee,ja-Hrkt,しー\n")
+        << QByteArray(
+               "trans_id,lang,translation\nBee,en,B en\nSee,en,C en\nEnd,en,End en\nSee,ja-Hrkt,しー\n")
         << QStringList { u"en"_s } << QStringList { u"End en"_s, u"B en"_s, u"C en"_s };
     QTest::newRow("by record before the text, other tables left out")
         << QByteArray("table_name,field_name,language,translation,record_id,field_value\n"
@@ -787,9 +788,11 @@ void TestGtfsImport::namesInOtherLanguages_data()
                       "routes,route_long_name,en,Test route,R,\n"
                       "stops,stop_name,ko,시,c,\n"
                       "stops,stop_name,fr,Cé,c,\n")
-        << QStringList { u"en"_s, u"ko"_s } << QStringList { u"End by record"_s, u"B by record"_s, QString() };
+        << QStringList { u"en"_s, u"ko"_s }
+        << QStringList { u"End by record"_s, u"B by record"_s, QString() };
     QTest::newRow("none in the four languages")
-        << QByteArray("trans_id,lang,translation\nBee,fr,Bé\nBee,ja-Hrkt,びー\n") << QStringList {} << QStringList {};
+        << QByteArray("trans_id,lang,translation\nBee,fr,Bé\nBee,ja-Hrkt,びー\n") << QStringList {}
+        << QStringList {};
 }
 
 void TestGtfsImport::namesInOtherLanguages()
@@ -830,7 +833,8 @@ void TestGtfsImport::namesFileJoinsTheRouteFiles()
     QVERIFY(QDir(mine).mkdir(u"5names.csv"_s));
     QVERIFY(!RouteFiles::Write(mine, 5, "new fare", "new tape", &names).ok());
     QVERIFY(QDir(mine).rmdir(u"5names.csv"_s));
-    for (const auto& [file, bytes] : { std::pair { u"/5.hy3"_s, QByteArray("fare") }, { u"/5tp.csv"_s, QByteArray("tape") } }) {
+    for (const auto& [file, bytes] :
+        { std::pair { u"/5.hy3"_s, QByteArray("fare") }, { u"/5tp.csv"_s, QByteArray("tape") } }) {
         QFile f(mine + file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);

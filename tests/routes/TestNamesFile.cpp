@@ -38,7 +38,8 @@ RouteNames Sample()
 void TestNamesFile::WrittenBytesReadBack()
 {
     const QByteArray bytes = NamesFile::Bytes(Sample());
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "ja,en,zh-Hans,ko\r\n"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                             "ja,en,zh-Hans,ko\r\n"));
     // A comma or a quote in a name is quoted; the lines end CR LF.
     QVERIFY(bytes.contains("\"Kureha, Sta. \"\"East\"\"\""));
     QCOMPARE(bytes.count("\r\n"), 5);
@@ -69,14 +70,23 @@ void TestNamesFile::Refused_data()
     const auto bad = [](NamesError e) { return static_cast<int>(e); };
     QTest::newRow("no byte-order mark") << QByteArray("ja,en\r\n") << bad(NamesError::BadHeader);
     QTest::newRow("empty") << QByteArray("\xEF\xBB\xBF") << bad(NamesError::BadHeader);
-    QTest::newRow("not ja first") << QByteArray("\xEF\xBB\xBF" "en,ja\r\n") << bad(NamesError::BadHeader);
-    QTest::newRow("language twice") << QByteArray("\xEF\xBB\xBF" "ja,en,en\r\n") << bad(NamesError::BadHeader);
-    QTest::newRow("not a tag") << QByteArray("\xEF\xBB\xBF" "ja,English!\r\n") << bad(NamesError::BadHeader);
-    QTest::newRow("more names than languages")
-        << QByteArray("\xEF\xBB\xBF" "ja,en\r\n,\r\nA,B,C\r\n") << bad(NamesError::BadLine);
-    QTest::newRow("quote left open")
-        << QByteArray("\xEF\xBB\xBF" "ja,en\r\n,\r\nA,\"B\r\nC\"\r\n") << bad(NamesError::BadLine);
-    QByteArray many("\xEF\xBB\xBF" "ja,en\r\n,\r\n");
+    QTest::newRow("not ja first") << QByteArray("\xEF\xBB\xBF"
+                                                "en,ja\r\n")
+                                  << bad(NamesError::BadHeader);
+    QTest::newRow("language twice") << QByteArray("\xEF\xBB\xBF"
+                                                  "ja,en,en\r\n")
+                                    << bad(NamesError::BadHeader);
+    QTest::newRow("not a tag") << QByteArray("\xEF\xBB\xBF"
+                                             "ja,English!\r\n")
+                               << bad(NamesError::BadHeader);
+    QTest::newRow("more names than languages") << QByteArray("\xEF\xBB\xBF"
+                                                             "ja,en\r\n,\r\nA,B,C\r\n")
+                                               << bad(NamesError::BadLine);
+    QTest::newRow("quote left open") << QByteArray("\xEF\xBB\xBF"
+                                                   "ja,en\r\n,\r\nA,\"B\r\nC\"\r\n")
+                                     << bad(NamesError::BadLine);
+    QByteArray many("\xEF\xBB\xBF"
+                    "ja,en\r\n,\r\n");
     for (int i = 0; i < NamesFile::kMaxStops + 1; ++i)
         many += "A,B\r\n";
     QTest::newRow("302 stops") << many << bad(NamesError::TooManyStops);
@@ -95,13 +105,15 @@ void TestNamesFile::Refused()
 void TestNamesFile::ShortLinesLackNames()
 {
     // LF line ends, a line with the Japanese name only, no headsign line.
-    const IoResult<RouteNames> r = NamesFile::Parse("\xEF\xBB\xBF" "ja,en,ko\n,Bound\nA\nB,Bee,\n");
+    const IoResult<RouteNames> r = NamesFile::Parse("\xEF\xBB\xBF"
+                                                    "ja,en,ko\n,Bound\nA\nB,Bee,\n");
     QVERIFY2(r.ok(), qPrintable(r.error().message));
     QCOMPARE(r.value().stops.size(), size_t(2));
     QCOMPARE(r.value().StopName(0, u"en"_s), QString());
     QCOMPARE(r.value().StopName(1, u"en"_s), u"Bee"_s);
     QCOMPARE(r.value().Headsign(u"en"_s), u"Bound"_s);
-    const IoResult<RouteNames> header = NamesFile::Parse("\xEF\xBB\xBF" "ja,en\r\n");
+    const IoResult<RouteNames> header = NamesFile::Parse("\xEF\xBB\xBF"
+                                                         "ja,en\r\n");
     QVERIFY(header.ok());
     QCOMPARE(header.value().headsign, QStringList({ QString(), QString() }));
 }

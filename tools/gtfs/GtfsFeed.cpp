@@ -573,7 +573,8 @@ IoResult<GtfsFeed> Read(const TableSource& source, const Scope& scope, const Lim
     error = ReadTable(
         source, QStringLiteral("translations.txt"), false, small,
         [&](const QStringList& h) {
-            const auto at = [&h](const char* name) { return static_cast<int>(h.indexOf(QLatin1String(name))); };
+            const auto at
+                = [&h](const char* name) { return static_cast<int>(h.indexOf(QLatin1String(name))); };
             key = at("trans_id") >= 0 ? at("trans_id") : at("field_value");
             lang = at("lang") >= 0 ? at("lang") : at("language");
             text = at("translation");

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace RouteFiles {
 
@@ -51,8 +51,8 @@ int StopCount(const QString& path)
 
 } // namespace
 
-IoResult<RouteFilesWritten> Write(const QString& dir, int route, const QByteArray& fare,
-    const QByteArray& tape, const QByteArray* names)
+IoResult<RouteFilesWritten> Write(
+    const QString& dir, int route, const QByteArray& fare, const QByteArray& tape, const QByteArray* names)
 {
     using Result = IoResult<RouteFilesWritten>;
     const QString folder = dir.isEmpty() ? QStringLiteral(".") : dir;

@@ -134,7 +134,8 @@ QByteArray Bytes(const RouteNames& names)
 IoResult<RouteNames> Parse(const QByteArray& bytes)
 {
     if (!bytes.startsWith(kBom))
-        return Failure(NamesError::BadHeader, QStringLiteral("the file does not start with a UTF-8 byte-order mark"));
+        return Failure(
+            NamesError::BadHeader, QStringLiteral("the file does not start with a UTF-8 byte-order mark"));
     const QString text = QString::fromUtf8(bytes.mid(3));
     QStringList lines = text.split(u'\n');
     for (QString& l : lines)
@@ -146,7 +147,8 @@ IoResult<RouteNames> Parse(const QByteArray& bytes)
     RouteNames names;
     QStringList fields;
     if (lines.isEmpty() || !SplitLine(lines.first(), fields) || fields.value(0) != u"ja")
-        return Failure(NamesError::BadHeader, QStringLiteral("line 1: the header does not start with \"ja\""));
+        return Failure(
+            NamesError::BadHeader, QStringLiteral("line 1: the header does not start with \"ja\""));
     static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,8}(-[A-Za-z0-9]{1,8})*$"));
     if (fields.size() - 1 > kMaxLanguages)
         return Failure(NamesError::BadHeader,
@@ -170,7 +172,10 @@ IoResult<RouteNames> Parse(const QByteArray& bytes)
                 QStringLiteral("line %1: a quote is left open or text follows one").arg(n + 1));
         if (fields.size() > width)
             return Failure(NamesError::BadLine,
-                QStringLiteral("line %1: %2 names for %3 languages").arg(n + 1).arg(fields.size()).arg(width));
+                QStringLiteral("line %1: %2 names for %3 languages")
+                    .arg(n + 1)
+                    .arg(fields.size())
+                    .arg(width));
         while (fields.size() < width)
             fields << QString();
         if (n == 1)
@@ -199,7 +204,8 @@ IoResult<RouteNames> Read(const QString& path)
         return Failure(NamesError::Unreadable, QStringLiteral("%1: larger than 1 MiB").arg(path));
     IoResult<RouteNames> r = Parse(bytes);
     if (!r)
-        return Failure(static_cast<NamesError>(r.error().code), QStringLiteral("%1: %2").arg(path, r.error().message));
+        return Failure(
+            static_cast<NamesError>(r.error().code), QStringLiteral("%1: %2").arg(path, r.error().message));
     return r;
 }
 
