@@ -14,11 +14,16 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
+// Silence between an announcement's Japanese and its English.
+constexpr double kLanguagePauseSeconds = 0.7;
+
 struct Job {
     QString text; // empty with `prepareOnly`
+    QString english; // said after the text, or empty
     bool prepareOnly = false;
     quint64 serial = 0;
     SpeechParams params;
@@ -105,13 +110,20 @@ struct SpeechEngine::Impl {
             const auto stale = [this, &next] { return serial != next.serial || next.stream->Cancelled(); };
             if (!stale()) {
                 next.stream->SetSourceRate(synth->SampleRate());
-                const QString reading = synth->Reading(next.text);
-                synth->Synthesize(reading, next.params, [&](const short* samples, int count) {
+                const auto push = [&](const short* samples, int count) {
                     if (stale())
                         return false;
                     next.stream->Push(samples, count);
                     return true;
-                });
+                };
+                const QString reading = synth->Reading(next.text);
+                synth->Synthesize(reading, next.params, push);
+                if (!next.english.isEmpty() && !stale()) {
+                    const std::vector<short> pause(
+                        static_cast<size_t>(synth->SampleRate() * kLanguagePauseSeconds), 0);
+                    push(pause.data(), static_cast<int>(pause.size()));
+                    synth->SynthesizeEnglish(next.english, next.params, push);
+                }
             }
             next.stream->Finish();
         }
@@ -190,6 +202,11 @@ bool SpeechEngine::Probe(const SpeechEngineOptions& options)
 
 void SpeechEngine::Speak(const QString& text)
 {
+    Speak(text, QString());
+}
+
+void SpeechEngine::Speak(const QString& text, const QString& english)
+{
     if (d->unavailable)
         return;
     auto stream = std::make_shared<SpeechStream>(22050);
@@ -203,6 +220,8 @@ void SpeechEngine::Speak(const QString& text)
         d->current = stream;
         j.params = d->params;
     }
+    if (j.params.english)
+        j.english = english;
     // The stream joins the mix at once and plays what the worker pushes.
     // Opening happens here, on the caller's thread, as every device call does.
     if (!d->device.OpenStream(d->alias, stream)) {
