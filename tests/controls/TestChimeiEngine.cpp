@@ -537,8 +537,20 @@ void TestChimeiEngine::otherScriptsInTheirOwnFaces()
         QPainter p(&own);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(QPointF(0, QFontMetrics(font).ascent()), U(u"한"));
+        p.drawText(QPointF(0, 14), U(u"한"));
     }
+    // The whole syllable is in the cell: nothing of its foot is cut off.
+    QImage tall(16, 24, QImage::Format_RGB32);
+    tall.fill(Qt::white);
+    {
+        QPainter p(&tall);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(0, 14), U(u"한"));
+    }
+    for (int y = 16; y < 24; ++y)
+        for (int x = 0; x < 16; ++x)
+            QCOMPARE(tall.pixel(x, y), qRgb(255, 255, 255));
     const QRgb back = DegitPaint::FromBgr(kBack).rgb();
     int dots = 0;
     for (int i = 0; i < 16; ++i)

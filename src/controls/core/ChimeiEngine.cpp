@@ -383,7 +383,11 @@ void ChimeiEngine::DrawPiece(int x, int y, QString& text)
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(QPointF(plan.dx, plan.dy + QFontMetrics(font).ascent()), plan.text);
+        // The Chinese and Korean faces have a tall ascent: their baseline
+        // goes where their ideographic em box (0.88 above it, 0.12 below)
+        // fills the 16-pixel cell, or the glyph's foot would be cut off.
+        const qreal baseline = script_ == DotScript::Japanese ? QFontMetrics(font).ascent() : 14;
+        p.drawText(QPointF(plan.dx, plan.dy + baseline), plan.text);
     }
 
     const QRgb black = qRgb(0, 0, 0);
