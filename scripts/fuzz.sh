@@ -24,6 +24,7 @@ targets=(
   "fuzz_inifile:fuzz/corpus/inifile:"
   "fuzz_ticketplugin:fuzz/corpus/ticketplugin data/sample:ASAN_OPTIONS=detect_leaks=0"
   "fuzz_gtfsfeed:fuzz/corpus/gtfsfeed:"
+  "fuzz_namesfile:fuzz/corpus/namesfile:"
 )
 names=()
 for t in "${targets[@]}"; do names+=("${t%%:*}"); done
