@@ -30,6 +30,7 @@ targets=(
   "fuzz_gtfsfeed:fuzz/corpus/gtfsfeed:"
   "fuzz_sounddecode:fuzz/corpus/sounddecode:"
   "fuzz_panelpicture:fuzz/corpus/panelpicture:ASAN_OPTIONS=intercept_tls_get_addr=0"
+  "fuzz_namesfile:fuzz/corpus/namesfile:"
 )
 names=()
 for t in "${targets[@]}"; do names+=("${t%%:*}"); done

@@ -11,6 +11,7 @@ run_packages=(
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
   libmecab-dev mecab-ipadic-utf8 libespeak-ng-dev
   fonts-ipafont
+  fonts-noto-cjk
   libzip-dev libzint-dev libfontconfig-dev libxcb1-dev
   qt6-translations-l10n
 )

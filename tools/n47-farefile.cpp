@@ -223,8 +223,10 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
         Err() << "n47-farefile: " << problem.message << Qt::endl;
         return BadFile;
     }
-    const IoResult<RouteFilesWritten> written = RouteFiles::Write(
-        outDir, route, FareFileWriter::FileBytes(r.records), GtfsImport::TapeBytes(r.tape));
+    const QByteArray names = r.names.languages.isEmpty() ? QByteArray() : NamesFile::Bytes(r.names);
+    const IoResult<RouteFilesWritten> written
+        = RouteFiles::Write(outDir, route, FareFileWriter::FileBytes(r.records),
+            GtfsImport::TapeBytes(r.tape), r.names.languages.isEmpty() ? nullptr : &names);
     if (!written) {
         Err() << "n47-farefile: " << written.error().message << Qt::endl;
         return BadFile;
@@ -238,6 +240,12 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
     Out() << Qt::endl;
     Out() << w.tapePath << ": " << r.tape.size() << " announcements written"
           << (w.replacedTape ? ", replacing the table that was there" : "") << Qt::endl;
+    if (w.wroteNames)
+        Out() << w.namesPath << ": names in " << r.names.languages.join(QStringLiteral(", ")) << " written"
+              << (w.replacedNames ? ", replacing the file that was there" : "") << Qt::endl;
+    else if (w.replacedNames)
+        Out() << w.namesPath << ": removed; the feed has no names of the route in other languages"
+              << Qt::endl;
     if (!r.noFares.isEmpty()) {
         Out() << "  warning: no fares: " << r.noFares << "; every stop pair written as 0" << Qt::endl;
     } else if (r.missingFares > 0) {

@@ -109,6 +109,8 @@ void FareController::Command1Click(int r)
         return;
     }
     data_.Adopt(read, section, routeText);
+    if (ports_.names)
+        ports_.names->NamesLoad(fareFolder, routeText);
 
     ports_.scroller->SetChimei(QStringLiteral("系統選別中"));
 

@@ -18,6 +18,7 @@ struct FarePorts {
     IUiPump* pump = nullptr;
     IClock* clock = nullptr;
     IPanelView* panel = nullptr;
+    IRouteNames* names = nullptr; // none: Japanese only
 };
 
 class FareController : public QObject {

@@ -44,6 +44,14 @@ public:
     virtual bool SpeechAvailable() const = 0;
 };
 
+// The names of the route's stops in other languages, in a file beside its
+// fare file: read when a route is set.
+class IRouteNames {
+public:
+    virtual ~IRouteNames() = default;
+    virtual void NamesLoad(const QString& fareFolder, const QString& routeText) = 0;
+};
+
 // The ticket-preview drawing step of a board composition.
 class ITicketPreview {
 public:

@@ -5,6 +5,7 @@
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/FrameExtents.h"
+#include "frame/RouteNamesLoader.h"
 #include "frame/SettingsTargets.h"
 #include "frame/StopNameWindow.h"
 #include "frame/TapePanel.h"
@@ -77,6 +78,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     board_->SetPanelWindow(panel_.get());
     stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
+    routeNames_ = std::make_unique<RouteNamesLoader>(*stopNames_, tape_->Tape());
     panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
     FarePorts ports;
@@ -89,6 +91,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     ports.pump = &pump_;
     ports.clock = &clock_;
     ports.panel = panel_.get();
+    ports.names = routeNames_.get();
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetDataFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());

@@ -31,6 +31,7 @@ class PanelPreview;
 class OptionPreviewPage;
 class Vor4SeirikenCalls;
 class SystemPreviewClock;
+class RouteNamesLoader;
 class StopNameTee;
 class StopNameWindow;
 
@@ -121,5 +122,6 @@ private:
     std::unique_ptr<mdlSeiriken> seiriken_;
     std::unique_ptr<StopNameWindow> stopNames_;
     std::unique_ptr<StopNameTee> stopNameTee_;
+    std::unique_ptr<RouteNamesLoader> routeNames_;
     std::unique_ptr<OptionPreviewPage> optionPage_;
 };

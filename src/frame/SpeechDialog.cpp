@@ -1,5 +1,6 @@
 #include "frame/SpeechDialog.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,12 @@ SpeechDialog::SpeechDialog(const SpeechParams& params,
     form->addRow(QStringLiteral("速さ"), Row(rate, rateShown, this));
     form->addRow(QStringLiteral("高さ"), Row(pitch, pitchShown, this));
     form->addRow(QStringLiteral("音量"), Row(volume, volumeShown, this));
+    // After each announcement its English, where the route has English names.
+    english = new QCheckBox(QStringLiteral("英語放送"), this);
+    english->setObjectName(QStringLiteral("english"));
+    english->setToolTip(QStringLiteral("日本語の放送のあとに英語の放送を続ける (路線に英語名があるとき)"));
+    english->setChecked(params.english);
+    form->addRow(QString(), english);
 
     tryLine = new QLineEdit(QStringLiteral("次は、市役所前です。"), this);
     tryLine->setObjectName(QStringLiteral("tryLine"));
@@ -91,5 +98,6 @@ SpeechParams SpeechDialog::Params() const
     p.rate = rate->value();
     p.pitch = pitch->value();
     p.volume = volume->value();
+    p.english = english->isChecked();
     return p;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// "音声の調節": the voice's speed, pitch and volume, with a line to try it.
+// "音声の調節": the voice's speed, pitch and volume, whether announcements
+// are followed by their English, and a line to try the voice.
 #include "sound/SpeechApi.h"
 
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,7 @@ public:
     QSlider* rate = nullptr;
     QSlider* pitch = nullptr;
     QSlider* volume = nullptr;
+    QCheckBox* english = nullptr; // "英語放送"
     QLineEdit* tryLine = nullptr;
     QPushButton* tryButton = nullptr;
     QPushButton* ok = nullptr;

@@ -2,10 +2,16 @@
 
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "platform/Twips.h"
+#include "routes/core/NamesFile.h"
 #include "settings/SettingsStore.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,23 +23,40 @@ QSettings UserConfig()
 
 const QString kShownKey = QStringLiteral("StopNameWindow/shown");
 const QString kPlaceKey = QStringLiteral("StopNameWindow/place");
+const QString kTurnKey = QStringLiteral("StopNameWindow/secondsPerLanguage");
+
+double SteadyMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The strip of the board's scroller, 525 x 2880 twips, with a dark rim and
+// a band below for the language mark.
+constexpr int kRim = 6;
+constexpr int kMarkBand = 14;
 
 } // namespace
 
-StopNameWindow::StopNameWindow(
-    const SettingsStore& settings, const IScrollerPace& pace, const QWidget& board, QWidget* parent)
+StopNameWindow::StopNameWindow(const SettingsStore& settings, const IScrollerPace& pace, const QWidget& board,
+    QWidget* parent, StopNameRotation::Clock clock)
     : QWidget(parent, Qt::Window)
     , settings_(settings)
     , pace_(pace)
     , board_(board)
+    , rotation_(clock ? clock : StopNameRotation::Clock(SteadyMs))
+    , clock_(clock ? std::move(clock) : StopNameRotation::Clock(SteadyMs))
 {
     setObjectName(QStringLiteral("StopNameWindow"));
     setWindowTitle(QStringLiteral("停名表示器"));
     setToolTip(QStringLiteral("停名表示器 (T で表示・非表示)"));
-    // The strip of the board's scroller, 525 x 2880 twips, with a dark rim.
     const QSize strip = Twips::Rect(0, 0, 525, 2880).size();
-    constexpr int rim = 6;
-    setFixedSize(strip.width() + 2 * rim, strip.height() + 2 * rim);
+    constexpr int rim = kRim;
+    setFixedSize(strip.width() + 2 * rim, strip.height() + 2 * rim + kMarkBand);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
@@ -42,6 +65,21 @@ StopNameWindow::StopNameWindow(
     scroller_->setObjectName(QStringLiteral("ChimeiCtl"));
     scroller_->setGeometry(rim, rim, strip.width(), strip.height());
     scroller_->SetAppearance(0);
+    mark_ = new QLabel(this);
+    mark_->setObjectName(QStringLiteral("languageMark"));
+    mark_->setGeometry(0, rim + strip.height() + 1, width(), kMarkBand);
+    mark_->setAlignment(Qt::AlignCenter);
+    QPalette mp = mark_->palette();
+    mp.setColor(QPalette::WindowText, QColor(200, 200, 200));
+    mark_->setPalette(mp);
+    QFont mf = mark_->font();
+    mf.setPixelSize(11);
+    mark_->setFont(mf);
+    mark_->hide();
+    rotation_.SetTurnMs(int(std::lround(
+        UserConfig().value(kTurnKey, StopNameRotation::kDefaultTurnMs / 1000.0).toDouble() * 1000)));
+    turns_.setSingleShot(true);
+    connect(&turns_, &QTimer::timeout, this, &StopNameWindow::Advance);
     ApplyLook();
 }
 
@@ -60,8 +98,70 @@ void StopNameWindow::ApplyLook()
 void StopNameWindow::SetChimei(const QString& name)
 {
     name_ = name;
+    std::vector<LanguageName> names { { QStringLiteral("ja"), name } };
+    if (names_)
+        for (const QString& language : names_->languages)
+            names.push_back({ language, names_->NameOf(name, language) });
+    rotation_.Show(std::move(names));
+    ShowTurn();
+}
+
+void StopNameWindow::SetRouteNames(std::shared_ptr<const RouteNames> names)
+{
+    names_ = std::move(names);
+}
+
+QString StopNameWindow::ShownText() const
+{
+    return rotation_.Current().text;
+}
+
+QString StopNameWindow::ShownMark() const
+{
+    return mark_->text();
+}
+
+void StopNameWindow::Advance()
+{
+    if (rotation_.Advance())
+        ShowTurn();
+    else
+        Schedule();
+}
+
+void StopNameWindow::ShowTurn()
+{
+    const LanguageName& shown = rotation_.Current();
     ApplyLook();
-    scroller_->SetChimei(name);
+    scroller_->SetChimei(shown.text, StopNameRotation::ScriptOf(shown.language));
+    // A name that scrolls keeps its turn until one pass is over.
+    rotation_.HoldAtLeast(scroller_->Engine().PassMs());
+    const bool marked = rotation_.Count() > 1;
+    const QString mark = marked ? StopNameRotation::Mark(shown.language) : QString();
+    if (marked) {
+        // Hangul and Chinese marks in the face of their script, loaded only for them.
+        QFont f = mark_->font();
+        const DotScript script = StopNameRotation::ScriptOf(shown.language);
+        f.setFamilies(script == DotScript::Japanese ? QStringList { font().family() }
+                                                    : ChimeiEngine::Families(DotFace::Gothic, script));
+        mark_->setFont(f);
+    }
+    mark_->setText(mark);
+    mark_->setVisible(marked);
+    scroller_->setAccessibleName(shown.text);
+    scroller_->setAccessibleDescription(
+        shown.text.isEmpty() ? QString() : StopNameRotation::LanguageTitle(shown.language));
+    Schedule();
+}
+
+void StopNameWindow::Schedule()
+{
+    const double at = rotation_.NextChangeAt();
+    if (at < 0) {
+        turns_.stop();
+        return;
+    }
+    turns_.start(int(std::clamp(std::ceil(at - clock_()), 0.0, double(StopNameRotation::kMaxTurnMs) * 10)));
 }
 
 void StopNameWindow::Toggle()
@@ -72,7 +172,7 @@ void StopNameWindow::Toggle()
     setVisible(show);
     if (show) {
         raise();
-        scroller_->SetChimei(name_); // the colours may have changed while hidden
+        ShowTurn(); // the colours may have changed while hidden
     }
     Remember(show);
 }

@@ -29,6 +29,10 @@ public:
     SpeechEngine& Engine() { return engine_; }
 
     void Speak(const QString& text) override { engine_.Speak(text); }
+    void SpeakWithEnglish(const QString& text, const QString& english) override
+    {
+        engine_.Speak(text, english);
+    }
     void Stop() override { engine_.Stop(); }
     int Status() const override { return engine_.Status(); }
     void Prepare() override { engine_.Prepare(); }

@@ -1,6 +1,6 @@
 #pragma once
 // What the speech module offers: Japanese text to readings, readings to
-// samples. The module (MeCab and eSpeak NG) is loaded at the first use.
+// samples, and English text to samples. The module (MeCab and eSpeak NG) is loaded at the first use.
 #include <QString>
 
 #include <functional>
@@ -9,6 +9,7 @@ struct SpeechParams {
     int rate = 175; // words a minute, 80 ... 450
     int pitch = 50; // 0 ... 100
     int volume = 100; // 0 ... 200
+    bool english = false; // "英語放送": an announcement's English follows its Japanese
 };
 
 class ISpeechSynth {
@@ -21,6 +22,11 @@ public:
     // Speaks `reading` into `sink` piece by piece; the sink returns false to
     // stop. False when nothing could be synthesised.
     virtual bool Synthesize(const QString& reading, const SpeechParams& params,
+        const std::function<bool(const short* samples, int count)>& sink)
+        = 0;
+    // Speaks English text with the English voice, as written: no Japanese
+    // reading rules. The voice is loaded at its first use.
+    virtual bool SynthesizeEnglish(const QString& text, const SpeechParams& params,
         const std::function<bool(const short* samples, int count)>& sink)
         = 0;
 };

@@ -16,11 +16,16 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
+// Silence between an announcement's Japanese and its English.
+constexpr double kLanguagePauseSeconds = 0.7;
+
 struct Job {
     QString text; // empty with `prepareOnly`
+    QString english; // said after the text, or empty
     bool prepareOnly = false;
     quint64 serial = 0;
     SpeechParams params;
@@ -145,18 +150,25 @@ struct SpeechEngine::Impl {
                 continue;
             const auto stale = [this, &next] { return serial != next.serial || next.stream->Cancelled(); };
             next.stream->SetSourceRate(synth->SampleRate());
+            const auto push = [&](const short* samples, int count) {
+                if (stale())
+                    return false;
+                next.stream->Push(samples, count);
+                return !stale();
+            };
             // Piece by piece: the reading of one piece and the samples a few
             // seconds ahead of the listener are all that is held at once.
             for (QStringView rest = next.text; !rest.isEmpty() && !stale();) {
                 const qsizetype n = SpeechText::PieceLength(rest);
                 const QString reading = synth->Reading(rest.first(n).toString());
                 rest = rest.sliced(n);
-                synth->Synthesize(reading, next.params, [&](const short* samples, int count) {
-                    if (stale())
-                        return false;
-                    next.stream->Push(samples, count);
-                    return !stale();
-                });
+                synth->Synthesize(reading, next.params, push);
+            }
+            if (!next.english.isEmpty() && !stale()) {
+                const std::vector<short> pause(
+                    static_cast<size_t>(synth->SampleRate() * kLanguagePauseSeconds), 0);
+                push(pause.data(), static_cast<int>(pause.size()));
+                synth->SynthesizeEnglish(next.english, next.params, push);
             }
             next.stream->Finish();
             drain();
@@ -257,6 +269,11 @@ QString SpeechEngine::TroubleDetail() const
 
 void SpeechEngine::Speak(const QString& text)
 {
+    Speak(text, QString());
+}
+
+void SpeechEngine::Speak(const QString& text, const QString& english)
+{
     if (d->unavailable)
         return;
     auto stream = std::make_shared<SpeechStream>(22050);
@@ -270,6 +287,8 @@ void SpeechEngine::Speak(const QString& text)
         d->current = stream;
         j.params = d->params;
     }
+    if (j.params.english)
+        j.english = english;
     // The stream joins the mix at once and plays what the worker pushes.
     // Opening happens here, on the caller's thread, as every device call does.
     if (!d->device.OpenStream(d->alias, stream)) {

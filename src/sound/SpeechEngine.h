@@ -57,6 +57,9 @@ public:
     static QString Dictionary(const SpeechEngineOptions& options);
 
     void Speak(const QString& text);
+    // The Japanese text, then, after a pause, `english` in the English
+    // voice when the parameters say so ("英語放送") and it is not empty.
+    void Speak(const QString& text, const QString& english);
     void Stop();
     // -1 while nothing can be said, 1 while speaking, 0 otherwise.
     int Status() const;

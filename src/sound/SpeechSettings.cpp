@@ -30,6 +30,7 @@ SpeechParams SpeechSettings::Load(const QString& path)
     p.rate = Read(s, QStringLiteral("voice/rate"), d.rate, 80, 450);
     p.pitch = Read(s, QStringLiteral("voice/pitch"), d.pitch, 0, 100);
     p.volume = Read(s, QStringLiteral("voice/volume"), d.volume, 0, 200);
+    p.english = Read(s, QStringLiteral("voice/english"), 0, 0, 1) == 1;
     return p;
 }
 
@@ -39,6 +40,7 @@ bool SpeechSettings::Save(const QString& path, const SpeechParams& params)
     s.setValue(QStringLiteral("voice/rate"), params.rate);
     s.setValue(QStringLiteral("voice/pitch"), params.pitch);
     s.setValue(QStringLiteral("voice/volume"), params.volume);
+    s.setValue(QStringLiteral("voice/english"), params.english ? 1 : 0);
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -128,9 +128,28 @@ void mdlM_Tape::TapeSpeak(int n)
     if (!speech_ || !e)
         return;
     speech_->Stop();
-    speech_->Speak(e->SpeechText);
+    speech_->SpeakWithEnglish(e->SpeechText, EnglishAt(n));
     if (speech_->Status() == -1)
         speech_->Stop();
+}
+
+void mdlM_Tape::SetEnglishNames(const QString& headsign, const QStringList& stops)
+{
+    englishHeadsign_ = headsign;
+    englishStops_ = stops;
+}
+
+QString mdlM_Tape::EnglishAt(int n) const
+{
+    if (n == 1)
+        return englishHeadsign_.isEmpty() ? QString()
+                                          : QStringLiteral("This bus is bound for %1.").arg(englishHeadsign_);
+    const int stops = static_cast<int>(englishStops_.size());
+    if (n < 2 || n > stops || englishStops_.at(n - 1).isEmpty())
+        return QString();
+    const QString& name = englishStops_.at(n - 1);
+    return n == stops ? QStringLiteral("The next stop is %1, the last stop.").arg(name)
+                      : QStringLiteral("The next stop is %1.").arg(name);
 }
 
 void mdlM_Tape::TapeStop()

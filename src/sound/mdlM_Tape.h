@@ -5,6 +5,8 @@
 #include "fare/Ports.h"
 #include "sound/TapeTable.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +19,13 @@ public:
     virtual ~ISpeech() = default;
     // Hands the text over and returns at once; what was being said stops.
     virtual void Speak(const QString& text) = 0;
+    // The same, then `english` in the English voice when "英語放送" is on
+    // (an empty one says nothing more).
+    virtual void SpeakWithEnglish(const QString& text, const QString& english)
+    {
+        Q_UNUSED(english);
+        Speak(text);
+    }
     virtual void Stop() = 0;
     // -1 while nothing can be said, 1 while speaking, 0 otherwise.
     virtual int Status() const = 0;
@@ -67,6 +76,15 @@ public:
     // no sound device): the tape takes the no-engine state.
     void SpeechLost();
 
+    // The route's English names, for the English after each announcement:
+    // the headsign (empty: none) and the stops in the fare file's order,
+    // empty where a stop has none. Cleared by a load without names.
+    void SetEnglishNames(const QString& headsign, const QStringList& stops);
+    // What is said in English after entry n: entry 1 is the greeting, entry
+    // k after it announces stop k, the last stop as the terminus, as the
+    // importer writes a table. Empty without an English name.
+    QString EnglishAt(int n) const;
+
     int TapeCount() const { return static_cast<int>(table_.size()); }
     int TapePos() const { return tapePos_; }
     // The entry's flag, or 0 when n is outside 1 ... TapeCount.
@@ -96,4 +114,6 @@ private:
     int tapePos_ = 0;
     QString lastPath_;
     TapeReadError lastError_ = TapeReadError::None;
+    QString englishHeadsign_;
+    QStringList englishStops_;
 };

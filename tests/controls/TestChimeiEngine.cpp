@@ -2,7 +2,10 @@
 #include "controls/core/ChimeiEngine.h"
 #include "controls/core/DegitPaint.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -75,6 +78,10 @@ private slots:
     void longIdleCatchesUpAtOnce();
     void longNameDrawnAsItPasses();
     void layoutAndSetters();
+    void otherScriptsCutByCharacter_data();
+    void otherScriptsCutByCharacter();
+    void otherScriptsInTheirOwnFaces();
+    void passLasts();
 };
 
 void TestChimeiEngine::layoutTable_data()
@@ -476,6 +483,97 @@ void TestChimeiEngine::layoutAndSetters()
     for (int y = 0; y < e.Strip().height(); ++y)
         for (int x = 0; x < e.Strip().width(); ++x)
             QCOMPARE(e.Strip().pixel(x, y), DegitPaint::FromBgr(0x123456).rgb());
+}
+
+void TestChimeiEngine::otherScriptsCutByCharacter_data()
+{
+    // Cells of a name in Chinese or Korean: one per character, two
+    // half-width ones to a cell, where code page 932 has no bytes for them.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("Hangul") << U(u"도야마역") << 4 << false;
+    QTest::newRow("simplified Chinese") << U(u"富山站") << 3 << false;
+    QTest::newRow("digits pair up") << U(u"2号站") << 3 << false; // "2" alone, 号, 站
+    QTest::newRow("seven characters scroll") << U(u"구레하역앞정류") << 7 << true;
+}
+
+void TestChimeiEngine::otherScriptsCutByCharacter()
+{
+    QFETCH(QString, name);
+    QFETCH(int, cells);
+    QFETCH(bool, scrolls);
+    Engine t;
+    t.e.SetChimei(name, DotScript::Korean);
+    QCOMPARE(t.e.Layout().n, cells);
+    QCOMPARE(t.e.Scrolling(), scrolls);
+    QCOMPARE(t.e.Script(), DotScript::Korean);
+    // Every cell is drawn: none is a "?" of a failed conversion.
+    const QImage strip = t.e.Strip();
+    for (int k = 0; k < std::min(cells, 6); ++k) {
+        const int top = t.e.Layout().firstOffset + t.e.Layout().pitch * k;
+        QVERIFY2(!Dots(strip, top, top + 31).isEmpty(), qPrintable(QString::number(k)));
+    }
+    // Japanese again after it: cut by code page 932 as before.
+    t.e.SetChimei(U(u"市役所前"));
+    QCOMPARE(t.e.Script(), DotScript::Japanese);
+    QCOMPARE(t.e.Layout().n, 4);
+}
+
+void TestChimeiEngine::otherScriptsInTheirOwnFaces()
+{
+    if (!QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK KR")))
+        QSKIP("fonts-noto-cjk is not installed");
+    // A Hangul syllable's dots are the face's own 16-pixel glyph, not a box.
+    Engine t;
+    t.e.SetChimei(U(u"한"), DotScript::Korean);
+    const QImage strip = t.e.Strip();
+    QFont font(ChimeiEngine::Families(DotFace::Gothic, DotScript::Korean).first());
+    font.setPixelSize(16);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    QImage own(16, 16, QImage::Format_RGB32);
+    own.fill(Qt::white);
+    {
+        QPainter p(&own);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(0, 14), U(u"한"));
+    }
+    // The whole syllable is in the cell: nothing of its foot is cut off.
+    QImage tall(16, 24, QImage::Format_RGB32);
+    tall.fill(Qt::white);
+    {
+        QPainter p(&tall);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(0, 14), U(u"한"));
+    }
+    for (int y = 16; y < 24; ++y)
+        for (int x = 0; x < 16; ++x)
+            QCOMPARE(tall.pixel(x, y), qRgb(255, 255, 255));
+    const QRgb back = DegitPaint::FromBgr(kBack).rgb();
+    int dots = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j) {
+            const bool inked = own.pixel(i, j) == qRgb(0, 0, 0);
+            dots += inked;
+            QCOMPARE(strip.pixel(2 + 2 * i, 80 + 2 * j) != back, inked);
+        }
+    QVERIFY(dots > 20);
+    // The Japanese faces draw the same syllable differently, if at all.
+    t.e.SetChimei(U(u"한"));
+    QVERIFY(t.e.Strip() != strip);
+}
+
+void TestChimeiEngine::passLasts()
+{
+    Engine t;
+    t.e.SetChimei(U(u"市役所前"));
+    QCOMPARE(t.e.PassMs(), 0.0); // stands still
+    t.e.SetSpeed(200); // 1 pixel per millisecond
+    t.e.SetScrollStartWait(1000);
+    t.e.SetChimei(U(u"一二三四五六七")); // 224 high in a 192 viewport
+    QCOMPARE(t.e.PassMs(), 1000.0 + 2 * 192 + 224);
 }
 
 QTEST_MAIN(TestChimeiEngine)

@@ -5,9 +5,12 @@
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
 #include "frame/StopNameWindow.h"
+#include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
+#include "routes/core/NamesFile.h"
 #include "settings/SettingsStore.h"
 
+#include <QFile>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,6 +25,8 @@ private slots:
     void lookFromTheOptions_data();
     void lookFromTheOptions();
     void keyNamedInTheTooltips();
+    void languagesInTurn();
+    void namesFileOfTheRoute();
 
 private:
     StartOptions Options() const
@@ -131,6 +136,102 @@ void TestStopNameWindow::keyNamedInTheTooltips()
     for (QWidget* w : bars)
         QVERIFY2(w->toolTip().contains(QStringLiteral("停名表示器")) && w->toolTip().contains(u'T'),
             qPrintable(w->toolTip()));
+}
+
+void TestStopNameWindow::languagesInTurn()
+{
+    SettingsStore settings;
+    Form1 board;
+    double now = 1000;
+    StopNameWindow window(settings, board, board, nullptr, [&now] { return now; });
+    const QString plain = QStringLiteral("呉羽駅");
+    window.SetChimei(plain);
+    // Without names: Japanese only, no mark, as always.
+    QCOMPARE(window.Rotation().Count(), 1);
+    QCOMPARE(window.ShownMark(), QString());
+    auto names = std::make_shared<RouteNames>();
+    names->languages = QStringList { QStringLiteral("en"), QStringLiteral("ko") };
+    names->stops.push_back({ plain, QStringLiteral("Kureha"), QStringLiteral("구레하") });
+    names->stops.push_back({ QStringLiteral("寒江口"), QString(), QStringLiteral("사무에") });
+    window.SetRouteNames(names);
+    window.SetChimei(plain);
+    ChimeiCtl_B& s = window.Scroller();
+    const QImage japanese = s.grab().toImage();
+    QCOMPARE(window.ShownText(), plain);
+    QCOMPARE(window.ShownMark(), QStringLiteral("日"));
+    QCOMPARE(s.accessibleName(), plain);
+    QCOMPARE(s.accessibleDescription(), QStringLiteral("日本語"));
+    now += 3999;
+    window.Advance();
+    QCOMPARE(window.ShownText(), plain);
+    now += 1; // the set time, 4 s
+    window.Advance();
+    QCOMPARE(window.ShownText(), QStringLiteral("Kureha"));
+    QCOMPARE(window.ShownMark(), QStringLiteral("EN"));
+    QCOMPARE(s.accessibleName(), QStringLiteral("Kureha"));
+    QCOMPARE(s.accessibleDescription(), QStringLiteral("English"));
+    QVERIFY(s.grab().toImage() != japanese);
+    now += 4000;
+    window.Advance();
+    QCOMPARE(window.ShownText(), QStringLiteral("구레하"));
+    QCOMPARE(s.Engine().Script(), DotScript::Korean);
+    now += 4000;
+    window.Advance();
+    QCOMPARE(window.ShownText(), plain);
+    // A stop without an English name goes from Japanese to Korean.
+    window.SetChimei(QStringLiteral("寒江口"));
+    now += 4000;
+    window.Advance();
+    QCOMPARE(window.ShownMark(), QStringLiteral("한"));
+    // A text that no stop has, and the empty one, stay Japanese.
+    window.SetChimei(QStringLiteral("系統選別中"));
+    QCOMPARE(window.Rotation().Count(), 1);
+    QCOMPARE(window.ShownMark(), QString());
+    window.SetChimei(QString());
+    QCOMPARE(s.accessibleName(), QString());
+}
+
+void TestStopNameWindow::namesFileOfTheRoute()
+{
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(QStringLiteral(N47_SAMPLE "/2.hy3"), folder.filePath(QStringLiteral("2.hy3"))));
+    StartOptions o = Options();
+    o.fareFolder = folder.path();
+    AppFrame frame(o);
+    frame.StartUp();
+    FareController& c = frame.Controller();
+    const auto setRoute2 = [&c] {
+        for (int key : { 10, 2, 11, 1 })
+            c.CommandButton1Click(key);
+        c.Command1Click(1);
+    };
+    setRoute2();
+    QCOMPARE(frame.StopNames().Rotation().Count(), 1); // no names file yet
+    // English for every stop but the second.
+    RouteNames names;
+    names.languages = QStringList { QStringLiteral("en") };
+    for (int i = 1; i <= c.Data().RecordCount; ++i)
+        names.stops.push_back(
+            { c.Data().Row(i).StopName, i == 2 ? QString() : QStringLiteral("Stop %1").arg(i) });
+    QFile f(folder.filePath(QStringLiteral("2names.csv")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(NamesFile::Bytes(names));
+    f.close();
+    setRoute2();
+    QCOMPARE(frame.StopNames().CurrentName(), c.Data().Row(1).StopName);
+    QCOMPARE(frame.StopNames().Rotation().Count(), 2);
+    c.Command2Click(1);
+    QCOMPARE(frame.StopNames().Rotation().Count(), 1);
+    c.Command2Click(1);
+    QCOMPARE(frame.StopNames().Rotation().Count(), 2);
+    // The tape says the stops in English too.
+    QCOMPARE(frame.Tape().Tape().EnglishAt(3), QStringLiteral("The next stop is Stop 3."));
+    QCOMPARE(frame.Tape().Tape().EnglishAt(2), QString());
+    // A route set again without the file is Japanese only.
+    QVERIFY(QFile::remove(f.fileName()));
+    setRoute2();
+    QCOMPARE(frame.StopNames().Rotation().Count(), 1);
+    QCOMPARE(frame.Tape().Tape().EnglishAt(3), QString());
 }
 
 QTEST_MAIN(TestStopNameWindow)

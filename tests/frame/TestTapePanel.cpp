@@ -9,6 +9,7 @@
 #include "sound/SpeechSettings.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,15 +262,20 @@ void TestTapePanel::AdjustDialogRemembersValues()
     };
     run([](SpeechDialog& d) {
         QCOMPARE(d.rate->value(), SpeechParams {}.rate);
+        QCOMPARE(d.english->text(), QStringLiteral("英語放送"));
+        QVERIFY(!d.english->isChecked()); // off until turned on
+        d.english->setChecked(true);
         d.rate->setValue(240);
         d.pitch->setValue(70);
         d.tryButton->click(); // speaks the line with these values
         d.ok->click();
     });
     QCOMPARE(SpeechSettings::Load(ini).rate, 240);
+    QVERIFY(SpeechSettings::Load(ini).english);
     run([](SpeechDialog& d) {
         QCOMPARE(d.rate->value(), 240); // remembered across runs
         QCOMPARE(d.pitch->value(), 70);
+        QVERIFY(d.english->isChecked());
         d.volume->setValue(10);
         d.cancel->click();
     });
@@ -278,12 +284,13 @@ void TestTapePanel::AdjustDialogRemembersValues()
     // A damaged file gives the defaults, or values held in range.
     QFile damaged(ini);
     QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("[voice]\nrate=fast\npitch=999\nvolume=-5\n");
+    damaged.write("[voice]\nrate=fast\npitch=999\nvolume=-5\nenglish=yes\n");
     damaged.close();
     const SpeechParams p = SpeechSettings::Load(ini);
     QCOMPARE(p.rate, SpeechParams {}.rate);
     QCOMPARE(p.pitch, 100);
     QCOMPARE(p.volume, 0);
+    QVERIFY(!p.english);
 }
 
 QTEST_MAIN(TestTapePanel)

@@ -75,3 +75,21 @@ endif()
 # A route that no rule names says so.
 run(0 gtfs feed.zip --trip q1 --route-number 8)
 expect_in("warning: no fares: no rule of fare_rules.txt names route \"Q\"; the rules price route R; every stop pair written as 0")
+
+# A real feed's English names go into the names file beside the route.
+run(0 gtfs "${FEEDS}/city-toyama-kureha-gtfs.zip" --trip "1_1+月～土+1" --route-number 9 --out toyama)
+expect_in("toyama/9names.csv: names in en written\n")
+file(READ "${WORK}/toyama/9names.csv" names)
+file(READ "${WORK}/toyama/9names.csv" hex HEX)
+string(SUBSTRING "${hex}" 0 20 head) # the byte-order mark, "ja,en", CR LF
+if(NOT head STREQUAL "efbbbf6a612c656e0d0a")
+  message(FATAL_ERROR "9names.csv starts with ${head}, not a byte-order mark and \"ja,en\" CR LF")
+endif()
+# Lines joined by "|" (reading the file drops the CRs).
+string(REPLACE "\n" "|" names "${names}")
+foreach(line "ja,en|長岡・寒江方面,|呉羽駅,Kureha Sta.|高木公民館,Takagi Kominkan|" "|願海寺,Gankaiji|")
+  string(FIND "${names}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "wanted \"${line}\" in 9names.csv:\n${names}")
+  endif()
+endforeach()

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <zip.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString Feed(const char* name)
@@ -147,6 +149,9 @@ private slots:
     void tablesAreBounded_data();
     void tablesAreBounded();
     void routeFilesBothOrNeither();
+    void namesInOtherLanguages_data();
+    void namesInOtherLanguages();
+    void namesFileJoinsTheRouteFiles();
 };
 
 void TestGtfsImport::initTestCase()
@@ -763,6 +768,84 @@ void TestGtfsImport::routeFilesBothOrNeither()
     QVERIFY(RouteFiles::Write(mine, 6, "fare", "tape").ok());
     QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden),
         (QStringList { QStringLiteral("5.hy3"), QStringLiteral("6.hy3"), QStringLiteral("6tp.csv") }));
+}
+
+void TestGtfsImport::namesInOtherLanguages_data()
+{
+    // Trip T runs a (a platform of station B: its name is B's), then c.
+    QTest::addColumn<QByteArray>("translations");
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QStringList>("english"); // headsign, then the stops
+    QTest::newRow("keyed by the text")
+        << QByteArray(
+               "trans_id,lang,translation\nBee,en,B en\nSee,en,C en\nEnd,en,End en\nSee,ja-Hrkt,しー\n")
+        << QStringList { u"en"_s } << QStringList { u"End en"_s, u"B en"_s, u"C en"_s };
+    QTest::newRow("by record before the text, other tables left out")
+        << QByteArray("table_name,field_name,language,translation,record_id,field_value\n"
+                      "stops,stop_name,en,B by text,,Bee\n"
+                      "stops,stop_name,en,B by record,B,\n"
+                      "trips,trip_headsign,en,End by record,T,\n"
+                      "routes,route_long_name,en,Test route,R,\n"
+                      "stops,stop_name,ko,시,c,\n"
+                      "stops,stop_name,fr,Cé,c,\n")
+        << QStringList { u"en"_s, u"ko"_s }
+        << QStringList { u"End by record"_s, u"B by record"_s, QString() };
+    QTest::newRow("none in the four languages")
+        << QByteArray("trans_id,lang,translation\nBee,fr,Bé\nBee,ja-Hrkt,びー\n") << QStringList {}
+        << QStringList {};
+}
+
+void TestGtfsImport::namesInOtherLanguages()
+{
+    QFETCH(QByteArray, translations);
+    QFETCH(QStringList, languages);
+    QFETCH(QStringList, english);
+    GtfsFeedReader::Files files = Small({ u"c:See"_s, u"a:Platform::B"_s, u"B:Bee:::station"_s });
+    files[u"translations.txt"_s] = translations;
+    const RouteImport r = ImportOf(files);
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    QCOMPARE(r.names.languages, languages);
+    if (languages.isEmpty()) {
+        QVERIFY(r.names.stops.empty());
+        return;
+    }
+    QCOMPARE(r.names.headsign.value(0), u"End"_s);
+    QCOMPARE(r.names.stops.size(), size_t(2));
+    QCOMPARE(r.names.stops[0].value(0), u"Bee"_s);
+    QCOMPARE(r.names.stops[1].value(0), u"See"_s);
+    QCOMPARE(r.names.Headsign(u"en"_s), english.value(0));
+    QCOMPARE(r.names.StopName(0, u"en"_s), english.value(1));
+    QCOMPARE(r.names.StopName(1, u"en"_s), english.value(2));
+}
+
+void TestGtfsImport::namesFileJoinsTheRouteFiles()
+{
+    QTemporaryDir dir;
+    const QString mine = dir.path();
+    const QByteArray names = "\xEF\xBB\xBFja,en\r\n";
+    const IoResult<RouteFilesWritten> first = RouteFiles::Write(mine, 5, "fare", "tape", &names);
+    QVERIFY2(first.ok(), qPrintable(first.error().message));
+    QVERIFY(first.value().wroteNames && !first.value().replacedNames);
+    QCOMPARE(first.value().namesPath, mine + u"/5names.csv"_s);
+
+    // A names file that cannot be written leaves the fare file and table as they were.
+    QVERIFY(QFile::remove(mine + u"/5names.csv"_s));
+    QVERIFY(QDir(mine).mkdir(u"5names.csv"_s));
+    QVERIFY(!RouteFiles::Write(mine, 5, "new fare", "new tape", &names).ok());
+    QVERIFY(QDir(mine).rmdir(u"5names.csv"_s));
+    for (const auto& [file, bytes] :
+        { std::pair { u"/5.hy3"_s, QByteArray("fare") }, { u"/5tp.csv"_s, QByteArray("tape") } }) {
+        QFile f(mine + file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+    }
+
+    // A route written again without names loses its earlier names file.
+    QVERIFY(RouteFiles::Write(mine, 5, "fare", "tape", &names).ok());
+    const IoResult<RouteFilesWritten> bare = RouteFiles::Write(mine, 5, "fare 2", "tape 2");
+    QVERIFY(bare.ok());
+    QVERIFY(!bare.value().wroteNames && bare.value().replacedNames);
+    QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden), (QStringList { u"5.hy3"_s, u"5tp.csv"_s }));
 }
 
 Q_DECLARE_METATYPE(GtfsFeedReader::Files)

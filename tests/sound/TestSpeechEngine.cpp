@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -26,12 +27,21 @@ struct Meter {
     std::atomic<qint64> loud { 0 };
     std::atomic<qint64> lastLoud { -1 };
     std::atomic<qint64> firstLoud { -1 };
+    // Runs of sound parted by at least `gap` frames of silence, as
+    // (first, last) loud frames; filled on the mixer's thread, read once silent.
+    qint64 gap = 0;
+    std::vector<std::pair<qint64, qint64>> bursts;
 
     void Tap(const float* s, int n)
     {
         const qint64 base = frames.load();
         for (int i = 0; i < n; ++i) {
             if (std::fabs(s[2 * i]) > kLoud) {
+                if (gap > 0) {
+                    if (bursts.empty() || base + i - bursts.back().second > gap)
+                        bursts.push_back({ base + i, base + i });
+                    bursts.back().second = base + i;
+                }
                 ++loud;
                 lastLoud = base + i;
                 if (firstLoud < 0)
@@ -54,6 +64,7 @@ private slots:
     void StopSilencesWithinOneBuffer();
     void SecondSpeakReplacesTheFirst();
     void LongAnnouncementHoldsLittle();
+    void EnglishFollowsWhenTurnedOn();
     void ProbeNeedsModuleDictionaryAndVoice();
     void MissingPartsReportMinusOne_data();
     void MissingPartsReportMinusOne();
@@ -86,6 +97,8 @@ void TestSpeechEngine::init()
     meter_.loud = 0;
     meter_.lastLoud = -1;
     meter_.firstLoud = -1;
+    meter_.gap = 0;
+    meter_.bursts.clear();
 }
 
 void TestSpeechEngine::cleanup()
@@ -181,6 +194,52 @@ void TestSpeechEngine::LongAnnouncementHoldsLittle()
     // held): the stream's buffer is freed once the mixer has let it go.
     QTRY_VERIFY2_WITH_TIMEOUT(AllocationCounter::HeldAboveReset() < 1 << 20,
         qPrintable(QString::number(AllocationCounter::HeldAboveReset())), 5000);
+}
+
+void TestSpeechEngine::EnglishFollowsWhenTurnedOn()
+{
+    const QString japanese = u"次は、呉羽駅です。"_s;
+    const QString english = u"The next stop is Kureha Station."_s;
+    Start();
+    int rate = 0;
+    using Bursts = std::vector<std::pair<qint64, qint64>>;
+    const auto say = [&](bool on, const QString& ja, const QString& en) -> Bursts {
+        SpeechParams p;
+        p.english = on;
+        speech_->SetParams(p);
+        meter_.bursts.clear();
+        speech_->Speak(ja, en);
+        rate = sound_->SampleRate(); // the device is open now
+        meter_.gap = rate / 2; // the pause between the languages is longer, a comma's shorter
+        if (!WaitSilent(20000))
+            return {}; // still speaking: fails the counts below
+        QTest::qWait(200); // the mixer's last buffers
+        return meter_.bursts;
+    };
+    const auto seconds
+        = [&rate](const std::pair<qint64, qint64>& b) { return double(b.second - b.first) / rate; };
+
+    // Off: the Japanese alone, whatever English there is.
+    const auto off = say(false, japanese, english);
+    QCOMPARE(off.size(), size_t(1));
+    // On: the Japanese, a pause, then the English.
+    const auto on = say(true, japanese, english);
+    QCOMPARE(on.size(), size_t(2));
+    QVERIFY(std::abs(seconds(on[0]) - seconds(off[0])) < 0.05);
+    // The second burst is the English voice's: as long as that voice saying
+    // the line alone, not as the Japanese voice reads the same letters.
+    const auto alone = say(true, QString(), english);
+    QCOMPARE(alone.size(), size_t(1));
+    QVERIFY2(std::abs(seconds(on[1]) - seconds(alone[0])) < 0.05,
+        qPrintable(QStringLiteral("%1 s and %2 s").arg(seconds(on[1])).arg(seconds(alone[0]))));
+    const auto readInJapanese = say(false, english, QString());
+    double total = 0;
+    for (const auto& b : readInJapanese)
+        total += seconds(b);
+    QVERIFY2(std::abs(total - seconds(alone[0])) > 0.3,
+        qPrintable(QStringLiteral("%1 s and %2 s").arg(total).arg(seconds(alone[0]))));
+    // On, but no English name: the Japanese alone.
+    QCOMPARE(say(true, japanese, QString()).size(), size_t(1));
 }
 
 void TestSpeechEngine::ProbeNeedsModuleDictionaryAndVoice()

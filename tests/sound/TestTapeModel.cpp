@@ -4,6 +4,7 @@
 #include "sound/mdlM_Tape.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +32,11 @@ public:
     }
     ~FakeSpeech() override { log_.Add(QStringLiteral("release")); }
     void Speak(const QString& text) override { log_.Add(QStringLiteral("speak ") + text); }
+    void SpeakWithEnglish(const QString& text, const QString& english) override
+    {
+        log_.Add(QStringLiteral("speak ") + text
+            + (english.isEmpty() ? QString() : QStringLiteral(" / ") + english));
+    }
     void Stop() override { log_.Add(QStringLiteral("stop")); }
     int Status() const override { return status_; }
     void Adjust(const QString& title) override { log_.Add(QStringLiteral("adjust ") + title); }
@@ -146,6 +152,9 @@ private slots:
     void StatusMinusOneStopsAgain();
     void StopAdjustRelease();
     void EngineLostLater();
+    void EnglishLines_data();
+    void EnglishLines();
+    void EnglishFollowsTheJapanese();
 };
 
 void TestTapeModel::InitStates_data()
@@ -358,6 +367,51 @@ void TestTapeModel::EngineLostLater()
     rig.Load(); // the table loads, the buttons stay out of reach
     QCOMPARE(rig.Take(), QStringList {});
     QCOMPARE(rig.tape.TapeCount(), 3);
+}
+
+void TestTapeModel::EnglishLines_data()
+{
+    // Three stops; the importer's table greets, then announces stops 2 and 3.
+    QTest::addColumn<QString>("headsign");
+    QTest::addColumn<QStringList>("stops");
+    QTest::addColumn<QStringList>("lines"); // entries 0 ... 4
+    const QStringList stops { u"Toyama Sta."_s, u"Kureha"_s, u"Gofuku"_s };
+    QTest::newRow("all named") << u"Gofuku"_s << stops
+                               << QStringList { QString(), u"This bus is bound for Gofuku."_s,
+                                      u"The next stop is Kureha."_s,
+                                      u"The next stop is Gofuku, the last stop."_s, QString() };
+    QTest::newRow("no headsign, a stop without a name")
+        << QString() << QStringList { u"Toyama Sta."_s, QString(), u"Gofuku"_s }
+        << QStringList { QString(), QString(), QString(), u"The next stop is Gofuku, the last stop."_s,
+               QString() };
+    QTest::newRow("no names") << QString() << QStringList {}
+                              << QStringList { QString(), QString(), QString(), QString(), QString() };
+}
+
+void TestTapeModel::EnglishLines()
+{
+    QFETCH(QString, headsign);
+    QFETCH(QStringList, stops);
+    QFETCH(QStringList, lines);
+    Rig rig;
+    rig.tape.SetEnglishNames(headsign, stops);
+    for (int n = 0; n < lines.size(); ++n)
+        QCOMPARE(rig.tape.EnglishAt(n), lines.at(n));
+}
+
+void TestTapeModel::EnglishFollowsTheJapanese()
+{
+    Rig rig;
+    rig.tape.TapeInit();
+    rig.Load();
+    rig.tape.SetEnglishNames(u"Gofuku"_s, { u"Toyama Sta."_s, QString(), u"Gofuku"_s });
+    rig.Take();
+    for (int i = 0; i < 3; ++i)
+        rig.tape.TapeNext();
+    const QStringList spoken = rig.Take().filter(QRegularExpression(u"^speak "_s));
+    QCOMPARE(spoken,
+        (QStringList { u"speak one / This bus is bound for Gofuku."_s, u"speak two"_s,
+            u"speak three / The next stop is Gofuku, the last stop."_s }));
 }
 
 QTEST_GUILESS_MAIN(TestTapeModel)

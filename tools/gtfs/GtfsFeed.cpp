@@ -1,6 +1,8 @@
 #include "GtfsFeed.h"
 
 #include "GtfsCsv.h"
+#include "GtfsImport.h"
+#include "routes/core/NamesFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +42,32 @@ QString GtfsFeed::StopName(const QString& stopId) const
 {
     const int i = StopIndex(stopId);
     return i < 0 ? stopId : StopName(i);
+}
+
+QString GtfsFeed::StopNameIn(int stop, const QString& language) const
+{
+    if (stop < 0 || static_cast<size_t>(stop) >= stops.size())
+        return QString();
+    const auto names = translations.constFind(language);
+    if (names == translations.constEnd())
+        return QString();
+    const GtfsStop* s = &stops[static_cast<size_t>(stop)];
+    if (!s->parent.isEmpty()) {
+        const int parent = StopIndex(s->parent);
+        if (parent >= 0 && !stops[static_cast<size_t>(parent)].name.isEmpty())
+            s = &stops[static_cast<size_t>(parent)];
+    }
+    const QString byRecord = names->value(QStringLiteral("stops/") + s->id);
+    return byRecord.isEmpty() ? names->value(s->name) : byRecord;
+}
+
+QString GtfsFeed::HeadsignIn(const GtfsTrip& trip, const QString& language) const
+{
+    const auto names = translations.constFind(language);
+    if (names == translations.constEnd() || trip.headsign.isEmpty())
+        return QString();
+    const QString byRecord = names->value(QStringLiteral("trips/") + trip.id);
+    return byRecord.isEmpty() ? names->value(trip.headsign) : byRecord;
 }
 
 namespace {
@@ -537,25 +565,51 @@ IoResult<GtfsFeed> Read(const TableSource& source, const Scope& scope, const Lim
         return fail(BadTable, error);
 
     // Two layouts: the older one keyed by the Japanese text itself
-    // (trans_id, lang, translation), and the newer one by field_value.
-    int key = -1, lang = -1, text = -1;
+    // (trans_id, lang, translation), and the newer one (table_name,
+    // field_name, language, translation, record_id, field_value) by the
+    // record or by field_value.
+    int key = -1, lang = -1, text = -1, table = -1, field = -1, record = -1;
+    const QStringList& languages = NamesFile::FeedLanguages();
     error = ReadTable(
         source, QStringLiteral("translations.txt"), false, small,
         [&](const QStringList& h) {
-            const int transId = static_cast<int>(h.indexOf(QStringLiteral("trans_id")));
-            key = transId >= 0 ? transId : static_cast<int>(h.indexOf(QStringLiteral("field_value")));
-            lang = static_cast<int>(h.indexOf(QStringLiteral("lang")));
-            if (lang < 0)
-                lang = static_cast<int>(h.indexOf(QStringLiteral("language")));
-            text = static_cast<int>(h.indexOf(QStringLiteral("translation")));
+            const auto at
+                = [&h](const char* name) { return static_cast<int>(h.indexOf(QLatin1String(name))); };
+            key = at("trans_id") >= 0 ? at("trans_id") : at("field_value");
+            lang = at("lang") >= 0 ? at("lang") : at("language");
+            text = at("translation");
+            table = at("table_name");
+            field = at("field_name");
+            record = at("record_id");
             return QString();
         },
         [&](const CsvRow& row) {
-            if (key < 0 || lang < 0 || text < 0 || Trimmed(row.Bytes(lang)) != "ja-Hrkt")
+            if (lang < 0 || text < 0)
                 return QString();
-            const QString reading = row.Text(text).trimmed();
-            if (!reading.isEmpty())
-                feed.readings.insert(row.Text(key).trimmed(), reading);
+            const QString translation = GtfsImport::OneLine(row.Text(text).trimmed());
+            if (translation.isEmpty())
+                return QString();
+            const std::string_view language = Trimmed(row.Bytes(lang));
+            if (language == "ja-Hrkt") {
+                if (key >= 0)
+                    feed.readings.insert(row.Text(key).trimmed(), translation);
+                return QString();
+            }
+            const QString name = QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size()));
+            if (!languages.contains(name))
+                return QString();
+            // Of the newer layout only the names the importer writes.
+            const QString tableName = table >= 0 ? row.Text(table).trimmed() : QString();
+            const QString fieldName = field >= 0 ? row.Text(field).trimmed() : QString();
+            if (table >= 0 && !(tableName == u"stops" && fieldName == u"stop_name")
+                && !(tableName == u"trips" && fieldName == u"trip_headsign"))
+                return QString();
+            QHash<QString, QString>& names = feed.translations[name];
+            const QString recordId = record >= 0 ? row.Text(record).trimmed() : QString();
+            if (!recordId.isEmpty())
+                names.insert(tableName + u'/' + recordId, translation);
+            else if (key >= 0 && !row.Text(key).trimmed().isEmpty())
+                names.insert(row.Text(key).trimmed(), translation);
             return QString();
         });
     if (!error.isEmpty())

@@ -66,6 +66,9 @@ struct GtfsFeed {
     std::vector<GtfsFareRule> fareRules; // in file order; rules through zones (contains_id) left out
     bool hasRulesFile = false; // fare_rules.txt has rows
     QHash<QString, QString> readings; // Japanese text -> its ja-Hrkt reading
+    // Names in the languages of NamesFile::FeedLanguages: by language, then
+    // by the Japanese text, or by "stops/<stop_id>" and "trips/<trip_id>".
+    QHash<QString, QHash<QString, QString>> translations;
 
     const GtfsTrip* Trip(const QString& id) const;
     const GtfsRoute* Route(const QString& id) const;
@@ -75,6 +78,11 @@ struct GtfsFeed {
     QString StopName(const QString& stopId) const;
     // The ja-Hrkt reading of a text, or empty when the feed has none.
     QString Reading(const QString& text) const { return readings.value(text); }
+    // The name in `language` of a stop (its shown name: the parent
+    // station's for a platform) or of a trip's headsign, or empty. A
+    // translation of the record comes before one of the text.
+    QString StopNameIn(int stop, const QString& language) const;
+    QString HeadsignIn(const GtfsTrip& trip, const QString& language) const;
 
     // The fare rules' price from stop `from` to stop `to` on the route.
     // Rules of the route come before general ones; then rules naming both

@@ -286,6 +286,27 @@ RouteImport Import(const GtfsFeed& feed, const QString& tripId)
         spoken << Speakable(reading.isEmpty() ? name : reading);
     }
 
+    for (const QString& language : NamesFile::FeedLanguages()) {
+        QStringList column { trip->headsign.isEmpty() ? QString() : feed.HeadsignIn(*trip, language) };
+        bool any = !column.first().isEmpty();
+        for (int i = 0; i < n; ++i) {
+            column << feed.StopNameIn(stop(i), language);
+            any = any || !column.last().isEmpty();
+        }
+        if (!any)
+            continue;
+        out.names.languages << language;
+        if (out.names.headsign.isEmpty()) {
+            out.names.headsign << trip->headsign;
+            out.names.stops.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                out.names.stops[static_cast<size_t>(i)] << out.records[static_cast<size_t>(i)].StopName;
+        }
+        out.names.headsign << column.first();
+        for (int i = 0; i < n; ++i)
+            out.names.stops[static_cast<size_t>(i)] << column.at(i + 1);
+    }
+
     QString headsign = feed.Reading(trip->headsign);
     if (headsign.isEmpty())
         headsign = trip->headsign.isEmpty() ? spoken.last() + QStringLiteral("行き") : trip->headsign;

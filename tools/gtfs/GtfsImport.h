@@ -3,6 +3,7 @@
 // an announcement table for the tape.
 #include "GtfsFeed.h"
 #include "fare/DataIo.h"
+#include "routes/core/NamesFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -63,6 +64,9 @@ struct RouteImport {
     QStringList replacedNames; // names code page 932 cannot hold, as written ("?" for the lost characters)
     QStringList brokenNames; // names that held line breaks or NUL, as written (with spaces)
     QStringList missingReadings; // stop names without a ja-Hrkt reading, spoken as written
+    // The stops' and headsign's names in the feed's languages that name at
+    // least one of them; no languages when the feed has none.
+    RouteNames names;
     bool Ok() const { return error.isEmpty(); }
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace RouteFiles {
 
@@ -51,60 +52,79 @@ int StopCount(const QString& path)
 } // namespace
 
 IoResult<RouteFilesWritten> Write(
-    const QString& dir, int route, const QByteArray& fare, const QByteArray& tape)
+    const QString& dir, int route, const QByteArray& fare, const QByteArray& tape, const QByteArray* names)
 {
     using Result = IoResult<RouteFilesWritten>;
     const QString folder = dir.isEmpty() ? QStringLiteral(".") : dir;
     if (!QDir().mkpath(folder))
         return Result::Fail(CannotCreate, QStringLiteral("cannot create the folder %1").arg(folder));
     const QDir d(folder);
+    const auto path = [&](const QString& name) { return dir.isEmpty() ? name : d.filePath(name); };
     RouteFilesWritten w;
-    w.farePath = dir.isEmpty() ? QStringLiteral("%1.hy3").arg(route)
-                               : d.filePath(QStringLiteral("%1.hy3").arg(route));
-    w.tapePath = dir.isEmpty() ? QStringLiteral("%1tp.csv").arg(route)
-                               : d.filePath(QStringLiteral("%1tp.csv").arg(route));
-    for (const QString& p : { w.farePath, w.tapePath })
+    w.farePath = path(QStringLiteral("%1.hy3").arg(route));
+    w.tapePath = path(QStringLiteral("%1tp.csv").arg(route));
+    w.namesPath = path(QStringLiteral("%1names.csv").arg(route));
+    w.wroteNames = names != nullptr;
+    for (const QString& p : { w.farePath, w.tapePath, w.namesPath })
         if (QFileInfo(p).isDir())
             return Result::Fail(CannotWrite, QStringLiteral("cannot write %1: it is a folder").arg(p));
     w.replacedFare = QFileInfo::exists(w.farePath);
     w.replacedTape = QFileInfo::exists(w.tapePath);
+    w.replacedNames = QFileInfo::exists(w.namesPath);
     if (w.replacedFare)
         w.replacedStops = StopCount(w.farePath);
 
-    QString error;
-    const auto fareFile = Staged(w.farePath, fare, &error);
-    const auto tapeFile = fareFile ? Staged(w.tapePath, tape, &error) : nullptr;
-    if (!tapeFile)
-        return Result::Fail(CannotWrite, error);
+    // The files in the order they go into place; a names file that is not
+    // written is removed (staged as nothing) last.
+    struct Target {
+        QString path;
+        const QByteArray* bytes; // null: removed
+        std::unique_ptr<QTemporaryFile> staged;
+        std::unique_ptr<QTemporaryFile> kept; // the earlier file, until all are in place
+        bool placed = false;
+    };
+    std::vector<Target> targets;
+    targets.push_back({ w.farePath, &fare, nullptr, nullptr });
+    targets.push_back({ w.tapePath, &tape, nullptr, nullptr });
+    if (names || w.replacedNames)
+        targets.push_back({ w.namesPath, names, nullptr, nullptr });
 
-    // A copy of the earlier fare file stays until the table is in place too.
-    std::unique_ptr<QTemporaryFile> kept;
-    if (w.replacedFare) {
-        QFile old(w.farePath);
-        if (!old.open(QIODevice::ReadOnly))
-            return Result::Fail(
-                CannotWrite, QStringLiteral("cannot read %1: %2").arg(w.farePath, old.errorString()));
-        kept = Staged(w.farePath + QStringLiteral(".old"), old.readAll(), &error);
-        if (!kept)
+    QString error;
+    for (Target& t : targets) {
+        if (t.bytes && !(t.staged = Staged(t.path, *t.bytes, &error)))
             return Result::Fail(CannotWrite, error);
     }
-    if (!Rename(fareFile->fileName(), w.farePath)) {
-        const int e = errno;
-        return Result::Fail(CannotWrite,
-            QStringLiteral("cannot write %1: %2").arg(w.farePath, QString::fromLocal8Bit(std::strerror(e))));
+    for (Target& t : targets) {
+        if (!QFileInfo::exists(t.path))
+            continue;
+        QFile old(t.path);
+        if (!old.open(QIODevice::ReadOnly))
+            return Result::Fail(
+                CannotWrite, QStringLiteral("cannot read %1: %2").arg(t.path, old.errorString()));
+        if (!(t.kept = Staged(t.path + QStringLiteral(".old"), old.readAll(), &error)))
+            return Result::Fail(CannotWrite, error);
     }
-    fareFile->setAutoRemove(false);
-    if (!Rename(tapeFile->fileName(), w.tapePath)) {
+    for (Target& t : targets) {
+        const bool done = t.bytes ? Rename(t.staged->fileName(), t.path) : QFile::remove(t.path);
+        if (done) {
+            t.placed = true;
+            if (t.staged)
+                t.staged->setAutoRemove(false);
+            continue;
+        }
         const int e = errno;
-        // Put the earlier fare file back, or take the new one away.
-        if (!kept)
-            QFile::remove(w.farePath);
-        else if (Rename(kept->fileName(), w.farePath))
-            kept->setAutoRemove(false);
+        // Put the earlier files back, or take the new ones away.
+        for (Target& back : targets) {
+            if (!back.placed)
+                continue;
+            if (!back.kept)
+                QFile::remove(back.path);
+            else if (Rename(back.kept->fileName(), back.path))
+                back.kept->setAutoRemove(false);
+        }
         return Result::Fail(CannotWrite,
-            QStringLiteral("cannot write %1: %2").arg(w.tapePath, QString::fromLocal8Bit(std::strerror(e))));
+            QStringLiteral("cannot write %1: %2").arg(t.path, QString::fromLocal8Bit(std::strerror(e))));
     }
-    tapeFile->setAutoRemove(false);
     return Result::Ok(std::move(w));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Writes a route's fare file and announcement table together: both are
-// written to temporary files in the folder and renamed into place only when
-// both are whole, so a failure leaves the folder as it was.
+// Writes a route's fare file, announcement table and names file together:
+// all are written to temporary files in the folder and renamed into place
+// only when all are whole, so a failure leaves the folder as it was.
 #include "platform/IoResult.h"
 
 #include <QByteArray>
@@ -13,12 +13,16 @@ struct RouteFilesWritten {
     bool replacedFare = false; // an earlier file of that name was replaced
     int replacedStops = -1; // its count of stops, when it had one
     bool replacedTape = false;
+    QString namesPath; // <dir>/<route>names.csv
+    bool wroteNames = false;
+    bool replacedNames = false; // written over, or removed when the route has no names
 };
 
 namespace RouteFiles {
 
-// Makes `dir` (and its parents) when it is not there.
-IoResult<RouteFilesWritten> Write(
-    const QString& dir, int route, const QByteArray& fare, const QByteArray& tape);
+// Makes `dir` (and its parents) when it is not there. Without `names` the
+// route has no names file: an earlier one is removed with the rest in place.
+IoResult<RouteFilesWritten> Write(const QString& dir, int route, const QByteArray& fare,
+    const QByteArray& tape, const QByteArray* names = nullptr);
 
 } // namespace RouteFiles

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,55 @@ QStringList ChimeiEngine::Families(DotFace face)
     return { Typefaces::Face(QStringLiteral("ＭＳ ゴシック")) };
 }
 
+QStringList ChimeiEngine::Families(DotFace face, DotScript script)
+{
+    const bool serif = face == DotFace::Mincho;
+    switch (script) {
+    case DotScript::Japanese:
+        break;
+    case DotScript::SimplifiedChinese:
+        return { serif ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC") };
+    case DotScript::TraditionalChinese:
+        return { serif ? QStringLiteral("Noto Serif CJK TC") : QStringLiteral("Noto Sans CJK TC") };
+    case DotScript::Korean:
+        return { serif ? QStringLiteral("Noto Serif CJK KR") : QStringLiteral("Noto Sans CJK KR") };
+    }
+    return Families(face);
+}
+
+namespace {
+
+// One cell per full-width character, two half-width ones (ASCII and
+// half-width kana) to a cell, as the code page 932 cut gives them.
+QStringList CharacterPieces(const QString& name)
+{
+    QStringList pieces;
+    QString half;
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype len = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString c = name.mid(i, len);
+        i += len;
+        const char32_t u = c.toUcs4().value(0);
+        const bool narrow = u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F);
+        if (narrow) {
+            half += c;
+            if (half.size() == 2) {
+                pieces << half;
+                half.clear();
+            }
+            continue;
+        }
+        if (!half.isEmpty()) // a lone half-width character takes a cell of its own
+            pieces << std::exchange(half, QString());
+        pieces << c;
+    }
+    if (!half.isEmpty())
+        pieces << half;
+    return pieces;
+}
+
+} // namespace
+
 void ChimeiEngine::ClearStrip()
 {
     strip_.fill(DegitPaint::FromBgr(backColor_));
@@ -232,12 +282,25 @@ void ChimeiEngine::LoadLayout(const QVariantMap& l)
 
 void ChimeiEngine::SetChimei(const QString& name)
 {
+    SetChimei(name, DotScript::Japanese);
+}
+
+void ChimeiEngine::SetChimei(const QString& name, DotScript script)
+{
     EraseName();
+    script_ = script;
+    pieces_.clear();
     if (name.isEmpty()) {
         top_ = 0; // a running scroll goes on over the empty strip
         return;
     }
-    name_ = Cp932::Encode(name);
+    if (script == DotScript::Japanese) {
+        name_ = Cp932::Encode(name);
+    } else {
+        // Two bytes a cell stand for the pieces, for the layout.
+        pieces_ = CharacterPieces(name);
+        name_ = QByteArray(2 * pieces_.size(), ' ');
+    }
     nameFore_ = foreColor_;
     nameFontMode_ = fontMode_;
     nameBold_ = fontBold_;
@@ -274,7 +337,8 @@ void ChimeiEngine::DrawWindow(int origin)
     fontMode_ = nameFontMode_;
     fontBold_ = nameBold_;
     for (int k = first; k <= last; ++k) {
-        QString piece = Cp932::Decode(Cp932::MidBBytes(name_, 2 * k - 1, 2));
+        QString piece = script_ == DotScript::Japanese ? Cp932::Decode(Cp932::MidBBytes(name_, 2 * k - 1, 2))
+                                                       : pieces_.value(k - 1);
         DrawPiece(2, layout_.firstOffset + layout_.pitch * (k - 1), piece);
     }
     foreColor_ = fore;
@@ -310,7 +374,7 @@ void ChimeiEngine::DrawPiece(int x, int y, QString& text)
     text = plan.text;
 
     QFont font;
-    font.setFamilies(Families(plan.face));
+    font.setFamilies(Families(plan.face, script_));
     font.setPixelSize(16);
     font.setBold(fontBold_);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
@@ -319,7 +383,11 @@ void ChimeiEngine::DrawPiece(int x, int y, QString& text)
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(QPointF(plan.dx, plan.dy + QFontMetrics(font).ascent()), plan.text);
+        // The Chinese and Korean faces have a tall ascent: their baseline
+        // goes where their ideographic em box (0.88 above it, 0.12 below)
+        // fills the 16-pixel cell, or the glyph's foot would be cut off.
+        const qreal baseline = script_ == DotScript::Japanese ? QFontMetrics(font).ascent() : 14;
+        p.drawText(QPointF(plan.dx, plan.dy + baseline), plan.text);
     }
 
     const QRgb black = qRgb(0, 0, 0);
@@ -397,6 +465,13 @@ void ChimeiEngine::Advance()
         if (cycle > 0 && now - pauseEnd_ > cycle)
             pauseEnd_ += std::floor((now - pauseEnd_) / cycle) * cycle;
     }
+}
+
+double ChimeiEngine::PassMs() const
+{
+    if (!layout_.scrolls || name_.isEmpty())
+        return 0;
+    return Wait() + (2.0 * viewport_.height() + layout_.stripHeight) / Rate();
 }
 
 double ChimeiEngine::NextChangeAt() const

@@ -20,6 +20,11 @@ struct ChimeiLayout {
 
 enum class DotFace { Gothic, Mincho };
 
+// The writing of a name: Japanese (and Latin letters) is cut into code page
+// 932 pieces and drawn in the Japanese faces; Chinese and Korean, which code
+// page 932 cannot hold, are cut by character and drawn in faces of their own.
+enum class DotScript { Japanese, SimplifiedChinese, TraditionalChinese, Korean };
+
 // How one piece is drawn into the 16 x 16 scratch cell.
 struct DotPlan {
     QString text; // after substitution ("ー" becomes "丨")
@@ -50,6 +55,7 @@ public:
     static DotPlan PlanDot16(const QString& text, qint16 fontMode);
     // The family to draw each face in: the installed one for its system name.
     static QStringList Families(DotFace face);
+    static QStringList Families(DotFace face, DotScript script);
 
     quint32 BackColor() const { return backColor_; }
     quint32 ForeColor() const { return foreColor_; }
@@ -76,6 +82,11 @@ public:
     // Lays out and draws the name; a long name starts its scroll (which the
     // owner advances with Advance), any other non-empty name stops one.
     void SetChimei(const QString& name);
+    void SetChimei(const QString& name, DotScript script);
+    DotScript Script() const { return script_; }
+    // Milliseconds of the pause and one pass of the name on the strip, or 0
+    // for a name that stands still.
+    double PassMs() const;
     // Draws one piece at (x, y) of the strip (rows outside the drawn window
     // are left out); may replace the text.
     void DrawDot16(int x, int y, QString& text);
@@ -124,6 +135,8 @@ private:
     int origin_ = 0; // strip row of the image's first row
     bool stale_ = false; // the name is set but not drawn yet
     QByteArray name_; // code page 932 bytes of the name on the strip
+    DotScript script_ = DotScript::Japanese;
+    QStringList pieces_; // of a name in another script, one cell each
     // Colour and face the name is drawn with: those at SetChimei.
     quint32 nameFore_ = kNewForeColor;
     qint16 nameFontMode_ = 0;

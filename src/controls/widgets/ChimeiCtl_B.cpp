@@ -46,7 +46,12 @@ double ChimeiCtl_B::StripTop()
 
 void ChimeiCtl_B::SetChimei(const QString& name)
 {
-    d->engine.SetChimei(name);
+    SetChimei(name, DotScript::Japanese);
+}
+
+void ChimeiCtl_B::SetChimei(const QString& name, DotScript script)
+{
+    d->engine.SetChimei(name, script);
     update();
     Schedule();
 }

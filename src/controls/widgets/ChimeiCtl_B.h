@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class ChimeiEngine;
+enum class DotScript;
 
 class ChimeiCtl_B : public QWidget {
     Q_OBJECT
@@ -13,6 +14,8 @@ public:
 
     // Returns at once; names of seven or more characters scroll on a timer.
     void SetChimei(const QString& name);
+    // A name in Chinese or Korean, drawn in faces of its script.
+    void SetChimei(const QString& name, DotScript script);
     void Refresh();
     // Draws one cell's text as dots at (x, y) of the strip; may replace the text.
     void DrawDot16(int x, int y, QString& text);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -13,6 +14,7 @@ namespace {
 // a time.
 const std::function<bool(const short*, int)>* gSink = nullptr;
 bool gStopped = false;
+const char* gVoice = nullptr; // the voice set last
 
 int OnSamples(short* samples, int count, espeak_EVENT*)
 {
@@ -50,7 +52,10 @@ std::unique_ptr<SpeechSynth> SpeechSynth::Create(const QString& dictionaryDir)
     // 20 ms pieces; the library must never end the program.
     static const int rate = [] {
         const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, espeakINITIALIZE_DONT_EXIT);
-        return r > 0 && espeak_SetVoiceByName("ja") == EE_OK ? r : 0;
+        if (r <= 0 || espeak_SetVoiceByName("ja") != EE_OK)
+            return 0;
+        gVoice = "ja";
+        return r;
     }();
     s->rate_ = rate;
     if (s->rate_ <= 0)
@@ -92,12 +97,29 @@ QString SpeechSynth::Reading(const QString& text)
 bool SpeechSynth::Synthesize(
     const QString& reading, const SpeechParams& params, const std::function<bool(const short*, int)>& sink)
 {
-    if (reading.trimmed().isEmpty())
+    return Speak("ja", reading, params, sink);
+}
+
+bool SpeechSynth::SynthesizeEnglish(
+    const QString& text, const SpeechParams& params, const std::function<bool(const short*, int)>& sink)
+{
+    return Speak("en", text, params, sink);
+}
+
+bool SpeechSynth::Speak(const char* voice, const QString& text, const SpeechParams& params,
+    const std::function<bool(const short*, int)>& sink)
+{
+    if (text.trimmed().isEmpty())
         return true;
+    if (!gVoice || std::strcmp(gVoice, voice) != 0) {
+        if (espeak_SetVoiceByName(voice) != EE_OK)
+            return false;
+        gVoice = voice;
+    }
     espeak_SetParameter(espeakRATE, std::clamp(params.rate, 80, 450), 0);
     espeak_SetParameter(espeakPITCH, std::clamp(params.pitch, 0, 100), 0);
     espeak_SetParameter(espeakVOLUME, std::clamp(params.volume, 0, 200), 0);
-    const QByteArray utf8 = reading.toUtf8();
+    const QByteArray utf8 = text.toUtf8();
     gSink = &sink;
     gStopped = false;
     const espeak_ERROR e = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0,

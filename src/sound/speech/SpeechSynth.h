@@ -1,6 +1,6 @@
 #pragma once
 // The speech module's synthesiser: MeCab with IPAdic for the readings,
-// eSpeak NG's Japanese voice for the samples.
+// eSpeak NG's Japanese voice for the samples; its English voice for English.
 #include "sound/SpeechApi.h"
 #include "sound/speech/SpeechReading.h"
 
@@ -22,12 +22,17 @@ public:
     QString Reading(const QString& text) override;
     bool Synthesize(const QString& reading, const SpeechParams& params,
         const std::function<bool(const short*, int)>& sink) override;
+    bool SynthesizeEnglish(const QString& text, const SpeechParams& params,
+        const std::function<bool(const short*, int)>& sink) override;
 
     // The morphemes of a normalised text.
     std::vector<SpeechToken> Tokens(const QString& text);
 
 private:
     SpeechSynth() = default;
+    bool Speak(const char* voice, const QString& text, const SpeechParams& params,
+        const std::function<bool(const short*, int)>& sink);
+
     MeCab::Tagger* tagger_ = nullptr;
     int rate_ = 0;
 };
