@@ -48,6 +48,14 @@ void TestNamesFile::WrittenBytesReadBack()
     QCOMPARE(r.value().languages, Sample().languages);
     QCOMPARE(r.value().headsign, Sample().headsign);
     QCOMPARE(r.value().stops, Sample().stops);
+
+    // Japanese only, the last stop without a name: its line is kept.
+    RouteNames bare;
+    bare.headsign = QStringList { u"行き先"_s };
+    bare.stops = { { u"駅前"_s }, { QString() } };
+    const IoResult<RouteNames> back = NamesFile::Parse(NamesFile::Bytes(bare));
+    QVERIFY2(back.ok(), qPrintable(back.error().message));
+    QCOMPARE(back.value().stops, bare.stops);
 }
 
 void TestNamesFile::LookUps()

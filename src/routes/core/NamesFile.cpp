@@ -117,6 +117,12 @@ QByteArray Bytes(const RouteNames& names)
     const int width = static_cast<int>(names.languages.size()) + 1;
     QString text;
     auto line = [&](const QStringList& fields) {
+        // A line of one empty name is written as "", so it is not read as a
+        // blank line at the end and dropped.
+        if (width == 1 && fields.value(0).isEmpty()) {
+            text += QStringLiteral("\"\"\r\n");
+            return;
+        }
         for (int i = 0; i < width; ++i) {
             if (i > 0)
                 text += u',';
