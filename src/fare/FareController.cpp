@@ -1,5 +1,6 @@
 #include "fare/FareController.h"
 
+#include "platform/FileLookup.h"
 #include "settings/SettingsStore.h"
 
 #include <limits>
@@ -71,21 +72,21 @@ void FareController::Command1Click(int r)
 
     const bool overridden = !dataFolderOverride_.isEmpty();
     const QString fareFolder
-        = DataIo::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_0));
+        = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_0));
     const QString tapeFolder
-        = DataIo::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
+        = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
 
     ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
 
     const QString routeText = r == 1 ? routeDisplay_ : ports_.panel->ListDigits(true);
     const QString sectionText = r == 1 ? sectionDisplay_ : ports_.panel->ListDigits(false);
 
-    int section = DataIo::NumberOf(sectionText);
+    int section = FileLookup::NumberOf(sectionText);
     if (section == 0)
         section = 1;
     else if (section >= 301)
         section = 300;
-    const int routeNumber = DataIo::NumberOf(routeText);
+    const int routeNumber = FileLookup::NumberOf(routeText);
 
     ports_.tape->TapeLoad(tapeFolder, routeText);
 

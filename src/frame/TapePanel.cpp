@@ -2,9 +2,9 @@
 
 #include "frame/SpeechDialog.h"
 #include "frame/frmCtl.h"
-#include "platform/VOR4Ivi.h"
 #include "sound/SpeechSettings.h"
 #include "sound/mdlSndAPI.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -4,11 +4,11 @@
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
 #include "frame/BoardPorts.h"
-#include "platform/VOR4Ivi.h"
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "settings/AppearancePorts.h"
 #include "settings/FrameRecords.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QButtonGroup>
 #include <QByteArray>

@@ -7,12 +7,12 @@
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
 #include "platform/Typefaces.h"
-#include "platform/VOR4Ivi.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/AppearancePorts.h"
 #include "settings/SetProp.h"
 #include "settings/widgets/OptionTables.h"
 #include "settings/widgets/StoreBinding.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

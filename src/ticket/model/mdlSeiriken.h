@@ -4,7 +4,7 @@
 // drawing step of every board composition. Windows are reached through the two
 // small interfaces below, the resource library through ISeirikenCalls.
 #include "fare/Ports.h"
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QDate>
 #include <QDateTime>
