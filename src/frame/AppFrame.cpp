@@ -103,24 +103,9 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     panel_->onShutDown = [this] { ShutDown(); };
     quit = [] { QCoreApplication::exit(0); };
 
-    iniTargets_ = std::make_unique<SettingsTargets>(*board_, *panel_);
-    // SetProp unless a test replaces it.
-    setProp = [this] { SetProp(); };
-    iniTargets_->setProp = [this] {
-        if (setProp)
-            setProp();
-    };
-    // The stored plug-in adopted again; a refused one gives no message at start.
-    iniTargets_->setPlgin = [this] {
-        seiriken_->SetPlgin(settings_->Text(Setting::txtSeiriPlgDir));
-        return 0;
-    };
-    iniTargets_->setOptionInfo = [this](const std::function<void(char)>& fillBlock) {
-        if (optionDialog_)
-            optionDialog_->SetOptionInfo(fillBlock);
-        else
-            iniTargets_->LoadOptionsDirectly(fillBlock);
-    };
+    // The stored plug-in is adopted again after a load; a refused one gives
+    // no message at start.
+    iniTargets_ = std::make_unique<SettingsTargets>(*settings_, *board_, *panel_, *seiriken_);
     iniIo_ = std::make_unique<mdlIniIo>(
         *settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
     readSettingsFile = [this] { iniIo_->LoadIni(); };
@@ -370,11 +355,6 @@ frmOption& AppFrame::EnsureOptionDialog()
         seiriken_->FillPage(settings_->Text(Setting::txtSeiriPlgDir));
     }
     return *optionDialog_;
-}
-
-void AppFrame::SetProp()
-{
-    ::SetProp(*settings_, *board_, *panel_);
 }
 
 void AppFrame::ShutDown()

@@ -58,9 +58,6 @@ public:
     // Both run IniFile() unless replaced.
     std::function<void()> readSettingsFile;
     std::function<void()> writeSettingsFile;
-    // Applies the options to the board after the file is read: SetProp()
-    // unless replaced; a no-op while empty.
-    std::function<void()> setProp;
     mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }
@@ -70,8 +67,6 @@ public:
     // The options dialog, made hidden at its first use: it only shows the
     // store, so nothing on the way to the first frame waits for it.
     frmOption* OptionDialog() { return &EnsureOptionDialog(); }
-    // Applies the appearance settings to the board (the dialog's SetProp).
-    void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
     mdlSeiriken& Seiriken() { return *seiriken_; }

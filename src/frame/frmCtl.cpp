@@ -402,13 +402,7 @@ void frmCtl::DispData(int n)
 
 int frmCtl::BacklightIndex() const
 {
-    const int id = backlight_.checkedId();
-    return id < 0 ? 0 : id;
-}
-
-bool frmCtl::BacklightSelected(int index) const
-{
-    return index >= 0 && index < 3 && Option4[static_cast<size_t>(index)]->isChecked();
+    return backlight_.checkedId();
 }
 
 void frmCtl::Option4_Click(int index)

@@ -127,8 +127,7 @@ public:
     // takes it onto `screen` from the right (and never past its left).
     static int OnScreenLeft(int left, int outerWidth, const QRect& screen);
     // Index of the selected backlight button.
-    int BacklightIndex() const;
-    bool BacklightSelected(int index) const override;
+    int BacklightIndex() const override;
 
     // Handlers of this window.
     void Frame1DblClick(int i);

@@ -15,6 +15,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/widgets/frmOption.h"
 #include "sound/SoundDevice.h"
+#include "ticket/model/mdlSeiriken.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -586,7 +587,7 @@ void TestAppFrame::optionsPreviewPageReachesPlugins()
     QCOMPARE(MessageBox::Count(), 1);
     QCOMPARE(MessageBox::Last().title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QStringLiteral("/kept.4SP"));
-    QCOMPARE(dialog->SetPlgin(notPlugin.fileName()), 0);
+    QCOMPARE(app.Seiriken().SetPlgin(notPlugin.fileName()), 0);
     dialog->Get<QPushButton>(QStringLiteral("Command11"))->click();
     QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QString());
 }

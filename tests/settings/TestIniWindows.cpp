@@ -9,6 +9,7 @@
 #include "frame/frmCtl.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/MessageBox.h"
+#include "settings/AppearancePorts.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 
@@ -28,17 +29,28 @@ QDate FixedDay()
     return QDate(2026, 1, 5);
 }
 
+// The real targets, counting how often a load applies the appearance.
+struct CountingTargets : IStoredPlugin, SettingsTargets {
+    int applied = 0;
+    int pluginsAdopted = 0;
+    CountingTargets(const SettingsStore& store, Form1& board, frmCtl& panel)
+        : SettingsTargets(store, board, panel, *this)
+    {
+    }
+    void ApplyAppearance() override
+    {
+        ++applied;
+        SettingsTargets::ApplyAppearance();
+    }
+    void AdoptStoredPlugin() override { ++pluginsAdopted; }
+};
+
 struct WindowSet {
     SettingsStore store { FixedDay };
     Form1 board;
     frmCtl panel { store, board };
-    SettingsTargets targets { board, panel };
-    int setProps = 0;
-    WindowSet()
-    {
-        panel.Load(NoAnnouncements());
-        targets.setProp = [this] { ++setProps; };
-    }
+    CountingTargets targets { store, board, panel };
+    WindowSet() { panel.Load(NoAnnouncements()); }
     mdlIniIo File(const QString& path) { return mdlIniIo(store, targets, path); }
 };
 
@@ -121,7 +133,8 @@ void TestIniWindows::roundTrip()
             static_cast<int>((b.store.Int(Setting::Command5_2) >> 8) & 0xFF),
             static_cast<int>((b.store.Int(Setting::Command5_2) >> 16) & 0xFF))
             & 0xFFFFFF);
-    QCOMPARE(b.setProps, 1);
+    QCOMPARE(b.targets.applied, 1);
+    QCOMPARE(b.targets.pluginsAdopted, 1);
 
     // Saved again from the loaded windows: the same bytes.
     const QString again = dir.filePath(QStringLiteral("again.in4"));

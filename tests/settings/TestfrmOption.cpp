@@ -128,7 +128,7 @@ private slots:
     void colourPicker();
     void datePicker();
     void openFolder();
-    void setOptionInfoOrder();
+    void followsLoadedStore();
 };
 
 void TestfrmOption::window()
@@ -786,27 +786,16 @@ void TestfrmOption::openFolder()
     QCOMPARE(MessageBox::Count(), 0);
 }
 
-// Loading: blocks A and B, the backlight, C, the preview colours, D to F,
-// then the plug-in with the loaded path.
-void TestfrmOption::setOptionInfoOrder()
+// A settings file loads straight into the store: the preview colours and
+// the plug-in box follow it.
+void TestfrmOption::followsLoadedStore()
 {
     Fixture f;
-    f.dialog.SetPlgin = [&f](const QString& path) {
-        f.board.log << u"plugin "_s + path;
-        return 0;
-    };
-    f.dialog.SetOptionInfo([&f](char block) {
-        f.board.log << u"block "_s + QLatin1Char(block);
-        if (block == 'C')
-            f.settings.SetInt(Setting::Command8_0, 0x0000FF);
-        if (block == 'F')
-            f.settings.SetText(Setting::txtSeiriPlgDir, u"/p/a.4SP"_s);
-    });
-    QCOMPARE(f.board.log,
-        QStringList({ u"block A"_s, u"block B"_s, u"backlight 0"_s, u"block C"_s, u"block D"_s, u"block E"_s,
-            u"block F"_s, u"plugin /p/a.4SP"_s }));
+    f.settings.SetInt(Setting::Command8_0, 0x0000FF);
+    f.settings.SetText(Setting::txtSeiriPlgDir, u"/p/a.4SP"_s);
     QCOMPARE(f.dialog.Preview()->BackColor(), 0x0000FFu);
     QCOMPARE(f.Get<QLineEdit>(u"txtSeiriPlgDir"_s)->text(), u"/p/a.4SP"_s);
+    QVERIFY(f.board.log.isEmpty()); // nothing reaches the board before OK
 }
 
 QTEST_MAIN(TestfrmOption)

@@ -101,8 +101,9 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     QCOMPARE(settings.Text(Setting::txtSeiriPlgDir), sample);
     QCOMPARE(list->count(), 10);
 
-    // The dialog's SetPlgin is the model's: loaded settings fill the page again.
-    QCOMPARE(dialog.SetPlgin(sample), 2);
+    // A loaded settings file's plug-in fills the page again.
+    settings.SetText(Setting::txtSeiriPlgDir, sample);
+    model.AdoptStoredPlugin();
     QCOMPARE(combo.count(), 3);
 
     click("Command11");

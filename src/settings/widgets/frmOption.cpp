@@ -135,7 +135,6 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
-    SetPlgin = [](const QString&) { return 0; };
     Load();
 }
 
@@ -361,25 +360,6 @@ void frmOption::SetProp()
 {
     if (board_ && panel_)
         ::SetProp(settings_, *board_, *panel_);
-}
-
-void frmOption::SetOptionInfo(const std::function<void(char block)>& fillBlock)
-{
-    if (fillBlock) {
-        fillBlock('A');
-        fillBlock('B');
-    }
-    // The loaded pictures and label colours take effect.
-    if (panel_)
-        panel_->Option4_Click(panel_->BacklightSelected(0) ? 0 : panel_->BacklightSelected(1) ? 1 : 2);
-    if (fillBlock)
-        fillBlock('C');
-    SetPreviewColours();
-    if (fillBlock)
-        for (char block : { 'D', 'E', 'F' })
-            fillBlock(block);
-    if (SetPlgin)
-        SetPlgin(settings_.Text(Setting::txtSeiriPlgDir));
 }
 
 void frmOption::Command4Click()

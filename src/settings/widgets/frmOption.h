@@ -59,14 +59,6 @@ public:
     void SetProp();
     // Fills the labelling-scheme list.
     void AddComboItem();
-    // The settings file's blocks into the dialog, in the loading order:
-    // `fillBlock` writes block 'A' ... 'F' into the store, which the controls
-    // follow; the backlight is re-applied after B, the preview coloured after
-    // C, and the plug-in adopted last. The file's writer reads the store
-    // directly: the store always holds what the controls show.
-    void SetOptionInfo(const std::function<void(char block)>& fillBlock);
-    // Adopts a ticket plug-in and fills page 5; 0 when it is none.
-    std::function<int(const QString& path)> SetPlgin;
 
     // Folder picker for Text2(i): the chosen folder or empty.
     QString GetPathString(const QString& unused = QString());

@@ -122,6 +122,11 @@ void mdlSeiriken::FillPage(const QString& path, const Vor4PlgInfo& info)
     }
 }
 
+void mdlSeiriken::AdoptStoredPlugin()
+{
+    SetPlgin(settings_.Text(Setting::txtSeiriPlgDir));
+}
+
 int mdlSeiriken::SetPlgin(const QString& path)
 {
     if (path.isEmpty())

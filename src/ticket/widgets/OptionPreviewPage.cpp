@@ -16,7 +16,6 @@ OptionPreviewPage::OptionPreviewPage(frmOption& dialog, SettingsStore& settings,
         QObject::connect(pick, &QPushButton::clicked, &dialog_, [&model] { model.Command1Click(); });
     if (auto* clear = dialog_.Get<QPushButton>(QStringLiteral("Command11")))
         QObject::connect(clear, &QPushButton::clicked, &dialog_, [&model] { model.Command11Click(); });
-    dialog_.SetPlgin = [&model](const QString& path) { return model.SetPlgin(path); };
 }
 
 QString OptionPreviewPage::PlgPath() const
