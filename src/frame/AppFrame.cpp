@@ -59,25 +59,62 @@ private:
 
 } // namespace
 
+void FrameEnds::ReadSettingsFile(mdlIniIo& file)
+{
+    file.LoadIni();
+}
+
+void FrameEnds::WriteSettingsFile(mdlIniIo& file)
+{
+    file.SaveIni();
+}
+
+void FrameEnds::Quit()
+{
+    QCoreApplication::exit(0);
+}
+
+// The frame as the windows' host: the options dialog, the shut-down, the
+// stop-name window, the panel's restored place and the tape's board steps.
+class AppFrame::Host : public PanelHost, public IBoardStepper {
+public:
+    explicit Host(AppFrame& frame)
+        : frame_(frame)
+    {
+    }
+    void ShowOptions() override { frame_.EnsureOptionDialog().exec(); }
+    void ShutDown() override { frame_.ShutDown(); }
+    void ToggleStopNameWindow() override { frame_.stopNames_->Toggle(); }
+    void PlacePanel(QWidget&, QPoint at) override
+    {
+        frame_.MovePanelFrameTo(frame_.OpenPanelOnScreen(at), frame_.PanelFrame());
+    }
+    void Command2Click(int i) override { frame_.controller_->Command2Click(i); }
+
+private:
+    AppFrame& frame_;
+};
+
 static std::unique_ptr<mdlSndAPI> MakeSound(ISoundDevice* device)
 {
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     return device ? std::make_unique<mdlSndAPI>(base, *device) : std::make_unique<mdlSndAPI>(base);
 }
 
-AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
+AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, FrameEnds* ends)
     : options_(options)
+    , ends_(ends ? *ends : ownEnds_)
+    , host_(std::make_unique<Host>(*this))
     , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
-    , panel_(std::make_unique<frmCtl>(*settings_, *board_))
+    , panel_(std::make_unique<frmCtl>(*settings_, *board_, *host_))
     , sound_(MakeSound(soundDevice))
-    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_, *host_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
     stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
-    panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
 
     FarePorts ports;
     ports.board = board_.get();
@@ -99,18 +136,12 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
         panel_->Combo1);
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
     panel_->previewDrawer = seiriken_.get();
-    tape_->step = [this](int i) { controller_->Command2Click(i); };
-    panel_->onShutDown = [this] { ShutDown(); };
-    quit = [] { QCoreApplication::exit(0); };
 
     // The stored plug-in is adopted again after a load; a refused one gives
     // no message at start.
     iniTargets_ = std::make_unique<SettingsTargets>(*settings_, *board_, *panel_, *seiriken_);
     iniIo_ = std::make_unique<mdlIniIo>(
         *settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
-    readSettingsFile = [this] { iniIo_->LoadIni(); };
-    panel_->moveFrameTo = [this](QPoint at) { MovePanelFrameTo(OpenPanelOnScreen(at), PanelFrame()); };
-    writeSettingsFile = [this] { iniIo_->SaveIni(); };
 }
 
 AppFrame::~AppFrame()
@@ -135,7 +166,7 @@ void AppFrame::StartUp()
     board_->InitDegitCells();
     // 2, 3. Start-up defaults, into the store the options dialog shows.
     BoardStart::ApplyDefaults(*settings_, *board_);
-    panel_->SetOptionsDialog([this] { EnsureOptionDialog().exec(); });
+    panel_->SetOptionsEnabled(true);
     // 4. The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
     panel_->Load(tape_->Tape());
@@ -176,8 +207,7 @@ void AppFrame::StartUp()
     // 8. Board shaped and repainted.
     board_->ApplyRegion();
     // 9. The settings file, when there is one, restores the windows and the options.
-    if (readSettingsFile)
-        readSettingsFile();
+    ends_.ReadSettingsFile(*iniIo_);
     if (panel_->pos() != placedAt_) { // a saved place, kept as well
         const QPoint restored = panel_->pos();
         KeepPanelPlaced([this, restored] { MovePanelFrameTo(restored, PanelFrame()); });
@@ -365,8 +395,6 @@ void AppFrame::ShutDown()
     board_->DeleteRgn();
     sound_->SndCloseAll();
     tape_->Tape().TapeRelease();
-    if (writeSettingsFile)
-        writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
-    if (quit)
-        quit();
+    ends_.WriteSettingsFile(*iniIo_); // collects GetCtrlDataInfo and GetFormInfo
+    ends_.Quit();
 }

@@ -41,23 +41,31 @@ public:
     bool SpeechAvailable() const override { return false; }
 };
 
+// Where start-up and shut-down end: the settings file read as the last
+// start-up step (it restores the windows with SetCtrlDataInfo and
+// SetFormInfo), written during shut-down, and the program's end. A test
+// hands in its own to watch or replace them.
+class FrameEnds {
+public:
+    virtual ~FrameEnds() = default;
+    virtual void ReadSettingsFile(mdlIniIo& file);
+    virtual void WriteSettingsFile(mdlIniIo& file);
+    virtual void Quit();
+};
+
 class AppFrame {
 public:
     // Sound commands go to `soundDevice` when given (it must outlive the
-    // frame), else to the sound card.
-    explicit AppFrame(const StartOptions& options = {}, ISoundDevice* soundDevice = nullptr);
+    // frame), else to the sound card; `ends` (when given, it must outlive the
+    // frame too) replaces FrameEnds.
+    explicit AppFrame(
+        const StartOptions& options = {}, ISoundDevice* soundDevice = nullptr, FrameEnds* ends = nullptr);
     ~AppFrame();
 
     // Start-up: cells, defaults, panel, window places, region, settings file.
     void StartUp();
-    // The steps after a confirmed close; `quit` then ends the program.
+    // The steps after a confirmed close, ending the program.
     void ShutDown();
-    std::function<void()> quit;
-    // The settings file: read as the last start-up step (it restores the
-    // windows with SetCtrlDataInfo and SetFormInfo), written during shut-down.
-    // Both run IniFile() unless replaced.
-    std::function<void()> readSettingsFile;
-    std::function<void()> writeSettingsFile;
     mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }
@@ -89,7 +97,12 @@ private:
     static bool OnSomeScreen(const QRect& window);
     static QRect AvailableArea(const QWidget* window);
 
+    class Host;
+
     StartOptions options_;
+    FrameEnds ownEnds_;
+    FrameEnds& ends_;
+    std::unique_ptr<Host> host_; // what the windows ask of the frame
     QPoint placedAt_;
     QSize placedOuter_;
     // By the window manager, before it framed the panel: read once, and again

@@ -57,14 +57,16 @@ private:
 
 } // namespace
 
-TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel)
-    : TapePanel(settings, sound, panel, Options {})
+TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board)
+    : TapePanel(settings, sound, panel, board, Options {})
 {
 }
 
-TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, Options options)
+TapePanel::TapePanel(
+    SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board, Options options)
     : sound_(sound)
     , panel_(panel)
+    , board_(board)
     , options_(std::move(options))
 {
     if (options_.speechSettings.isEmpty())
@@ -79,9 +81,9 @@ TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, O
         std::function<void()> run;
     } wiring[] = {
         { panel_.cmdTapeNext, QKeySequence(Qt::Key_N), QStringLiteral("放送を送る (N)"),
-            [this] { tape_->CmdTapeNextClick(*this); } },
+            [this] { tape_->CmdTapeNextClick(board_); } },
         { panel_.cmdTapeBack, QKeySequence(Qt::Key_B), QStringLiteral("放送を戻す (B)"),
-            [this] { tape_->CmdTapeBackClick(*this); } },
+            [this] { tape_->CmdTapeBackClick(board_); } },
         { panel_.cmdTapeStop, QKeySequence(Qt::Key_Escape), QStringLiteral("放送を止める (Esc)"),
             [this] { tape_->TapeStop(); } },
         { panel_.cmdTapeSet, QKeySequence(Qt::Key_A), QStringLiteral("音声の調節 (A)"),
@@ -129,10 +131,4 @@ void TapePanel::SetTapeButtonsEnabled(bool enabled)
 {
     for (QPushButton* b : { panel_.cmdTapeBack, panel_.cmdTapeNext, panel_.cmdTapeStop, panel_.cmdTapeSet })
         b->setEnabled(enabled);
-}
-
-void TapePanel::Command2Click(int i)
-{
-    if (step)
-        step(i);
 }

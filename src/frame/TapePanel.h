@@ -13,7 +13,7 @@ class SettingsStore;
 class frmCtl;
 class mdlSndAPI;
 
-class TapePanel : public QObject, public ITapeView, public IBoardStepper {
+class TapePanel : public QObject, public ITapeView {
     Q_OBJECT
 public:
     struct Options {
@@ -23,26 +23,25 @@ public:
         mdlM_Tape::SpeechFactory speechFactory;
     };
 
-    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, Options options);
-    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel);
+    // The tape's "送り" steps `board` (FareController::Command2Click).
+    TapePanel(
+        SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board, Options options);
+    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board);
     ~TapePanel() override;
 
     mdlM_Tape& Tape() { return *tape_; }
-    // The board's step (FareController::Command2Click).
-    std::function<void(int)> step;
 
     // ITapeView
     void SetTapeCaption(const QString& caption) override;
     void SetTapeGroupEnabled(bool enabled) override;
     void SetTapeButtonsEnabled(bool enabled) override;
-    // IBoardStepper
-    void Command2Click(int i) override;
 
 private:
     std::unique_ptr<ISpeech> MakeSpeech();
 
     mdlSndAPI& sound_;
     frmCtl& panel_;
+    IBoardStepper& board_;
     Options options_;
     std::unique_ptr<mdlM_Tape> tape_;
 };

@@ -141,10 +141,11 @@ QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
     return nullptr;
 }
 
-frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , settings_(settings)
     , board_(board)
+    , host_(host)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -168,8 +169,6 @@ frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent)
     Frame1[1]->hide();
     Frame1[0]->show();
     Frame1[0]->raise();
-
-    versionBox = [](Vor4Hwnd owner, const QByteArray& text) { Call_dlg110(owner, 1, text.constData()); };
 }
 
 frmCtl::~frmCtl() = default;
@@ -342,10 +341,7 @@ void frmCtl::BuildShortcuts()
         bind(QKeySequence(key), { Command2[0] });
     auto* stopNames = new QShortcut(QKeySequence(Qt::Key_T), this);
     stopNames->setContext(Qt::ApplicationShortcut);
-    connect(stopNames, &QShortcut::activated, this, [this] {
-        if (toggleStopNameWindow)
-            toggleStopNameWindow();
-    });
+    connect(stopNames, &QShortcut::activated, this, [this] { host_.ToggleStopNameWindow(); });
 
     auto* frameKey = new QShortcut(QKeySequence(Qt::Key_F), this);
     frameKey->setContext(Qt::ApplicationShortcut);
@@ -487,8 +483,7 @@ void frmCtl::Command4Click()
 {
     board_.window.setEnabled(false);
     setEnabled(false);
-    if (showOptions)
-        showOptions();
+    host_.ShowOptions();
     board_.window.setEnabled(true);
     setEnabled(true);
     // Restart the scroller with the current stop under the possibly changed options.
@@ -500,10 +495,9 @@ void frmCtl::Command4Click()
     }
 }
 
-void frmCtl::SetOptionsDialog(std::function<void()> show)
+void frmCtl::SetOptionsEnabled(bool enabled)
 {
-    showOptions = std::move(show);
-    Command4->setEnabled(static_cast<bool>(showOptions));
+    Command4->setEnabled(enabled);
 }
 
 QString frmCtl::VersionText(int year)
@@ -520,8 +514,7 @@ void frmCtl::Command8Click()
 {
     const QByteArray text = Cp932::Encode(VersionText(QDate::currentDate().year()));
     board_.window.setEnabled(false);
-    if (versionBox)
-        versionBox(reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(this)), text);
+    host_.ShowVersion(*this, text);
     board_.window.setEnabled(true);
 }
 
@@ -541,10 +534,7 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
     const QPoint place(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
-    if (moveFrameTo)
-        moveFrameTo(place);
-    else
-        move(place);
+    host_.PlacePanel(*this, place);
     HScroll1[0]->SetValue(info.ScrollSpeed);
     HScroll1[1]->SetValue(info.ScrollWait);
     // Only two frames exist; anything else from a damaged file means the
@@ -642,6 +632,5 @@ void frmCtl::closeEvent(QCloseEvent* event)
     }
     shuttingDown_ = true;
     event->accept();
-    if (onShutDown)
-        onShutDown();
+    host_.ShutDown();
 }

@@ -4,11 +4,11 @@
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
 #include "frame/BoardPorts.h"
+#include "frame/WindowHosts.h"
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "settings/AppearancePorts.h"
 #include "settings/FrameRecords.h"
-#include "vor4ivi/VOR4Ivi.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -107,7 +107,7 @@ public:
     static constexpr int kBorderTwips = 90;
     static constexpr int kClientHeightTwips = 2595;
 
-    frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent = nullptr);
+    frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host = PanelHost::Standalone());
     ~frmCtl() override;
 
     // Connects the handlers to the fare engine.
@@ -142,18 +142,8 @@ public:
 
     static QString VersionText(int year);
 
-    // Replaceable for tests: the version box and the options dialog.
-    std::function<void(Vor4Hwnd owner, const QByteArray& text)> versionBox;
-    std::function<void()> showOptions;
-    // Installs the options dialog behind "設定..." and enables the button.
-    void SetOptionsDialog(std::function<void()> show);
-    // Runs the shut-down steps after a confirmed close.
-    std::function<void()> onShutDown;
-    // The key T: shows or hides the stop-name window.
-    std::function<void()> toggleStopNameWindow;
-    // Puts the panel's frame at a place in pixels (a restored place); a plain
-    // move unless the frame replaces it.
-    std::function<void(QPoint)> moveFrameTo;
+    // "設定..." works once the options dialog can be made.
+    void SetOptionsEnabled(bool enabled);
 
     // IPanelView
     bool LateNight() const override;
@@ -218,6 +208,7 @@ private:
     ControlSet controls_;
     SettingsStore& settings_;
     PanelBoard board_;
+    PanelHost& host_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
     // The keypad frame (1) is at the back at start: the digit lists show.

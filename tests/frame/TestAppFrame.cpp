@@ -1,5 +1,6 @@
 // Start-up and shut-down of the whole window set, and the panel wired to the
 // fare engine.
+#include "RecordingEnds.h"
 #include "controls/core/ChimeiEngine.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
@@ -85,9 +86,9 @@ void TestAppFrame::init()
 
 void TestAppFrame::startUp()
 {
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     Form1& board = app.Board();
     frmCtl& panel = app.Panel();
@@ -121,9 +122,9 @@ void TestAppFrame::startUp()
 
 void TestAppFrame::closeAnsweredNo()
 {
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     MessageBox::setNextAnswer(QMessageBox::No);
     QVERIFY(!app.Panel().close());
@@ -139,9 +140,9 @@ void TestAppFrame::closeAnsweredNo()
 
 void TestAppFrame::closeAnsweredYes()
 {
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     MessageBox::setNextAnswer(QMessageBox::Yes);
     QVERIFY(app.Panel().close());
@@ -194,10 +195,11 @@ void TestAppFrame::shutDownOrder()
     // released, then the settings are written and the program ends.
     QStringList log;
     ShutDownRecorder device(log);
-    AppFrame app(Isolated(), &device);
+    RecordingEnds ends;
+    ends.log = &log;
+    ends.write = [](mdlIniIo&) {};
+    AppFrame app(Isolated(), &device, &ends);
     device.board = &app.Board();
-    app.writeSettingsFile = [&] { log << QStringLiteral("write settings"); };
-    app.quit = [&] { log << QStringLiteral("quit"); };
     app.StartUp();
     app.Board().SetChimei(QStringLiteral("市立総合医療センター前"));
     log.clear();
@@ -231,8 +233,9 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app(Isolated());
-    app.readSettingsFile = [&] {
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    ends.read = [&](mdlIniIo&) {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
         info.PanelTop = panelTwips.y();
@@ -250,9 +253,9 @@ void TestAppFrame::placesOffEveryScreenComeBack()
 
 void TestAppFrame::boardCloseAsksAsThePanel()
 {
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     MessageBox::setNextAnswer(QMessageBox::No);
     QVERIFY(!app.Board().close());
@@ -267,25 +270,25 @@ void TestAppFrame::boardCloseAsksAsThePanel()
 
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app(Isolated());
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
     QStringList order;
+    ends.log = &order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
     saved.ScrollSpeed = 40;
     saved.PanelLeft = 1500;
     saved.PanelTop = 3000;
-    app.readSettingsFile = [&] {
+    ends.read = [&](mdlIniIo&) {
         app.Panel().SetCtrlDataInfo(saved);
         app.Board().SetFormInfo(FormInfo { -300, 1200 });
     };
     CtrlDataInfo written;
     FormInfo board;
-    app.writeSettingsFile = [&] {
-        order << QStringLiteral("write");
+    ends.write = [&](mdlIniIo&) {
         written = app.Panel().GetCtrlDataInfo();
         board = app.Board().GetFormInfo();
     };
-    app.quit = [&] { order << QStringLiteral("quit"); };
     app.StartUp();
     // The saved places replace the corners.
     QCOMPARE(app.Panel().pos(), QPoint(100, 200));
@@ -296,7 +299,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
     MessageBox::setNextAnswer(QMessageBox::Yes);
     QVERIFY(app.Panel().close());
-    QCOMPARE(order, (QStringList { QStringLiteral("write"), QStringLiteral("quit") }));
+    QCOMPARE(order, (QStringList { QStringLiteral("write settings"), QStringLiteral("quit") }));
     QCOMPARE(written, saved);
     QCOMPARE(board, (FormInfo { -300, 1200 }));
 }
@@ -337,9 +340,9 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = app.Panel();
@@ -417,8 +420,8 @@ void TestAppFrame::fareFolderOptionWinsOverBothFolders()
     QVERIFY(command.start);
     QCOMPARE(command.start->fareFolder, runFolder.path());
 
-    AppFrame app(*command.start);
-    app.quit = [] {};
+    RecordingEnds ends;
+    AppFrame app(*command.start, nullptr, &ends);
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, setFolder.path());
     app.Settings().SetText(Setting::Text2_1, setFolder.path());
@@ -447,8 +450,8 @@ void TestAppFrame::lampTestTakesNoQueuedKey()
     // the lamp test (the real pump of the program, not a fake).
     QTemporaryDir dir;
     WriteRoute12(dir);
-    AppFrame app(Isolated());
-    app.quit = [] {};
+    RecordingEnds appEnds;
+    AppFrame app(Isolated(), nullptr, &appEnds);
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = app.Panel();
@@ -483,9 +486,9 @@ void TestAppFrame::closeDuringWaitAskedAfter()
     QFETCH(bool, toWindow);
     QTemporaryDir dir;
     WriteRoute12(dir);
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = app.Panel();
@@ -515,8 +518,12 @@ void TestAppFrame::optionsDialogRestartsScroller()
     frmCtl& panel = app.Panel();
     QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
-    panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
-    QVERIFY(panel.Command4->isEnabled());
+    frmOption* dialog = app.OptionDialog();
+    QTimer::singleShot(0, dialog, [&] {
+        windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled();
+        dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
     QTest::mouseClick(panel.Command4, Qt::LeftButton);
     QVERIFY(windowsDisabledInside);
     QVERIFY(app.Board().isEnabled());
@@ -633,15 +640,15 @@ void TestAppFrame::restoredPanelAppearsAsItStays()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int savedLeft = left < 0 ? screen.right() + 1 + left : left;
     {
-        AppFrame first(Isolated());
-        first.quit = [] {};
+        RecordingEnds firstEnds;
+        AppFrame first(Isolated(), nullptr, &firstEnds);
         first.StartUp();
         first.Panel().SetPreviewOpen(open);
         first.Panel().move(savedLeft, 200);
-        first.writeSettingsFile();
+        first.IniFile().SaveIni();
     }
-    AppFrame app(Isolated());
-    app.quit = [] {};
+    RecordingEnds appEnds;
+    AppFrame app(Isolated(), nullptr, &appEnds);
     // Where and how large the panel is when it is first shown.
     struct ShowWatch : QObject {
         QRect shown;

@@ -8,6 +8,7 @@
 #include "frame/frmCtl.h"
 #include "platform/Typefaces.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +62,7 @@ void TestBoardRender::sameAsTheProgram()
         AppFrame frame(options);
         frame.StartUp();
         frame.Settings().SetInt(Setting::Command8_2, litColour);
-        frame.writeSettingsFile();
+        frame.IniFile().SaveIni();
         QVERIFY(QFile::exists(in4));
     }
 

@@ -1,5 +1,6 @@
 // The settings file on the real board and panel: every field of every block
 // changed, saved, loaded into a fresh set of windows and read back.
+#include "../frame/RecordingEnds.h"
 #include "IniFixtures.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
@@ -219,8 +220,8 @@ void TestIniWindows::wholeProgramRoundTrip()
     options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
     const CtrlDataInfo panelState { 0, 1500, 2500, 1, 1, 1500, 3000 };
     {
-        AppFrame first(options);
-        first.quit = [] {};
+        RecordingEnds firstEnds;
+        AppFrame first(options, nullptr, &firstEnds);
         first.StartUp();
         SettingsStore wanted(FixedDay);
         IniFixtures::ChangeEverything(wanted);
@@ -232,8 +233,8 @@ void TestIniWindows::wholeProgramRoundTrip()
         first.Board().SetFormInfo(FormInfo { 450, 600 });
         first.ShutDown();
     }
-    AppFrame second(options);
-    second.quit = [] {};
+    RecordingEnds secondEnds;
+    AppFrame second(options, nullptr, &secondEnds);
     second.StartUp();
     SettingsStore expected(FixedDay);
     IniFixtures::ChangeEverything(expected);
@@ -279,15 +280,15 @@ void TestIniWindows::firstRunComesBackAsLeft()
     StartOptions options;
     options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
     {
-        AppFrame first(options);
-        first.quit = [] {};
+        RecordingEnds firstEnds;
+        AppFrame first(options, nullptr, &firstEnds);
         first.StartUp();
         QCOMPARE(first.Panel().FrontFrame(), 0);
         first.ShutDown();
     }
     QVERIFY(QFileInfo::exists(options.settingsFile));
-    AppFrame second(options);
-    second.quit = [] {};
+    RecordingEnds secondEnds;
+    AppFrame second(options, nullptr, &secondEnds);
     second.StartUp();
     QCOMPARE(second.Panel().FrontFrame(), 0);
     QCOMPARE(second.Panel().InputFrame(), qint16(1));
@@ -306,9 +307,9 @@ void TestIniWindows::failuresLetTheProgramGoOn()
         cut.write(QByteArray(100, '\0'));
     }
     MessageBox::ResetHistory();
-    AppFrame app(options);
-    int quits = 0;
-    app.quit = [&] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(options, nullptr, &ends);
+    const int& quits = ends.quits;
     MessageBox::setNextAnswer(QMessageBox::Ok);
     app.StartUp();
     QCOMPARE(MessageBox::Count(), 1);
@@ -325,10 +326,9 @@ void TestIniWindows::failuresLetTheProgramGoOn()
     // The file's place is taken by a folder: the save fails, the exit goes on.
     QVERIFY(QFile::remove(options.settingsFile));
     QVERIFY(QDir().mkdir(options.settingsFile));
-    const auto save = app.writeSettingsFile;
-    app.writeSettingsFile = [&] {
+    ends.write = [](mdlIniIo& file) {
         MessageBox::setNextAnswer(QMessageBox::Ok); // the failure's box
-        save();
+        file.SaveIni();
     };
     MessageBox::setNextAnswer(QMessageBox::Yes);
     QVERIFY(app.Panel().close());
