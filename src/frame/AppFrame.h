@@ -4,13 +4,10 @@
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
 #include "frame/PanelMessages.h"
+#include "frame/PanelPlacement.h"
 #include "frame/StartOptions.h"
 #include "platform/widgets/MessageBox.h"
 
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,20 +79,10 @@ public:
     StopNameWindow& StopNames() { return *stopNames_; }
     TapePanel& Tape() { return *tape_; }
 
+    PanelPlacement& Placement() { return *placement_; }
+
 private:
     frmOption& EnsureOptionDialog();
-    void PlacePanelAtCorner();
-    // The panel's frame, or the one the window manager said it will add.
-    QMargins PanelFrame();
-    // The panel's frame to `at`, framed yet or with that `frame` to come.
-    void MovePanelFrameTo(QPoint at, const QMargins& frame);
-    // A restored place of the panel with its preview open, kept on the screen
-    // from the right as opening the preview there would keep it.
-    QPoint OpenPanelOnScreen(QPoint at);
-    // Places the panel now and again once the window manager has framed it.
-    void KeepPanelPlaced(std::function<void()> place);
-    static bool OnSomeScreen(const QRect& window);
-    static QRect AvailableArea(const QWidget* window);
 
     class Host;
 
@@ -103,17 +90,13 @@ private:
     FrameEnds ownEnds_;
     FrameEnds& ends_;
     std::unique_ptr<Host> host_; // what the windows ask of the frame
-    QPoint placedAt_;
-    QSize placedOuter_;
-    // By the window manager, before it framed the panel: read once, and again
-    // after it sets the frame anew.
-    std::optional<QMargins> announcedFrame_;
-    std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
+    SystemDesk desk_;
     std::unique_ptr<QObject> surfaceWatch_; // starts the work below at the panel's first paint
     std::jthread imagePlugins_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<PanelPlacement> placement_;
     std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
     std::unique_ptr<TapePanel> tape_;
