@@ -225,8 +225,7 @@ void AppFrame::StartUp()
 frmOption& AppFrame::EnsureOptionDialog()
 {
     if (!optionDialog_) {
-        optionDialog_ = std::make_unique<frmOption>(*settings_);
-        optionDialog_->SetPorts(board_.get(), panel_.get());
+        optionDialog_ = std::make_unique<frmOption>(*settings_, *board_, *panel_);
         // Its ticket-preview page belongs to the plug-in side, and shows the
         // plug-in adopted before the dialog was made.
         optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);

@@ -26,14 +26,13 @@ namespace {
 struct Fixture {
     SettingsStore settings { [] { return QDate(2026, 12, 20); } };
     Recorder board;
-    frmOption dialog { settings };
+    frmOption dialog { settings, board, board };
     QStringList asked; // what the pickers were asked
     QString answer; // what the file and folder pickers answer
 
     Fixture()
     {
         MessageBox::ResetHistory();
-        dialog.SetPorts(&board, &board);
         dialog.pickers.folder = [this](QWidget* owner, const QString& prompt) {
             asked << u"folder "_s + prompt + (owner == &dialog ? u""_s : u" (other owner)"_s);
             return answer;

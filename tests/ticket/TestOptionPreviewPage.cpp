@@ -1,6 +1,7 @@
 // The options page "整理券プレビュー" of the real dialog driven through its
 // buttons: the picker, the refusal box, the clearing button and the panel's
 // company list.
+#include "../settings/RecordingAppearance.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/frmOption.h"
@@ -27,7 +28,8 @@ private slots:
 void TestOptionPreviewPage::pageThroughItsButtons()
 {
     SettingsStore settings;
-    frmOption dialog(settings);
+    Recorder board;
+    frmOption dialog(settings, board, board);
     QWidget box;
     QImage image;
     QComboBox combo;
@@ -116,7 +118,8 @@ void TestOptionPreviewPage::pageThroughItsButtons()
 void TestOptionPreviewPage::previewSwitchAndFixedDate()
 {
     SettingsStore settings([] { return QDate(2008, 12, 24); });
-    frmOption dialog(settings);
+    Recorder board;
+    frmOption dialog(settings, board, board);
     QWidget* frames[]
         = { dialog.Control(QStringLiteral("Frame10")), dialog.Control(QStringLiteral("Frame7")) };
     auto* preview = dialog.Get<QCheckBox>(QStringLiteral("chkUseSeiriPrev"));

@@ -99,10 +99,12 @@ QString frmOption::PanelFilter()
         { u"JPEG画像(*.jpg)"_s, u"*.jpg"_s } });
 }
 
-frmOption::frmOption(SettingsStore& settings, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmOption::frmOption(SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , pickers(OptionPickers::Library())
     , settings_(settings)
+    , board_(board)
+    , panel_(panel)
 {
     setObjectName(u"frmOption"_s);
     setWindowTitle(u"オプション"_s);
@@ -140,12 +142,6 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
 
 frmOption::~frmOption() = default;
 
-void frmOption::SetPorts(IBoardAppearance* board, IPanelBacklight* panel)
-{
-    board_ = board;
-    panel_ = panel;
-}
-
 void frmOption::Load()
 {
     // 1. The preview cell at its smallest size.
@@ -154,9 +150,9 @@ void frmOption::Load()
     AddComboItem();
     // Handlers first, so showing the store's values runs them as clicks do.
     ConnectHandlers();
-    binding_ = new StoreBinding(settings_, this);
     // Every text box holds a path: a typed one is refused as a picked one is.
-    binding_->refused = [this](Setting, const QString& text) { Refuse(text); };
+    binding_ = new StoreBinding(
+        settings_, [this](Setting, const QString& text) { Refuse(text); }, this);
     binding_->Bind(controls_);
     SetPreviewColours();
     // 5. Label10 shows the store's date, today's until a file says otherwise.
@@ -358,8 +354,7 @@ void frmOption::Command7Click()
 
 void frmOption::SetProp()
 {
-    if (board_ && panel_)
-        ::SetProp(settings_, *board_, *panel_);
+    ::SetProp(settings_, board_, panel_);
 }
 
 void frmOption::Command4Click()

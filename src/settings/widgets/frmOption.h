@@ -40,11 +40,9 @@ public:
     static constexpr int kHeightTwips = 5610;
     static constexpr int kBorderTwips = 90;
 
-    explicit frmOption(SettingsStore& settings, QWidget* parent = nullptr);
+    // SetProp and the backlight re-application reach `board` and `panel`.
+    frmOption(SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel);
     ~frmOption() override;
-
-    // The board and the panel that SetProp and the backlight re-application reach.
-    void SetPorts(IBoardAppearance* board, IPanelBacklight* panel);
 
     // A control by name and index, as in the control table.
     QWidget* Control(const QString& name, int index = -1) const { return controls_(name, index); }
@@ -106,8 +104,8 @@ private:
     ControlSet controls_;
     StoreBinding* binding_ = nullptr;
     M_Degit* preview_ = nullptr;
-    IBoardAppearance* board_ = nullptr;
-    IPanelBacklight* panel_ = nullptr;
+    IBoardAppearance& board_;
+    IPanelBacklight& panel_;
     int frontPage_ = 0;
     int frontSoundFrame_ = 1;
 };
