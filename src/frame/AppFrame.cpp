@@ -109,13 +109,19 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     board_->SetPanelWindow(panel_.get());
     stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
+    seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
+    previewClock_ = std::make_unique<SystemPreviewClock>();
+    preview_ = std::make_unique<PanelPreview>(
+        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); },
+        panel_->Combo1);
+    seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
 
     FarePorts ports;
     ports.board = board_.get();
     ports.scroller = stopNameTee_.get();
     ports.sound = sound_.get();
     ports.tape = &tape_->Tape();
-    ports.preview = panel_.get();
+    ports.preview = seiriken_.get();
     ports.messages = &messages_;
     ports.pump = &pump_;
     ports.clock = &clock_;
@@ -123,13 +129,6 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetDataFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
-    seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
-    previewClock_ = std::make_unique<SystemPreviewClock>();
-    preview_ = std::make_unique<PanelPreview>(
-        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); },
-        panel_->Combo1);
-    seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
-    panel_->previewDrawer = seiriken_.get();
 
     // The stored plug-in is adopted again after a load; a refused one gives
     // no message at start.
@@ -147,7 +146,6 @@ AppFrame::~AppFrame()
     optionPage_.reset();
     optionDialog_.reset();
     panel_->SetController(nullptr);
-    panel_->previewDrawer = nullptr;
     seiriken_.reset();
     preview_.reset();
     panel_.reset();

@@ -609,15 +609,6 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(
-    int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
-{
-    if (previewDrawer)
-        previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);
-    else
-        picSeirikenPrev->Clear();
-}
-
 void frmCtl::closeEvent(QCloseEvent* event)
 {
     if (shuttingDown_) {

@@ -97,7 +97,7 @@ struct PanelBoard {
     }
 };
 
-class frmCtl : public QWidget, public IPanelView, public ITicketPreview, public IPanelBacklight {
+class frmCtl : public QWidget, public IPanelView, public IPanelBacklight {
     Q_OBJECT
 public:
     // Window width in twips with the preview folded and shown, frame included;
@@ -153,10 +153,6 @@ public:
     void SetInputFramesEnabled(bool enabled) override;
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
-    // ITicketPreview: handed to `previewDrawer`; without one the box is cleared.
-    void DrawPreview(
-        int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
-    ITicketPreview* previewDrawer = nullptr;
 
     // Every control of the panel's table by name and index.
     const ControlSet& Controls() const { return controls_; }

@@ -8,6 +8,7 @@
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
 #include "settings/mdlIniIo.h"
+#include "ticket/model/mdlSeiriken.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -121,7 +122,7 @@ RenderResult Render(const RenderRequest& request)
     ports.scroller = &frame.Board();
     ports.sound = &sound;
     ports.tape = &tape;
-    ports.preview = &frame.Panel();
+    ports.preview = &frame.Seiriken();
     ports.messages = &messages;
     ports.pump = &pump;
     ports.clock = &clock;
