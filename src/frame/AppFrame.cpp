@@ -154,21 +154,21 @@ AppFrame::~AppFrame()
 
 void AppFrame::StartUp()
 {
-    // 1. Cells prepared and blanked.
+    // Cells prepared and blanked.
     board_->InitDegitCells();
-    // 2, 3. Start-up defaults, into the store the options dialog shows.
+    // Start-up defaults, into the store the options dialog shows.
     BoardStart::ApplyDefaults(*settings_, *board_);
     panel_->SetOptionsEnabled(true);
-    // 4. The panel's load, then the panel shown.
+    // The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
     panel_->Load(tape_->Tape());
     // The panel's first place, taken before it is shown, so that it appears
     // there and not where the window manager puts new windows: the one the
-    // settings file will restore (step 9), else the corner (step 7).
+    // settings file will restore (read last), else the corner.
     // A window manager slow to say which frame it gives is waited for a moment:
     // shown before that, the panel would be framed off its place and moved.
     placement_->AwaitFrame(std::chrono::milliseconds(50));
-    // The panel's record, read ahead: the panel appears as wide as step 9
+    // The panel's record, read ahead: the panel appears as wide as the file
     // leaves it (the preview open or folded) and at its place.
     const std::optional<CtrlDataInfo> savedPanel = iniIo_->PeekCtrlData();
     std::optional<QPoint> saved;
@@ -187,18 +187,18 @@ void AppFrame::StartUp()
     };
     firstPlace();
     panel_->show();
-    // 5. Panel to the top.
+    // Panel to the top.
     panel_->raise();
-    // 6. Board to the top left corner of the screen's free area.
+    // Board to the top left corner of the screen's free area.
     board_->move(placement_->FreeArea(*board_).topLeft());
-    // 7. Panel's frame to the bottom right corner of the free area (not under
-    //    a dock), kept there while the window manager adds its frame; to the
-    //    place step 9 restores instead, when there is one, so that the panel
-    //    does not visit the corner on the way.
+    // Panel's frame to the bottom right corner of the free area (not under
+    // a dock), kept there while the window manager adds its frame; to the
+    // place the settings file restores instead, when there is one, so that
+    // the panel does not visit the corner on the way.
     placement_->KeepPlaced(firstPlace);
-    // 8. Board shaped and repainted.
+    // Board shaped and repainted.
     board_->ApplyRegion();
-    // 9. The settings file, when there is one, restores the windows and the options.
+    // The settings file, when there is one, restores the windows and the options.
     ends_.ReadSettingsFile(*iniIo_);
     if (panel_->pos() != placement_->PlacedAt()) { // a saved place, kept as well
         const QPoint restored = panel_->pos();

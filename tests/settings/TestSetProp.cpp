@@ -1,4 +1,4 @@
-// Applying the appearance settings: the eight steps in order, against a
+// Applying the appearance settings: each step in order, against a
 // recording board and panel.
 #include "RecordingAppearance.h"
 #include "settings/AppearancePorts.h"
@@ -77,11 +77,11 @@ void TestSetProp::cases()
     SetProp(settings, r, r);
     QCOMPARE(r.log.size(), 7);
     QCOMPARE(r.log.mid(0, expected.size()), expected);
-    // Step 8: OFF, else ON1, else ON2 (also when nothing is selected).
+    // The backlight again: OFF, else ON1, else ON2 (also when nothing is selected).
     QCOMPARE(r.log.last(), QStringLiteral("backlight %1").arg(backlight < 0 ? 2 : backlight));
 }
 
-// Step 7: what the scroller receives.
+// What the scroller receives.
 void TestSetProp::scroller_data()
 {
     QTest::addColumn<int>("combo3");
@@ -105,7 +105,7 @@ void TestSetProp::scroller()
     QCOMPARE(r.log.at(5), expected);
 }
 
-// Steps 5 and 6: the clock cells take the cells' colours, never their own.
+// The clock cells take the cells' colours, never their own.
 void TestSetProp::clockFollowsCells()
 {
     SettingsStore settings;

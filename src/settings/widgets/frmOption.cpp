@@ -144,9 +144,9 @@ frmOption::~frmOption() = default;
 
 void frmOption::Load()
 {
-    // 1. The preview cell at its smallest size.
+    // The preview cell at its smallest size.
     preview_->SetDegitSize(0);
-    // 2 to 4. Lists come from the table; the labelling schemes are added here.
+    // Lists come from the table; the labelling schemes are added here.
     AddComboItem();
     // Handlers first, so showing the store's values runs them as clicks do.
     ConnectHandlers();
@@ -155,7 +155,7 @@ void frmOption::Load()
         settings_, [this](Setting, const QString& text) { Refuse(text); }, this);
     binding_->Bind(controls_);
     SetPreviewColours();
-    // 5. Label10 shows the store's date, today's until a file says otherwise.
+    // Label10 shows the store's date, today's until a file says otherwise.
     Get<QPushButton>(u"Option1"_s, 0)->setChecked(true);
     Option1Click(0);
     Get<QPushButton>(u"Option5"_s, 1)->setChecked(true);
