@@ -34,11 +34,10 @@ private slots:
     void init();
     void cleanup() { caseDir_.reset(); }
     void startUp();
-    void closeAnsweredNo();
-    void closeAnsweredYes();
+    void closeAnswered_data();
+    void closeAnswered();
     void shutDownOrder();
     void settingsFileRestoresAndSaves();
-    void boardCloseAsksAsThePanel();
     void placesOffEveryScreenComeBack_data();
     void placesOffEveryScreenComeBack();
     void keypadDisplays();
@@ -120,34 +119,40 @@ void TestAppFrame::startUp()
     QCOMPARE(quits, 0);
 }
 
-void TestAppFrame::closeAnsweredNo()
+// A close request on either window asks once; No keeps both windows, Yes
+// saves the settings and ends the program without asking again.
+void TestAppFrame::closeAnswered_data()
 {
+    QTest::addColumn<bool>("onBoard");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("panel, No") << false << false;
+    QTest::newRow("panel, Yes") << false << true;
+    QTest::newRow("board, No") << true << false;
+    QTest::newRow("board, Yes") << true << true;
+}
+
+void TestAppFrame::closeAnswered()
+{
+    QFETCH(bool, onBoard);
+    QFETCH(bool, yes);
     RecordingEnds ends;
     AppFrame app(Isolated(), nullptr, &ends);
-    const int& quits = ends.quits;
     app.StartUp();
-    MessageBox::setNextAnswer(QMessageBox::No);
-    QVERIFY(!app.Panel().close());
+    QWidget& window = onBoard ? static_cast<QWidget&>(app.Board()) : static_cast<QWidget&>(app.Panel());
+    MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(window.close(), yes);
     QCOMPARE(MessageBox::Count(), 1);
     QCOMPARE(MessageBox::Last().title, QStringLiteral("ルミナの終了確認"));
     QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
     QCOMPARE(MessageBox::Last().icon, QMessageBox::Question);
     QCOMPARE(MessageBox::Last().buttons, QMessageBox::Yes | QMessageBox::No);
-    QVERIFY(app.Panel().isVisible());
-    QVERIFY(app.Board().isVisible());
-    QCOMPARE(quits, 0);
-}
-
-void TestAppFrame::closeAnsweredYes()
-{
-    RecordingEnds ends;
-    AppFrame app(Isolated(), nullptr, &ends);
-    const int& quits = ends.quits;
-    app.StartUp();
-    MessageBox::setNextAnswer(QMessageBox::Yes);
-    QVERIFY(app.Panel().close());
-    QCOMPARE(quits, 1);
-    QVERIFY(QFileInfo::exists(app.Options().settingsFile)); // saved where it was asked to be
+    QCOMPARE(ends.quits, yes ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(app.Options().settingsFile), yes); // saved where it was asked to be
+    if (!yes) {
+        QVERIFY(app.Panel().isVisible());
+        QVERIFY(app.Board().isVisible());
+        return;
+    }
     QVERIFY(!app.Panel().isVisible());
     // The program is ending: no second question.
     app.Panel().show();
@@ -249,23 +254,6 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     else
         QCOMPARE(app.Panel().frameGeometry().bottomRight(), screen.bottomRight());
     QCOMPARE(app.Board().pos(), boardKept ? boardTwips / 15 : QPoint(0, 0));
-}
-
-void TestAppFrame::boardCloseAsksAsThePanel()
-{
-    RecordingEnds ends;
-    AppFrame app(Isolated(), nullptr, &ends);
-    const int& quits = ends.quits;
-    app.StartUp();
-    MessageBox::setNextAnswer(QMessageBox::No);
-    QVERIFY(!app.Board().close());
-    QCOMPARE(MessageBox::Count(), 1);
-    QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
-    QVERIFY(app.Board().isVisible());
-    QVERIFY(app.Panel().isVisible());
-    MessageBox::setNextAnswer(QMessageBox::Yes);
-    QVERIFY(app.Board().close());
-    QCOMPARE(quits, 1);
 }
 
 void TestAppFrame::settingsFileRestoresAndSaves()
