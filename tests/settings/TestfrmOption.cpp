@@ -128,6 +128,7 @@ private slots:
     void datePicker();
     void openFolder();
     void followsLoadedStore();
+    void idsNameTheRows();
 };
 
 void TestfrmOption::window()
@@ -795,6 +796,15 @@ void TestfrmOption::followsLoadedStore()
     QCOMPARE(f.dialog.Preview()->BackColor(), 0x0000FFu);
     QCOMPARE(f.Get<QLineEdit>(u"txtSeiriPlgDir"_s)->text(), u"/p/a.4SP"_s);
     QVERIFY(f.board.log.isEmpty()); // nothing reaches the board before OK
+}
+
+// Every row of the dialog's table carries the id its code looks it up by.
+void TestfrmOption::idsNameTheRows()
+{
+    for (const ControlRow& r : frmOptionTable()) {
+        QVERIFY2(r.id >= 0, qUtf8Printable(r.FullName()));
+        QCOMPARE(OptionControlName(static_cast<OptionControl>(r.id)), r.name);
+    }
 }
 
 QTEST_MAIN(TestfrmOption)

@@ -4,6 +4,7 @@
 // settings to the board.
 #include "platform/widgets/ControlTable.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/OptionTables.h"
 
 #include <QDate>
 #include <QDialog>
@@ -50,6 +51,9 @@ public:
     {
         return controls_.Get<T>(name, index);
     }
+    // The same by the table's id.
+    QWidget* Control(OptionControl id, int index = -1) const { return controls_.At(id, index); }
+    template <class T> T* Get(OptionControl id, int index = -1) const { return controls_.Get<T>(id, index); }
     const ControlSet& Controls() const { return controls_; }
     M_Degit* Preview() const { return preview_; }
 
