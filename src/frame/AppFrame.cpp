@@ -103,7 +103,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     , panel_(std::make_unique<frmCtl>(*settings_, *board_, *host_))
     , placement_(std::make_unique<PanelPlacement>(*panel_, desk_))
     , sound_(MakeSound(soundDevice))
-    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_, *host_))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, panel_->TapeGroup(), *host_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
@@ -111,9 +111,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
     seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
     previewClock_ = std::make_unique<SystemPreviewClock>();
-    preview_ = std::make_unique<PanelPreview>(
-        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); },
-        panel_->Combo1);
+    preview_ = std::make_unique<PanelPreview>(*panel_->picSeirikenPrev, panel_->Combo1);
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
 
     FarePorts ports;

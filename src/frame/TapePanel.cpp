@@ -57,15 +57,15 @@ private:
 
 } // namespace
 
-TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board)
-    : TapePanel(settings, sound, panel, board, Options {})
+TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board)
+    : TapePanel(settings, sound, group, board, Options {})
 {
 }
 
 TapePanel::TapePanel(
-    SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board, Options options)
+    SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board, Options options)
     : sound_(sound)
-    , panel_(panel)
+    , group_(group)
     , board_(board)
     , options_(std::move(options))
 {
@@ -80,13 +80,13 @@ TapePanel::TapePanel(
         QString tip;
         std::function<void()> run;
     } wiring[] = {
-        { panel_.cmdTapeNext, QKeySequence(Qt::Key_N), QStringLiteral("放送を送る (N)"),
+        { &group_.next, QKeySequence(Qt::Key_N), QStringLiteral("放送を送る (N)"),
             [this] { tape_->CmdTapeNextClick(board_); } },
-        { panel_.cmdTapeBack, QKeySequence(Qt::Key_B), QStringLiteral("放送を戻す (B)"),
+        { &group_.back, QKeySequence(Qt::Key_B), QStringLiteral("放送を戻す (B)"),
             [this] { tape_->CmdTapeBackClick(board_); } },
-        { panel_.cmdTapeStop, QKeySequence(Qt::Key_Escape), QStringLiteral("放送を止める (Esc)"),
+        { &group_.stop, QKeySequence(Qt::Key_Escape), QStringLiteral("放送を止める (Esc)"),
             [this] { tape_->TapeStop(); } },
-        { panel_.cmdTapeSet, QKeySequence(Qt::Key_A), QStringLiteral("音声の調節 (A)"),
+        { &group_.set, QKeySequence(Qt::Key_A), QStringLiteral("音声の調節 (A)"),
             [this] { tape_->TapeAdjust(); } },
     };
     for (const auto& w : wiring) {
@@ -94,7 +94,7 @@ TapePanel::TapePanel(
         b->setToolTip(w.tip);
         connect(b, &QPushButton::clicked, this, w.run);
         // A key clicks its button only when that can be clicked on screen.
-        auto* shortcut = new QShortcut(w.key, &panel_);
+        auto* shortcut = new QShortcut(w.key, &group_.window);
         shortcut->setContext(Qt::ApplicationShortcut); // also while the board is active
         connect(shortcut, &QShortcut::activated, b, [b] {
             if (b->isVisible() && b->isEnabled())
@@ -112,23 +112,23 @@ std::unique_ptr<ISpeech> TapePanel::MakeSpeech()
     if (!SpeechEngine::Probe(options_.engine))
         return nullptr;
     auto speech = std::make_unique<PanelSpeech>(sound_.Device(), sound_.Alias(QStringLiteral("Speech")),
-        options_.engine, &panel_, options_.speechSettings);
+        options_.engine, &group_.window, options_.speechSettings);
     speech->Engine().onUnavailable = [this] { tape_->SpeechLost(); };
     return speech;
 }
 
 void TapePanel::SetTapeCaption(const QString& caption)
 {
-    panel_.grpM_Tape->setTitle(caption);
+    group_.group.setTitle(caption);
 }
 
 void TapePanel::SetTapeGroupEnabled(bool enabled)
 {
-    panel_.grpM_Tape->setEnabled(enabled);
+    group_.group.setEnabled(enabled);
 }
 
 void TapePanel::SetTapeButtonsEnabled(bool enabled)
 {
-    for (QPushButton* b : { panel_.cmdTapeBack, panel_.cmdTapeNext, panel_.cmdTapeStop, panel_.cmdTapeSet })
+    for (QPushButton* b : { &group_.back, &group_.next, &group_.stop, &group_.set })
         b->setEnabled(enabled);
 }

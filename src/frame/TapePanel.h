@@ -2,6 +2,7 @@
 // The tape group of the operation panel: its four buttons and their keys
 // wired to the announcement tape, the frame's states, and the speech voice
 // with its adjustment dialog.
+#include "frame/frmCtl.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlM_Tape.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 
 class SettingsStore;
-class frmCtl;
 class mdlSndAPI;
 
 class TapePanel : public QObject, public ITapeView {
@@ -24,9 +24,9 @@ public:
     };
 
     // The tape's "送り" steps `board` (FareController::Command2Click).
-    TapePanel(
-        SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board, Options options);
-    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, IBoardStepper& board);
+    TapePanel(SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board,
+        Options options);
+    TapePanel(SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board);
     ~TapePanel() override;
 
     mdlM_Tape& Tape() { return *tape_; }
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<ISpeech> MakeSpeech();
 
     mdlSndAPI& sound_;
-    frmCtl& panel_;
+    PanelTapeGroup group_;
     IBoardStepper& board_;
     Options options_;
     std::unique_ptr<mdlM_Tape> tape_;

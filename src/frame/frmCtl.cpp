@@ -497,6 +497,11 @@ void frmCtl::Command4Click()
     }
 }
 
+PanelTapeGroup frmCtl::TapeGroup()
+{
+    return { *this, *grpM_Tape, *cmdTapeBack, *cmdTapeNext, *cmdTapeStop, *cmdTapeSet };
+}
+
 void frmCtl::SetOptionsEnabled(bool enabled)
 {
     Command4->setEnabled(enabled);

@@ -9,6 +9,7 @@
 #include "platform/widgets/ControlWidgets.h"
 #include "settings/AppearancePorts.h"
 #include "settings/FrameRecords.h"
+#include "ticket/widgets/PanelPreview.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -62,11 +63,12 @@ private:
 using WrapButton = WrapPushButton;
 
 // White picture box that keeps its drawing between repaints.
-class PreviewBox : public QWidget {
+class PreviewBox : public QWidget, public IPreviewBox {
     Q_OBJECT
 public:
     explicit PreviewBox(QWidget* parent = nullptr);
-    QImage& Image(); // the picture drawn into, white at first
+    QWidget& Widget() override { return *this; }
+    QImage& Image() override; // the picture drawn into, white at first
     void Clear();
 
 protected:
@@ -75,6 +77,17 @@ protected:
 
 private:
     QImage image_;
+};
+
+// The panel's tape group as the tape drives it: the window that owns its
+// keys and dialogs, the frame and its four buttons.
+struct PanelTapeGroup {
+    QWidget& window;
+    QGroupBox& group;
+    QPushButton& back;
+    QPushButton& next;
+    QPushButton& stop;
+    QPushButton& set;
 };
 
 // The board as the panel reaches it: its window, for the caption and to be
@@ -142,6 +155,7 @@ public:
 
     static QString VersionText(int year);
 
+    PanelTapeGroup TapeGroup();
     // "設定..." works once the options dialog can be made.
     void SetOptionsEnabled(bool enabled);
 

@@ -63,7 +63,7 @@ struct Fixture {
                 return nullptr;
             return std::make_unique<FakeSpeech>(log);
         };
-        tape = std::make_unique<TapePanel>(settings, sound, panel, stepper, o);
+        tape = std::make_unique<TapePanel>(settings, sound, panel.TapeGroup(), stepper, o);
         settings.SetInt(Setting::Option2_3, -1); // sounds by the entries' flags (none here)
         tape->Tape().TapeInit();
         panel.Load(tape->Tape());
@@ -157,7 +157,7 @@ void TestTapePanel::AdjustDialogRemembersValues()
         struct : IBoardStepper {
             void Command2Click(int) override { }
         } noSteps;
-        TapePanel tape(settings, sound, panel, noSteps, o);
+        TapePanel tape(settings, sound, panel.TapeGroup(), noSteps, o);
         tape.Tape().TapeInit();
         if (!tape.Tape().SpeechAvailable())
             QSKIP("no speech engine installed");

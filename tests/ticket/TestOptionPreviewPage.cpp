@@ -30,11 +30,15 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     SettingsStore settings;
     Recorder board;
     frmOption dialog(settings, board, board);
-    QWidget box;
-    QImage image;
+    struct Box : IPreviewBox {
+        QWidget widget;
+        QImage image;
+        QWidget& Widget() override { return widget; }
+        QImage& Image() override { return image; }
+    } preview;
+    QWidget& box = preview.widget;
     QComboBox combo;
-    PanelPreview panel(
-        &box, [&image]() -> QImage& { return image; }, &combo);
+    PanelPreview panel(preview, &combo);
     Vor4SeirikenCalls calls;
     SystemPreviewClock clock;
     mdlSeiriken model(settings, calls, panel, clock);
