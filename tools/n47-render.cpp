@@ -87,10 +87,10 @@ int main(int argc, char** argv)
     request.lateNight = parser.isSet(lateNight);
     request.settingsFile = parser.value(settings);
 
-    const RenderResult r = BoardRender::Render(request);
-    if (!r.Ok())
-        return Fail(r.error, BadFile);
-    if (!r.image.save(parser.value(out), "PNG"))
+    const IoResult<QImage> r = BoardRender::Render(request);
+    if (!r)
+        return Fail(r.error().message, BadFile);
+    if (!r.value().save(parser.value(out), "PNG"))
         return Fail(QStringLiteral("cannot write %1").arg(parser.value(out)), BadFile);
     return Ok;
 }

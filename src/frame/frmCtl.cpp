@@ -414,22 +414,21 @@ void frmCtl::Option4_Click(int index)
     // The "ユーザーパネル" choice of each state's frame.
     static constexpr std::array<Setting, 3> userPanel
         = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
-    int error = 0;
+    QString failure;
     if (settings_.Selected(Setting::Option3_1) && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
         const QString path = settings_.Text(Settings::txtSelectPanel[static_cast<size_t>(index)]);
         if (PanelPicture::FileExists(path)) {
-            PanelPicture::Result loaded = PanelPicture::Load(path);
-            if (loaded.error == 0)
-                board_.picture.SetBoardPicture(loaded.image);
+            const IoResult<QImage> loaded = PanelPicture::Load(path);
+            if (loaded)
+                board_.picture.SetBoardPicture(loaded.value());
             else
-                error = loaded.error;
+                failure = loaded.error().message;
         }
     } else {
         board_.picture.SetBoardPicture(board_.picture.ImgRes(index));
     }
-    if (error != 0)
-        MessageBox::Show(this, QMessageBox::Critical, QStringLiteral("エラー"),
-            PanelPicture::ErrorText(error), QMessageBox::Ok);
+    if (!failure.isEmpty())
+        MessageBox::Show(this, QMessageBox::Critical, QStringLiteral("エラー"), failure, QMessageBox::Ok);
     board_.appearance.SetLabelColor(color);
 }
 

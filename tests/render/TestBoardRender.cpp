@@ -94,17 +94,17 @@ void TestBoardRender::sameAsTheProgram()
     request.lateNight = lateNight;
     if (litColour >= 0)
         request.settingsFile = in4;
-    const RenderResult r = BoardRender::Render(request);
-    QVERIFY2(r.Ok(), qPrintable(r.error));
-    QCOMPARE(r.image.size(), program.size());
-    QCOMPARE(r.image.convertToFormat(QImage::Format_RGB32), program.convertToFormat(QImage::Format_RGB32));
+    const IoResult<QImage> r = BoardRender::Render(request);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(r.value().size(), program.size());
+    QCOMPARE(r.value().convertToFormat(QImage::Format_RGB32), program.convertToFormat(QImage::Format_RGB32));
 
     // And the picture shows the stop: the starting stop looks otherwise.
     request.stop = section;
-    const RenderResult start = BoardRender::Render(request);
-    QVERIFY(start.Ok());
+    const IoResult<QImage> start = BoardRender::Render(request);
+    QVERIFY(start.ok());
     QVERIFY(
-        start.image.convertToFormat(QImage::Format_RGB32) != program.convertToFormat(QImage::Format_RGB32));
+        start.value().convertToFormat(QImage::Format_RGB32) != program.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestBoardRender::refusals_data()
@@ -147,10 +147,10 @@ void TestBoardRender::refusals()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(settings);
     }
-    const RenderResult r = BoardRender::Render(request);
-    QVERIFY(!r.Ok());
-    QVERIFY2(r.error.startsWith(error) || r.error.contains(error), qPrintable(r.error));
-    QVERIFY(r.image.isNull());
+    const IoResult<QImage> r = BoardRender::Render(request);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error().code, BoardRender::kRefused);
+    QVERIFY2(r.error().message.contains(error), qPrintable(r.error().message));
 }
 
 QTEST_MAIN(TestBoardRender)

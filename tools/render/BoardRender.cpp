@@ -48,46 +48,44 @@ public:
 
 namespace BoardRender {
 
-RenderResult Render(const RenderRequest& request)
+static IoResult<QImage> Refused(const QString& why)
 {
-    RenderResult result;
+    return IoResult<QImage>::Fail(kRefused, why);
+}
+
+IoResult<QImage> Render(const RenderRequest& request)
+{
     const QFileInfo route(request.routeFile);
     if (!route.isFile()) {
-        result.error = QStringLiteral("%1: no such fare file").arg(request.routeFile);
-        return result;
+        return Refused(QStringLiteral("%1: no such fare file").arg(request.routeFile));
     }
     FareFileInfo info;
     const FareReadResult read = DataIo::ReadFarePath(route.absoluteFilePath(), request.section, &info);
     if (!read.Ok()) {
-        result.error = QStringLiteral("%1: %2").arg(request.routeFile, read.message);
-        return result;
+        return Refused(QStringLiteral("%1: %2").arg(request.routeFile, read.message));
     }
     const int count = static_cast<int>(read.records.size());
     const int stop = request.stop == 0 ? request.section : request.stop;
     if (stop < request.section || stop > count) {
-        result.error = QStringLiteral("the stop must be from the section (%1) to the last stop (%2)")
+        return Refused(QStringLiteral("the stop must be from the section (%1) to the last stop (%2)")
                            .arg(request.section)
-                           .arg(count);
-        return result;
+                           .arg(count));
     }
 
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        result.error = QStringLiteral("cannot make a temporary folder");
-        return result;
+        return Refused(QStringLiteral("cannot make a temporary folder"));
     }
     StartOptions options;
     if (!request.settingsFile.isEmpty()) {
         QFile in4(request.settingsFile);
         if (!in4.open(QIODevice::ReadOnly)) {
-            result.error = QStringLiteral("%1: %2").arg(request.settingsFile, in4.errorString());
-            return result;
+            return Refused(QStringLiteral("%1: %2").arg(request.settingsFile, in4.errorString()));
         }
         const IoResult<mdlIniIo::Image> image = mdlIniIo::Decode(in4.readAll());
         if (!image) {
-            result.error
-                = QStringLiteral("%1: %2").arg(request.settingsFile, mdlIniIo::LoadMessage(image.error()));
-            return result;
+            return Refused(
+                QStringLiteral("%1: %2").arg(request.settingsFile, mdlIniIo::LoadMessage(image.error())));
         }
         options.settingsFile = QFileInfo(request.settingsFile).absoluteFilePath();
     } else {
@@ -103,8 +101,7 @@ RenderResult Render(const RenderRequest& request)
         number = QStringLiteral("0");
         folder = scratch.path();
         if (!QFile::copy(route.absoluteFilePath(), scratch.filePath(QStringLiteral("0.hy3")))) {
-            result.error = QStringLiteral("cannot copy %1").arg(request.routeFile);
-            return result;
+            return Refused(QStringLiteral("cannot copy %1").arg(request.routeFile));
         }
     }
     options.fareFolder = folder;
@@ -142,11 +139,9 @@ RenderResult Render(const RenderRequest& request)
         controller.Command2Click(1);
     QCoreApplication::processEvents();
     if (!messages.first.isEmpty()) {
-        result.error = messages.first;
-        return result;
+        return Refused(messages.first);
     }
-    result.image = frame.Board().grab().toImage();
-    return result;
+    return IoResult<QImage>::Ok(frame.Board().grab().toImage());
 }
 
 } // namespace BoardRender
