@@ -38,7 +38,7 @@ void FareController::CommandButton1Click(int i)
 {
     if (i < 0 || i > 11)
         return;
-    ports_.sound->SndPlay(Sound(settings_, 1), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kReset), kSlotKeys, false);
     if (i <= 9) {
         QString& target = keypadTarget_ == -1 ? routeDisplay_ : sectionDisplay_;
         const int max = keypadTarget_ == -1 ? kRouteDigits : kSectionDigits;
@@ -57,12 +57,12 @@ void FareController::CommandButton1Click(int i)
 
 void FareController::List2Click(int)
 {
-    ports_.sound->SndPlay(Sound(settings_, 1), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kReset), kSlotKeys, false);
 }
 
 void FareController::List3Click(int)
 {
-    ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kRouteSetting), kSlotKeys, false);
 }
 
 void FareController::Command1Click(int r)
@@ -76,7 +76,7 @@ void FareController::Command1Click(int r)
     const QString tapeFolder
         = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
 
-    ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kRouteSetting), kSlotKeys, false);
 
     const QString routeText = r == 1 ? routeDisplay_ : ports_.panel->ListDigits(true);
     const QString sectionText = r == 1 ? sectionDisplay_ : ports_.panel->ListDigits(false);
@@ -135,13 +135,13 @@ void FareController::Command2Click(int i)
 
     int entry = -1;
     if (settings_.Selected(Setting::Option2_0)) {
-        entry = 7;
+        entry = Settings::SoundEntry::kStep;
     } else {
         const int c = settings_.Int(Setting::Combo1) + 1;
         if (c >= 1 && c <= kColumns) {
             const int v = data_.FareTable[static_cast<size_t>(n)].Values[static_cast<size_t>(c)];
             if (v >= 1 && v <= 3)
-                entry = 7 + v;
+                entry = Settings::SoundEntry::kStep + v;
         }
     }
     if (entry >= 0)
