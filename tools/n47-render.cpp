@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     const QCommandLineOption window(QStringLiteral("window"),
         QStringLiteral("the window drawn: board (default), panel or options"), QStringLiteral("WINDOW"),
         QStringLiteral("board"));
-    parser.addOptions({ stop, section, lateNight, settings, window, out, ride, speed, from, interval, framesDir });
+    parser.addOptions(
+        { stop, section, lateNight, settings, window, out, ride, speed, from, interval, framesDir });
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();
@@ -159,10 +160,10 @@ int main(int argc, char** argv)
     else
         return Fail(QStringLiteral("the window must be board, panel or options"), Usage);
 
-    const RenderResult r = BoardRender::Render(request);
-    if (!r.Ok())
-        return Fail(r.error, BadFile);
-    if (!r.image.save(parser.value(out), "PNG"))
+    const IoResult<QImage> r = BoardRender::Render(request);
+    if (!r)
+        return Fail(r.error().message, BadFile);
+    if (!r.value().save(parser.value(out), "PNG"))
         return Fail(QStringLiteral("cannot write %1").arg(parser.value(out)), BadFile);
     return Ok;
 }

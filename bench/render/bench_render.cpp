@@ -44,7 +44,10 @@ int main(int argc, char** argv)
     request.routeFile = QStringLiteral(N47_SAMPLE "/1.hy3");
     request.stop = 20;
     QImage last;
-    const double render = BestMs(5, [&] { last = BoardRender::Render(request).image; });
+    const double render = BestMs(5, [&] {
+        const IoResult<QImage> r = BoardRender::Render(request);
+        last = r ? r.value() : QImage();
+    });
     if (last.isNull()) {
         std::printf("the board could not be drawn\n");
         return 1;

@@ -6,6 +6,7 @@
 #include "frame/Form1.h"
 #include "frame/SettingsTargets.h"
 #include "frame/frmCtl.h"
+#include "settings/AppearancePorts.h"
 #include "settings/mdlIniIo.h"
 
 #include <QApplication>
@@ -63,7 +64,10 @@ int main(int argc, char** argv)
     Form1 board;
     frmCtl panel(store, board);
     panel.Load(NoAnnouncements());
-    SettingsTargets targets(board, panel);
+    struct : IStoredPlugin {
+        void AdoptStoredPlugin() override { }
+    } noPlugin;
+    SettingsTargets targets(store, board, panel, noPlugin);
     mdlIniIo io(store, targets, path);
 
     // LoadIni first, as at start-up: the file is copied in without this

@@ -6,7 +6,7 @@
 #include "GtfsFeed.h"
 #include "GtfsImport.h"
 #include "platform/Cp932.h"
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -162,30 +162,11 @@ bool DataIo::SetFareTableItem(int row, int column, const QString& value)
     return SetFareTableItem(row, column, n);
 }
 
-QString DataIo::WithSeparator(const QString& folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
-int DataIo::NumberOf(const QString& digits)
-{
-    int n = 0;
-    for (QChar ch : digits) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            break;
-        if (n > (std::numeric_limits<int>::max() - 9) / 10)
-            break; // more digits than any entry can hold
-        n = n * 10 + (ch.unicode() - u'0');
-    }
-    return n;
-}
-
 QString DataIo::FarePath(const QString& folder, int routeNumber)
 {
     // The same name in another case (12.HY3) when the exact one is missing.
-    return FileLookup::FindIgnoringCase(WithSeparator(folder), QString::number(routeNumber) + kExtension);
+    return FileLookup::FindIgnoringCase(
+        FileLookup::WithSeparator(folder), QString::number(routeNumber) + kExtension);
 }
 
 FareReadResult DataIo::ReadFareFile(const QString& folder, int routeNumber, int section)

@@ -63,11 +63,6 @@ public:
     static QString CountZeroMessage();
     static QString SectionTooBigMessage();
 
-    // Folder text with "/" appended when it is not empty and lacks one.
-    static QString WithSeparator(const QString& folder);
-    // Decimal value of the leading digits (leading zeros dropped); empty gives 0.
-    static int NumberOf(const QString& digits);
-
     // The checks and the read of ReadFareFile on a path already chosen.
     static FareReadResult ReadFarePath(const QString& path, int section, FareFileInfo* info = nullptr);
     // The checks and the parse on the whole file's bytes; `path` only names the

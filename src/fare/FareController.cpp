@@ -1,5 +1,6 @@
 #include "fare/FareController.h"
 
+#include "platform/FileLookup.h"
 #include "settings/SettingsStore.h"
 
 #include <limits>
@@ -51,7 +52,7 @@ void FareController::CommandButton1Click(int i)
 {
     if (i < 0 || i > 11)
         return;
-    ports_.sound->SndPlay(Sound(settings_, 1), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kReset), kSlotKeys, false);
     if (i <= 9) {
         QString& target = keypadTarget_ == -1 ? routeDisplay_ : sectionDisplay_;
         const int max = keypadTarget_ == -1 ? kRouteDigits : kSectionDigits;
@@ -70,12 +71,12 @@ void FareController::CommandButton1Click(int i)
 
 void FareController::List2Click(int)
 {
-    ports_.sound->SndPlay(Sound(settings_, 1), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kReset), kSlotKeys, false);
 }
 
 void FareController::List3Click(int)
 {
-    ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kRouteSetting), kSlotKeys, false);
 }
 
 void FareController::Command1Click(int r)
@@ -85,21 +86,21 @@ void FareController::Command1Click(int r)
 
     const bool overridden = !dataFolderOverride_.isEmpty();
     const QString fareFolder
-        = DataIo::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_0));
+        = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_0));
     const QString tapeFolder
-        = DataIo::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
+        = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
 
-    ports_.sound->SndPlay(Sound(settings_, 0), kSlotKeys, false);
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kRouteSetting), kSlotKeys, false);
 
     const QString routeText = r == 1 ? routeDisplay_ : ports_.panel->ListDigits(true);
     const QString sectionText = r == 1 ? sectionDisplay_ : ports_.panel->ListDigits(false);
 
-    int section = DataIo::NumberOf(sectionText);
+    int section = FileLookup::NumberOf(sectionText);
     if (section == 0)
         section = 1;
     else if (section >= 301)
         section = 300;
-    const int routeNumber = DataIo::NumberOf(routeText);
+    const int routeNumber = FileLookup::NumberOf(routeText);
 
     ports_.tape->TapeLoad(tapeFolder, routeText);
 
@@ -150,13 +151,13 @@ void FareController::Command2Click(int i)
 
     int entry = -1;
     if (settings_.Selected(Setting::Option2_0)) {
-        entry = 7;
+        entry = Settings::SoundEntry::kStep;
     } else {
         const int c = settings_.Int(Setting::Combo1) + 1;
         if (c >= 1 && c <= kColumns) {
             const int v = data_.FareTable[static_cast<size_t>(n)].Values[static_cast<size_t>(c)];
             if (v >= 1 && v <= 3)
-                entry = 7 + v;
+                entry = Settings::SoundEntry::kStep + v;
         }
     }
     if (entry >= 0)

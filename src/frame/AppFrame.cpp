@@ -4,7 +4,6 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
-#include "frame/FrameExtents.h"
 #include "frame/RouteNamesLoader.h"
 #include "frame/SettingsTargets.h"
 #include "frame/StopNameWindow.h"
@@ -23,9 +22,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTimer>
 #include <functional>
 #include <utility>
 
@@ -60,33 +56,72 @@ private:
 
 } // namespace
 
+void FrameEnds::ReadSettingsFile(mdlIniIo& file)
+{
+    file.LoadIni();
+}
+
+void FrameEnds::WriteSettingsFile(mdlIniIo& file)
+{
+    file.SaveIni();
+}
+
+void FrameEnds::Quit()
+{
+    QCoreApplication::exit(0);
+}
+
+// The frame as the windows' host: the options dialog, the shut-down, the
+// stop-name window, the panel's restored place and the tape's board steps.
+class AppFrame::Host : public PanelHost, public IBoardStepper {
+public:
+    explicit Host(AppFrame& frame)
+        : frame_(frame)
+    {
+    }
+    void ShowOptions() override { frame_.EnsureOptionDialog().exec(); }
+    void ShutDown() override { frame_.ShutDown(); }
+    void ToggleStopNameWindow() override { frame_.stopNames_->Toggle(); }
+    void PlacePanel(QWidget&, QPoint at) override { frame_.placement_->PlaceRestored(at); }
+    void Command2Click(int i) override { frame_.controller_->Command2Click(i); }
+
+private:
+    AppFrame& frame_;
+};
+
 static std::unique_ptr<mdlSndAPI> MakeSound(ISoundDevice* device)
 {
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     return device ? std::make_unique<mdlSndAPI>(base, *device) : std::make_unique<mdlSndAPI>(base);
 }
 
-AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
+AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, FrameEnds* ends)
     : options_(options)
+    , ends_(ends ? *ends : ownEnds_)
+    , host_(std::make_unique<Host>(*this))
     , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
-    , panel_(std::make_unique<frmCtl>(*settings_, *board_))
+    , panel_(std::make_unique<frmCtl>(*settings_, *board_, *host_))
+    , placement_(std::make_unique<PanelPlacement>(*panel_, desk_))
     , sound_(MakeSound(soundDevice))
-    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, *panel_))
+    , tape_(std::make_unique<TapePanel>(*settings_, *sound_, panel_->TapeGroup(), *host_))
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
     stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
     routeNames_ = std::make_unique<RouteNamesLoader>(*stopNames_, tape_->Tape());
-    panel_->toggleStopNameWindow = [this] { stopNames_->Toggle(); };
+    seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
+    previewClock_ = std::make_unique<SystemPreviewClock>();
+    preview_ = std::make_unique<PanelPreview>(*panel_->picSeirikenPrev, panel_->Combo1);
+    seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
 
     FarePorts ports;
     ports.board = board_.get();
     ports.scroller = stopNameTee_.get();
     ports.sound = sound_.get();
     ports.tape = &tape_->Tape();
-    ports.preview = panel_.get();
+    ports.preview = seiriken_.get();
     ports.messages = &messages_;
     ports.pump = &pump_;
     ports.clock = &clock_;
@@ -95,52 +130,23 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice)
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetDataFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
-    seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
-    previewClock_ = std::make_unique<SystemPreviewClock>();
-    preview_ = std::make_unique<PanelPreview>(
-        panel_->picSeirikenPrev, [this]() -> QImage& { return panel_->picSeirikenPrev->Image(); },
-        panel_->Combo1);
-    seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
-    panel_->previewDrawer = seiriken_.get();
-    tape_->step = [this](int i) { controller_->Command2Click(i); };
-    panel_->onShutDown = [this] { ShutDown(); };
-    quit = [] { QCoreApplication::exit(0); };
 
-    iniTargets_ = std::make_unique<SettingsTargets>(*board_, *panel_);
-    // SetProp unless a test replaces it.
-    setProp = [this] { SetProp(); };
-    iniTargets_->setProp = [this] {
-        if (setProp)
-            setProp();
-    };
-    // The stored plug-in adopted again; a refused one gives no message at start.
-    iniTargets_->setPlgin = [this] {
-        seiriken_->SetPlgin(settings_->Text(Setting::txtSeiriPlgDir));
-        return 0;
-    };
-    iniTargets_->setOptionInfo = [this](const std::function<void(char)>& fillBlock) {
-        if (optionDialog_)
-            optionDialog_->SetOptionInfo(fillBlock);
-        else
-            iniTargets_->LoadOptionsDirectly(fillBlock);
-    };
+    // The stored plug-in is adopted again after a load; a refused one gives
+    // no message at start.
+    iniTargets_ = std::make_unique<SettingsTargets>(*settings_, *board_, *panel_, *seiriken_);
     iniIo_ = std::make_unique<mdlIniIo>(
         *settings_, *iniTargets_, mdlIniIo::DefaultLocation(options_.settingsFile));
-    readSettingsFile = [this] { iniIo_->LoadIni(); };
-    panel_->moveFrameTo = [this](QPoint at) { MovePanelFrameTo(OpenPanelOnScreen(at), PanelFrame()); };
-    writeSettingsFile = [this] { iniIo_->SaveIni(); };
 }
 
 AppFrame::~AppFrame()
 {
-    cornerKeeper_.reset();
+    placement_.reset();
     surfaceWatch_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
     seiriken_->SetPage(nullptr);
     optionPage_.reset();
     optionDialog_.reset();
     panel_->SetController(nullptr);
-    panel_->previewDrawer = nullptr;
     seiriken_.reset();
     preview_.reset();
     panel_.reset();
@@ -149,63 +155,62 @@ AppFrame::~AppFrame()
 
 void AppFrame::StartUp()
 {
-    // 1. Cells prepared and blanked.
+    // Cells prepared and blanked.
     board_->InitDegitCells();
-    // 2, 3. Start-up defaults, into the store the options dialog shows.
+    // Start-up defaults, into the store the options dialog shows.
     BoardStart::ApplyDefaults(*settings_, *board_);
-    panel_->SetOptionsDialog([this] { EnsureOptionDialog().exec(); });
-    // 4. The panel's load, then the panel shown.
+    panel_->SetOptionsEnabled(true);
+    // The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
     panel_->Load(tape_->Tape());
     // The panel's first place, taken before it is shown, so that it appears
     // there and not where the window manager puts new windows: the one the
-    // settings file will restore (step 9), else the corner (step 7).
+    // settings file will restore (read last), else the corner.
     // A window manager slow to say which frame it gives is waited for a moment:
     // shown before that, the panel would be framed off its place and moved.
-    announcedFrame_ = AwaitFrameExtents(panel_.get(), std::chrono::milliseconds(50));
-    // The panel's record, read ahead: the panel appears as wide as step 9
+    placement_->AwaitFrame(std::chrono::milliseconds(50));
+    // The panel's record, read ahead: the panel appears as wide as the file
     // leaves it (the preview open or folded) and at its place.
     const std::optional<CtrlDataInfo> savedPanel = iniIo_->PeekCtrlData();
     std::optional<QPoint> saved;
     if (savedPanel) {
         panel_->SetPreviewOpen(savedPanel->PreviewOpen != 0);
-        saved = OpenPanelOnScreen(
+        saved = placement_->OpenOnScreen(
             QPoint(Twips::ToPx(savedPanel->PanelLeft), Twips::ToPx(savedPanel->PanelTop)));
     }
-    if (saved && !OnSomeScreen(QRect(*saved, panel_->size().grownBy(PanelFrame()))))
+    if (saved && !placement_->OnSomeScreen(QRect(*saved, panel_->size().grownBy(placement_->Frame()))))
         saved.reset();
     const auto firstPlace = [this, saved] {
         if (saved)
-            MovePanelFrameTo(*saved, PanelFrame());
+            placement_->MoveFrameTo(*saved, placement_->Frame());
         else
-            PlacePanelAtCorner();
+            placement_->PlaceAtCorner();
     };
     firstPlace();
     panel_->show();
-    // 5. Panel to the top.
+    // Panel to the top.
     panel_->raise();
-    // 6. Board to the top left corner of the screen's free area.
-    board_->move(AvailableArea(board_.get()).topLeft());
-    // 7. Panel's frame to the bottom right corner of the free area (not under
-    //    a dock), kept there while the window manager adds its frame; to the
-    //    place step 9 restores instead, when there is one, so that the panel
-    //    does not visit the corner on the way.
-    KeepPanelPlaced(firstPlace);
-    // 8. Board shaped and repainted.
+    // Board to the top left corner of the screen's free area.
+    board_->move(placement_->FreeArea(*board_).topLeft());
+    // Panel's frame to the bottom right corner of the free area (not under
+    // a dock), kept there while the window manager adds its frame; to the
+    // place the settings file restores instead, when there is one, so that
+    // the panel does not visit the corner on the way.
+    placement_->KeepPlaced(firstPlace);
+    // Board shaped and repainted.
     board_->ApplyRegion();
-    // 9. The settings file, when there is one, restores the windows and the options.
-    if (readSettingsFile)
-        readSettingsFile();
-    if (panel_->pos() != placedAt_) { // a saved place, kept as well
+    // The settings file, when there is one, restores the windows and the options.
+    ends_.ReadSettingsFile(*iniIo_);
+    if (panel_->pos() != placement_->PlacedAt()) { // a saved place, kept as well
         const QPoint restored = panel_->pos();
-        KeepPanelPlaced([this, restored] { MovePanelFrameTo(restored, PanelFrame()); });
+        placement_->KeepPlaced([this, restored] { placement_->MoveFrameTo(restored, placement_->Frame()); });
     }
     // A place saved on a larger or another screen may lie off every screen
     // now; the panel is the only way to end the program, so bring it back.
-    if (!OnSomeScreen(panel_->frameGeometry()))
-        KeepPanelPlaced([this] { PlacePanelAtCorner(); });
-    if (!OnSomeScreen(board_->frameGeometry()))
-        board_->move(AvailableArea(board_.get()).topLeft());
+    if (!placement_->OnSomeScreen(panel_->frameGeometry()))
+        placement_->KeepPlaced([this] { placement_->PlaceAtCorner(); });
+    if (!placement_->OnSomeScreen(board_->frameGeometry()))
+        board_->move(placement_->FreeArea(*board_).topLeft());
     board_->show();
     // While the panel paints, the board under its cells is drawn on another
     // thread, and the image plug-ins that the panel's paint needs are loaded.
@@ -216,156 +221,10 @@ void AppFrame::StartUp()
     stopNames_->RestoreShown();
 }
 
-bool AppFrame::OnSomeScreen(const QRect& window)
-{
-    // Enough of the window to take hold of it with the mouse.
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect common = screen->geometry().intersected(window);
-        if (common.width() >= 32 && common.height() >= 16)
-            return true;
-    }
-    return false;
-}
-
-QRect AppFrame::AvailableArea(const QWidget* window)
-{
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-QMargins AppFrame::PanelFrame()
-{
-    const QRect outer = panel_->frameGeometry(), inner = panel_->geometry();
-    if (outer.size() != inner.size())
-        return { inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom() };
-    // Not framed yet, as far as the toolkit knows: what the window manager
-    // said, read again once it says something new.
-    if (!announcedFrame_)
-        announcedFrame_ = KnownFrameExtents(panel_.get());
-    return *announcedFrame_;
-}
-
-void AppFrame::MovePanelFrameTo(QPoint at, const QMargins& frame)
-{
-    if (panel_->frameGeometry().size() == panel_->size()) {
-        // Until the toolkit knows the frame, a move would put the client
-        // there; it goes where it will sit inside the frame instead.
-        panel_->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), panel_->size()));
-        return;
-    }
-    panel_->move(at);
-}
-
-QPoint AppFrame::OpenPanelOnScreen(QPoint at)
-{
-    if (!panel_->PreviewOpen())
-        return at;
-    const QMargins frame = PanelFrame();
-    const QScreen* screen = QGuiApplication::screenAt(at + QPoint(frame.left(), frame.top()));
-    if (!screen)
-        screen = panel_->screen();
-    if (!screen)
-        return at;
-    return { frmCtl::OnScreenLeft(at.x(), panel_->width() + frame.left() + frame.right(), screen->geometry()),
-        at.y() };
-}
-
-void AppFrame::PlacePanelAtCorner()
-{
-    const QRect a = AvailableArea(panel_.get());
-    const QMargins frame = PanelFrame();
-    const QSize outer = panel_->size().grownBy(frame);
-    if (a.isValid())
-        MovePanelFrameTo(
-            QPoint(a.x() + a.width() - outer.width(), a.y() + a.height() - outer.height()), frame);
-}
-
-namespace {
-
-// Until the window manager has framed the panel, its outer size is not known
-// and a place asked for may land off by the frame: whenever the frame changes
-// the outer size, the place is taken again, checked at once when the frame's
-// extents arrive. A move with the size unchanged is someone else's (the user)
-// and ends the watch; so does the end of the start-up period.
-class PlaceKeeper : public QObject {
-public:
-    PlaceKeeper(QWidget* panel, std::function<void()> replace, std::function<QSize()> placedSize,
-        std::function<QPoint()> placedAt, std::function<void()> frameAnnounced)
-        : panel_(panel)
-        , replace_(std::move(replace))
-        , placedSize_(std::move(placedSize))
-        , placedAt_(std::move(placedAt))
-    {
-        panel_->installEventFilter(this);
-        frame_
-            = std::make_unique<FrameExtentsWatch>(panel_, [this, frameAnnounced = std::move(frameAnnounced)] {
-                  frameAnnounced();
-                  CheckSoon();
-              });
-        for (int ms : { 100, 300, 700, 1500 })
-            QTimer::singleShot(ms, this, [this] { Check(); });
-        QTimer::singleShot(2500, this, [this] {
-            panel_->removeEventFilter(this);
-            frame_.reset();
-        });
-    }
-    ~PlaceKeeper() override { panel_->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type t = event->type();
-        if (watched == panel_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show))
-            CheckSoon();
-        return false;
-    }
-
-private:
-    void CheckSoon()
-    {
-        QTimer::singleShot(0, this, [this] { Check(); });
-    }
-
-    void Check()
-    {
-        if (!active_)
-            return;
-        if (panel_->frameGeometry().size() != placedSize_())
-            replace_();
-        else if (panel_->pos() != placedAt_())
-            active_ = false;
-    }
-
-    QWidget* panel_;
-    std::function<void()> replace_;
-    std::function<QSize()> placedSize_;
-    std::function<QPoint()> placedAt_;
-    std::unique_ptr<FrameExtentsWatch> frame_;
-    bool active_ = true;
-};
-
-} // namespace
-
-void AppFrame::KeepPanelPlaced(std::function<void()> place)
-{
-    auto placeAndNote = [this, place = std::move(place)] {
-        place();
-        placedOuter_ = panel_->frameGeometry().size();
-        placedAt_ = panel_->pos();
-    };
-    placeAndNote();
-    cornerKeeper_.reset();
-    cornerKeeper_ = std::make_unique<PlaceKeeper>(
-        panel_.get(), placeAndNote, [this] { return placedOuter_; }, [this] { return placedAt_; },
-        [this] { announcedFrame_.reset(); });
-}
-
 frmOption& AppFrame::EnsureOptionDialog()
 {
     if (!optionDialog_) {
-        optionDialog_ = std::make_unique<frmOption>(*settings_);
-        optionDialog_->SetPorts(board_.get(), panel_.get());
+        optionDialog_ = std::make_unique<frmOption>(*settings_, *board_, *panel_);
         // Its ticket-preview page belongs to the plug-in side, and shows the
         // plug-in adopted before the dialog was made.
         optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
@@ -373,11 +232,6 @@ frmOption& AppFrame::EnsureOptionDialog()
         seiriken_->FillPage(settings_->Text(Setting::txtSeiriPlgDir));
     }
     return *optionDialog_;
-}
-
-void AppFrame::SetProp()
-{
-    ::SetProp(*settings_, *board_, *panel_);
 }
 
 void AppFrame::ShutDown()
@@ -388,8 +242,6 @@ void AppFrame::ShutDown()
     board_->DeleteRgn();
     sound_->SndCloseAll();
     tape_->Tape().TapeRelease();
-    if (writeSettingsFile)
-        writeSettingsFile(); // collects GetCtrlDataInfo and GetFormInfo
-    if (quit)
-        quit();
+    ends_.WriteSettingsFile(*iniIo_); // collects GetCtrlDataInfo and GetFormInfo
+    ends_.Quit();
 }

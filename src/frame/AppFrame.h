@@ -4,13 +4,10 @@
 #include "fare/Ports.h"
 #include "fare/StandardPorts.h"
 #include "frame/PanelMessages.h"
+#include "frame/PanelPlacement.h"
 #include "frame/StartOptions.h"
 #include "platform/widgets/MessageBox.h"
 
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,26 +39,31 @@ public:
     bool SpeechAvailable() const override { return false; }
 };
 
+// Where start-up and shut-down end: the settings file read as the last
+// start-up step (it restores the windows with SetCtrlDataInfo and
+// SetFormInfo), written during shut-down, and the program's end. A test
+// hands in its own to watch or replace them.
+class FrameEnds {
+public:
+    virtual ~FrameEnds() = default;
+    virtual void ReadSettingsFile(mdlIniIo& file);
+    virtual void WriteSettingsFile(mdlIniIo& file);
+    virtual void Quit();
+};
+
 class AppFrame {
 public:
     // Sound commands go to `soundDevice` when given (it must outlive the
-    // frame), else to the sound card.
-    explicit AppFrame(const StartOptions& options = {}, ISoundDevice* soundDevice = nullptr);
+    // frame), else to the sound card; `ends` (when given, it must outlive the
+    // frame too) replaces FrameEnds.
+    explicit AppFrame(
+        const StartOptions& options = {}, ISoundDevice* soundDevice = nullptr, FrameEnds* ends = nullptr);
     ~AppFrame();
 
     // Start-up: cells, defaults, panel, window places, region, settings file.
     void StartUp();
-    // The steps after a confirmed close; `quit` then ends the program.
+    // The steps after a confirmed close, ending the program.
     void ShutDown();
-    std::function<void()> quit;
-    // The settings file: read as the last start-up step (it restores the
-    // windows with SetCtrlDataInfo and SetFormInfo), written during shut-down.
-    // Both run IniFile() unless replaced.
-    std::function<void()> readSettingsFile;
-    std::function<void()> writeSettingsFile;
-    // Applies the options to the board after the file is read: SetProp()
-    // unless replaced; a no-op while empty.
-    std::function<void()> setProp;
     mdlIniIo& IniFile() { return *iniIo_; }
 
     const StartOptions& Options() const { return options_; }
@@ -71,8 +73,6 @@ public:
     // The options dialog, made hidden at its first use: it only shows the
     // store, so nothing on the way to the first frame waits for it.
     frmOption* OptionDialog() { return &EnsureOptionDialog(); }
-    // Applies the appearance settings to the board (the dialog's SetProp).
-    void SetProp();
     FareController& Controller() { return *controller_; }
     mdlSndAPI& Sound() { return *sound_; }
     mdlSeiriken& Seiriken() { return *seiriken_; }
@@ -80,33 +80,24 @@ public:
     StopNameWindow& StopNames() { return *stopNames_; }
     TapePanel& Tape() { return *tape_; }
 
+    PanelPlacement& Placement() { return *placement_; }
+
 private:
     frmOption& EnsureOptionDialog();
-    void PlacePanelAtCorner();
-    // The panel's frame, or the one the window manager said it will add.
-    QMargins PanelFrame();
-    // The panel's frame to `at`, framed yet or with that `frame` to come.
-    void MovePanelFrameTo(QPoint at, const QMargins& frame);
-    // A restored place of the panel with its preview open, kept on the screen
-    // from the right as opening the preview there would keep it.
-    QPoint OpenPanelOnScreen(QPoint at);
-    // Places the panel now and again once the window manager has framed it.
-    void KeepPanelPlaced(std::function<void()> place);
-    static bool OnSomeScreen(const QRect& window);
-    static QRect AvailableArea(const QWidget* window);
+
+    class Host;
 
     StartOptions options_;
-    QPoint placedAt_;
-    QSize placedOuter_;
-    // By the window manager, before it framed the panel: read once, and again
-    // after it sets the frame anew.
-    std::optional<QMargins> announcedFrame_;
-    std::unique_ptr<QObject> cornerKeeper_; // the current PlaceKeeper
+    FrameEnds ownEnds_;
+    FrameEnds& ends_;
+    std::unique_ptr<Host> host_; // what the windows ask of the frame
+    SystemDesk desk_;
     std::unique_ptr<QObject> surfaceWatch_; // starts the work below at the panel's first paint
     std::jthread imagePlugins_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<PanelPlacement> placement_;
     std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;
     std::unique_ptr<TapePanel> tape_;

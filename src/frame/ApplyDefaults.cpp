@@ -7,10 +7,9 @@ namespace BoardStart {
 
 void ApplyDefaults(SettingsStore& settings, Form1& board)
 {
-    settings.SetInt(Setting::Check1, 1);
-    settings.SetInt(Setting::Command5_0, 0xFFFFFF);
-    settings.SetInt(Setting::Command5_1, 0xC0FFC0);
-    settings.SetInt(Setting::Command5_2, 0x80C0FF);
+    // The labels shown, in the backlight colours of the table.
+    for (Setting key : { Setting::Check1, Setting::Command5_0, Setting::Command5_1, Setting::Command5_2 })
+        settings.SetValue(key, SettingsStore::Def(key).defaultValue);
 
     // One built-in panel serves every backlight state.
     board.SetImgRes(0, board.BuiltInPanel());

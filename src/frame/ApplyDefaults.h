@@ -7,8 +7,8 @@ class SettingsStore;
 
 namespace BoardStart {
 
-// Start-up values for the few settings whose designed values are not wanted,
-// the built-in panel on the board and the ticket-number header of scheme 0.
+// The labels and their colours back at the table's defaults, the built-in
+// panel on the board and the ticket-number header of scheme 0.
 // Runs once, before the settings file.
 void ApplyDefaults(SettingsStore& settings, Form1& board);
 

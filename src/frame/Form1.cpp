@@ -60,8 +60,9 @@ QPoint Form1::LabelPosTwips(int k)
     return QPoint(left, LabelTopTwips[row]);
 }
 
-Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+Form1::Form1(BoardHost& host)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , host_(host)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QPixmap::fromImage(EmbeddedImages::icon.Image())));
@@ -142,8 +143,6 @@ Form1::Form1(QWidget* parent)
 
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1Timer);
-
-    showSetDlg = [](M_Degit* cell) { return static_cast<int>(cell->ShowSetDlg()); };
 }
 
 Form1::~Form1() = default;
@@ -225,7 +224,7 @@ void Form1::DegitDblClick(int k)
         return;
     if (panel_)
         panel_->setEnabled(false);
-    const int result = showSetDlg(source);
+    const int result = host_.ShowSetDlg(*source);
     if (result == 1) {
         const qint16 zeroMode = source->ZeroMode();
         const qint16 shift = source->Shift();

@@ -4,6 +4,7 @@
 // cells and stop-name scroller.
 #include "fare/Ports.h"
 #include "frame/BoardPorts.h"
+#include "frame/WindowHosts.h"
 #include "platform/BoardSize.h"
 #include "settings/AppearancePorts.h"
 #include "settings/FrameRecords.h"
@@ -66,7 +67,7 @@ public:
     static constexpr int kClientWidth = 1018;
     static constexpr int kClientHeight = 305;
 
-    explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(BoardHost& host = BoardHost::Standalone());
     ~Form1() override;
 
     // Design positions in twips of cell k and label k (1..126).
@@ -109,9 +110,6 @@ public:
     // picture (on any thread).
     SurfaceLook Surface() const;
     static QImage DrawSurface(const SurfaceLook& look);
-
-    // Opens a cell's settings dialog; replaceable so tests need no modal dialog.
-    std::function<int(M_Degit*)> showSetDlg;
 
     // Start-up: every fare cell in typeface style 1, blanked.
     void InitDegitCells();
@@ -173,6 +171,7 @@ private:
 
     QImage picture_;
     std::array<QImage, 3> imgRes_;
+    BoardHost& host_;
     QWidget* panel_ = nullptr;
     bool manualDrag_ = false;
     QPoint dragOffset_;

@@ -10,44 +10,47 @@ bool FileExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-Result Load(const QString& path)
+namespace {
+
+// The number of a failed read.
+int ReadError(QImageReader::ImageReaderError error)
 {
-    Result result;
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return kFileNotFound;
+    case QImageReader::DeviceError:
+        return kDeviceError;
+    case QImageReader::InvalidDataError:
+    case QImageReader::UnsupportedFormatError:
+        return kBadPicture;
+    default:
+        return kUnknown;
+    }
+}
+
+IoResult<QImage> Failed(int error)
+{
+    return IoResult<QImage>::Fail(error, ErrorText(error));
+}
+
+} // namespace
+
+IoResult<QImage> Load(const QString& path)
+{
     const QFileInfo info(path);
-    if (!info.exists()) {
-        result.error = kFileNotFound;
-        return result;
-    }
-    if (!info.isFile() || !info.isReadable()) {
-        result.error = kPathAccess;
-        return result;
-    }
+    if (!info.exists())
+        return Failed(kFileNotFound);
+    if (!info.isFile() || !info.isReadable())
+        return Failed(kPathAccess);
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format().toLower();
-    if (format != "bmp" && format != "gif" && format != "jpeg" && format != "jpg") {
-        result.error = kBadPicture;
-        return result;
-    }
-    if (!reader.read(&result.image)) {
-        switch (reader.error()) {
-        case QImageReader::FileNotFoundError:
-            result.error = kFileNotFound;
-            break;
-        case QImageReader::DeviceError:
-            result.error = kDeviceError;
-            break;
-        case QImageReader::InvalidDataError:
-        case QImageReader::UnsupportedFormatError:
-            result.error = kBadPicture;
-            break;
-        default:
-            result.error = kUnknown;
-            break;
-        }
-        result.image = QImage();
-    }
-    return result;
+    if (format != "bmp" && format != "gif" && format != "jpeg" && format != "jpg")
+        return Failed(kBadPicture);
+    QImage image;
+    if (!reader.read(&image))
+        return Failed(ReadError(reader.error()));
+    return IoResult<QImage>::Ok(std::move(image));
 }
 
 QString ErrorText(int error)

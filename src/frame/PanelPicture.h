@@ -1,5 +1,7 @@
 #pragma once
 // Loading a user panel picture and the error box of the backlight buttons.
+#include "platform/IoResult.h"
+
 #include <QImage>
 #include <QString>
 
@@ -13,16 +15,12 @@ constexpr int kPathAccess = 75;
 constexpr int kBadPicture = 481;
 constexpr int kUnknown = 1000; // no detail text
 
-struct Result {
-    QImage image;
-    int error = 0; // 0 when the picture loaded
-};
-
 // True when a file (not a folder) of that name exists.
 bool FileExists(const QString& path);
 
-// Loads a BMP, GIF or JPEG picture; other formats count as bad content.
-Result Load(const QString& path);
+// Loads a BMP, GIF or JPEG picture; other formats count as bad content. A
+// failure carries one of the numbers above and its ErrorText.
+IoResult<QImage> Load(const QString& path);
 
 // "エラーです。" + two line breaks + "エラーコード：" + number + detail.
 QString ErrorText(int error);

@@ -3,10 +3,14 @@
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
 #include "platform/widgets/MessageBox.h"
+#include "settings/SetProp.h"
 
-SettingsTargets::SettingsTargets(Form1& board, frmCtl& panel)
-    : board_(board)
+SettingsTargets::SettingsTargets(
+    const SettingsStore& settings, Form1& board, frmCtl& panel, IStoredPlugin& plugin)
+    : settings_(settings)
+    , board_(board)
     , panel_(panel)
+    , plugin_(plugin)
 {
 }
 
@@ -30,27 +34,6 @@ void SettingsTargets::SetScrollerColors(quint32 back, quint32 fore)
     board_.SetScrollerColors(back, fore);
 }
 
-void SettingsTargets::SetOptionInfo(const std::function<void(char block)>& fillBlock)
-{
-    if (setOptionInfo)
-        setOptionInfo(fillBlock);
-    else
-        LoadOptionsDirectly(fillBlock);
-}
-
-void SettingsTargets::LoadOptionsDirectly(const std::function<void(char block)>& fillBlock)
-{
-    // In the dialog's order: the loaded picture choices and label colours
-    // take effect for the lit backlight before the digit colours are read.
-    fillBlock('A');
-    fillBlock('B');
-    panel_.Option4_Click(panel_.BacklightIndex());
-    for (char block : { 'C', 'D', 'E', 'F' })
-        fillBlock(block);
-    if (setPlgin)
-        setPlgin();
-}
-
 CtrlDataInfo SettingsTargets::GetCtrlDataInfo() const
 {
     return panel_.GetCtrlDataInfo();
@@ -71,10 +54,9 @@ void SettingsTargets::SetFormInfo(const FormInfo& info)
     board_.SetFormInfo(info);
 }
 
-void SettingsTargets::SetProp()
+void SettingsTargets::ApplyAppearance()
 {
-    if (setProp)
-        setProp();
+    ApplyLoadedAppearance(settings_, board_, panel_, plugin_);
 }
 
 void SettingsTargets::ShowError(const QString& text)

@@ -2,9 +2,9 @@
 
 #include "frame/SpeechDialog.h"
 #include "frame/frmCtl.h"
-#include "platform/VOR4Ivi.h"
 #include "sound/SpeechSettings.h"
 #include "sound/mdlSndAPI.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QDebug>
 #include <QGroupBox>
@@ -95,14 +95,16 @@ SpeechTroubleText DescribeSpeechTrouble(
     return {};
 }
 
-TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel)
-    : TapePanel(settings, sound, panel, Options {})
+TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board)
+    : TapePanel(settings, sound, group, board, Options {})
 {
 }
 
-TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, Options options)
+TapePanel::TapePanel(
+    SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board, Options options)
     : sound_(sound)
-    , panel_(panel)
+    , group_(group)
+    , board_(board)
     , options_(std::move(options))
 {
     if (options_.speechSettings.isEmpty())
@@ -116,13 +118,13 @@ TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, O
         QString tip;
         std::function<void()> run;
     } wiring[] = {
-        { panel_.cmdTapeNext, QKeySequence(Qt::Key_N), QStringLiteral("放送を送る (N)"),
-            [this] { tape_->CmdTapeNextClick(*this); } },
-        { panel_.cmdTapeBack, QKeySequence(Qt::Key_B), QStringLiteral("放送を戻す (B)"),
-            [this] { tape_->CmdTapeBackClick(*this); } },
-        { panel_.cmdTapeStop, QKeySequence(Qt::Key_Escape), QStringLiteral("放送を止める (Esc)"),
+        { &group_.next, QKeySequence(Qt::Key_N), QStringLiteral("放送を送る (N)"),
+            [this] { tape_->CmdTapeNextClick(board_); } },
+        { &group_.back, QKeySequence(Qt::Key_B), QStringLiteral("放送を戻す (B)"),
+            [this] { tape_->CmdTapeBackClick(board_); } },
+        { &group_.stop, QKeySequence(Qt::Key_Escape), QStringLiteral("放送を止める (Esc)"),
             [this] { tape_->TapeStop(); } },
-        { panel_.cmdTapeSet, QKeySequence(Qt::Key_A), QStringLiteral("音声の調節 (A)"),
+        { &group_.set, QKeySequence(Qt::Key_A), QStringLiteral("音声の調節 (A)"),
             [this] { tape_->TapeAdjust(); } },
     };
     for (const auto& w : wiring) {
@@ -130,7 +132,7 @@ TapePanel::TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, O
         b->setToolTip(w.tip);
         connect(b, &QPushButton::clicked, this, w.run);
         // A key clicks its button only when that can be clicked on screen.
-        auto* shortcut = new QShortcut(w.key, &panel_);
+        auto* shortcut = new QShortcut(w.key, &group_.window);
         shortcut->setContext(Qt::ApplicationShortcut); // also while the board is active
         connect(shortcut, &QShortcut::activated, b, [b] {
             if (b->isVisible() && b->isEnabled())
@@ -150,7 +152,7 @@ std::unique_ptr<ISpeech> TapePanel::MakeSpeech()
         return nullptr;
     }
     auto speech = std::make_unique<PanelSpeech>(sound_.Device(), sound_.Alias(QStringLiteral("Speech")),
-        options_.engine, &panel_, options_.speechSettings);
+        options_.engine, &group_.window, options_.speechSettings);
     SpeechEngine* engine = &speech->Engine();
     engine->onUnavailable = [this, engine] {
         ReportSpeechTrouble(engine->Trouble(), engine->TroubleDetail());
@@ -165,28 +167,22 @@ void TapePanel::ReportSpeechTrouble(SpeechTrouble trouble, const QString& detail
         return;
     troubleReported_ = true;
     const SpeechTroubleText text = DescribeSpeechTrouble(trouble, options_.engine, detail);
-    panel_.grpM_Tape->setToolTip(QStringLiteral("放送は使えません。") + text.tip);
+    group_.group.setToolTip(QStringLiteral("放送は使えません。") + text.tip);
     qWarning().noquote() << QStringLiteral("N47: announcements are off: ") + text.line;
 }
 
 void TapePanel::SetTapeCaption(const QString& caption)
 {
-    panel_.grpM_Tape->setTitle(caption);
+    group_.group.setTitle(caption);
 }
 
 void TapePanel::SetTapeGroupEnabled(bool enabled)
 {
-    panel_.grpM_Tape->setEnabled(enabled);
+    group_.group.setEnabled(enabled);
 }
 
 void TapePanel::SetTapeButtonsEnabled(bool enabled)
 {
-    for (QPushButton* b : { panel_.cmdTapeBack, panel_.cmdTapeNext, panel_.cmdTapeStop, panel_.cmdTapeSet })
+    for (QPushButton* b : { &group_.back, &group_.next, &group_.stop, &group_.set })
         b->setEnabled(enabled);
-}
-
-void TapePanel::Command2Click(int i)
-{
-    if (step)
-        step(i);
 }

@@ -2,6 +2,7 @@
 // The tape group of the operation panel: its four buttons and their keys
 // wired to the announcement tape, the frame's states, and the speech voice
 // with its adjustment dialog.
+#include "frame/frmCtl.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlM_Tape.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 
 class SettingsStore;
-class frmCtl;
 class mdlSndAPI;
 
 // What the tape group's tooltip and the one line on stderr say when nothing
@@ -22,7 +22,7 @@ struct SpeechTroubleText {
 SpeechTroubleText DescribeSpeechTrouble(
     SpeechTrouble trouble, const SpeechEngineOptions& options, const QString& detail);
 
-class TapePanel : public QObject, public ITapeView, public IBoardStepper {
+class TapePanel : public QObject, public ITapeView {
     Q_OBJECT
 public:
     struct Options {
@@ -32,20 +32,18 @@ public:
         mdlM_Tape::SpeechFactory speechFactory;
     };
 
-    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel, Options options);
-    TapePanel(SettingsStore& settings, mdlSndAPI& sound, frmCtl& panel);
+    // The tape's "送り" steps `board` (FareController::Command2Click).
+    TapePanel(SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board,
+        Options options);
+    TapePanel(SettingsStore& settings, mdlSndAPI& sound, PanelTapeGroup group, IBoardStepper& board);
     ~TapePanel() override;
 
     mdlM_Tape& Tape() { return *tape_; }
-    // The board's step (FareController::Command2Click).
-    std::function<void(int)> step;
 
     // ITapeView
     void SetTapeCaption(const QString& caption) override;
     void SetTapeGroupEnabled(bool enabled) override;
     void SetTapeButtonsEnabled(bool enabled) override;
-    // IBoardStepper
-    void Command2Click(int i) override;
 
 private:
     std::unique_ptr<ISpeech> MakeSpeech();
@@ -53,7 +51,8 @@ private:
     void ReportSpeechTrouble(SpeechTrouble trouble, const QString& detail);
 
     mdlSndAPI& sound_;
-    frmCtl& panel_;
+    PanelTapeGroup group_;
+    IBoardStepper& board_;
     Options options_;
     std::unique_ptr<mdlM_Tape> tape_;
     bool troubleReported_ = false;

@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <vector>
 
+using P = PanelControl;
+
 namespace {
 
 QFont MsFont(const QString& family, double points, bool bold = false)
@@ -127,24 +129,25 @@ void PreviewBox::paintEvent(QPaintEvent*)
 // The panel's own widget kinds of its table.
 QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
 {
-    if (row.name == QLatin1String("Frame1"))
+    if (row.id == static_cast<int>(P::Frame1))
         return new InputFrameBox(owner);
-    if (row.name == QLatin1String("Command2")) {
+    if (row.id == static_cast<int>(P::Command2)) {
         auto* button = new WrapButton(row.caption, owner);
         button->SetWrapAnywhere(true);
         return button;
     }
-    if (row.name == QLatin1String("HScroll1"))
+    if (row.id == static_cast<int>(P::HScroll1))
         return row.index == 0 ? new HScrollBar(2000, 1, owner) : new HScrollBar(3000, 0, owner);
-    if (row.name == QLatin1String("picSeirikenPrev"))
+    if (row.id == static_cast<int>(P::picSeirikenPrev))
         return new PreviewBox(owner);
     return nullptr;
 }
 
-frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , settings_(settings)
     , board_(board)
+    , host_(host)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -168,8 +171,6 @@ frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent)
     Frame1[1]->hide();
     Frame1[0]->show();
     Frame1[0]->raise();
-
-    versionBox = [](Vor4Hwnd owner, const QByteArray& text) { Call_dlg110(owner, 1, text.constData()); };
 }
 
 frmCtl::~frmCtl() = default;
@@ -178,20 +179,20 @@ frmCtl::~frmCtl() = default;
 // not say: alignment, the member arrays and the handlers.
 void frmCtl::BuildKeypadFrame()
 {
-    Frame1[1] = controls_.Get<InputFrameBox>(QStringLiteral("Frame1"), 1);
+    Frame1[1] = controls_.Get<InputFrameBox>(P::Frame1, 1);
     connect(Frame1[1], &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(1); });
-    Label9 = controls_.Get<QLabel>(QStringLiteral("Label9"));
+    Label9 = controls_.Get<QLabel>(P::Label9);
     for (int i = 0; i < 3; ++i)
-        Label2[static_cast<size_t>(i)] = controls_.Get<QLabel>(QStringLiteral("Label2"), i);
+        Label2[static_cast<size_t>(i)] = controls_.Get<QLabel>(P::Label2, i);
     for (int i = 0; i < 12; ++i) {
-        auto* key = controls_.Get<QPushButton>(QStringLiteral("CommandButton1"), i);
+        auto* key = controls_.Get<QPushButton>(P::CommandButton1, i);
         connect(key, &QPushButton::clicked, this, [this, i] {
             if (controller_)
                 controller_->CommandButton1Click(i);
         });
         CommandButton1[static_cast<size_t>(i)] = key;
     }
-    Command1[1] = controls_.Get<QPushButton>(QStringLiteral("Command1"), 1);
+    Command1[1] = controls_.Get<QPushButton>(P::Command1, 1);
     connect(Command1[1], &QPushButton::clicked, this, [this] {
         if (controller_)
             controller_->Command1Click(1);
@@ -200,17 +201,17 @@ void frmCtl::BuildKeypadFrame()
 
 void frmCtl::BuildListFrame()
 {
-    Frame1[0] = controls_.Get<InputFrameBox>(QStringLiteral("Frame1"), 0);
+    Frame1[0] = controls_.Get<InputFrameBox>(P::Frame1, 0);
     connect(Frame1[0], &InputFrameBox::EmptyAreaDoubleClicked, this, [this] { Frame1DblClick(0); });
-    Label5 = controls_.Get<QLabel>(QStringLiteral("Label5"));
-    Label6 = controls_.Get<QLabel>(QStringLiteral("Label6"));
-    Label7 = controls_.Get<QLabel>(QStringLiteral("Label7"));
-    Picture1 = controls_(QStringLiteral("Picture1"));
+    Label5 = controls_.Get<QLabel>(P::Label5);
+    Label6 = controls_.Get<QLabel>(P::Label6);
+    Label7 = controls_.Get<QLabel>(P::Label7);
+    Picture1 = controls_.At(P::Picture1);
     // Each list lies over the one before it, as the table makes them.
     for (int i = 0; i < 5; ++i)
-        List2[static_cast<size_t>(i)] = controls_.Get<QListWidget>(QStringLiteral("List2"), i);
+        List2[static_cast<size_t>(i)] = controls_.Get<QListWidget>(P::List2, i);
     for (int i = 0; i < 3; ++i)
-        List3[static_cast<size_t>(i)] = controls_.Get<QListWidget>(QStringLiteral("List3"), i);
+        List3[static_cast<size_t>(i)] = controls_.Get<QListWidget>(P::List3, i);
     for (auto* list : List2)
         MakeDigitWheel(list);
     for (auto* list : List3)
@@ -231,7 +232,7 @@ void frmCtl::BuildListFrame()
                 ListClicked(false, i);
         });
     }
-    Command1[0] = controls_.Get<QPushButton>(QStringLiteral("Command1"), 0);
+    Command1[0] = controls_.Get<QPushButton>(P::Command1, 0);
     connect(Command1[0], &QPushButton::clicked, this, [this] {
         if (controller_)
             controller_->Command1Click(0);
@@ -240,13 +241,13 @@ void frmCtl::BuildListFrame()
 
 void frmCtl::BuildRightSide()
 {
-    Check1 = controls_.Get<QPushButton>(QStringLiteral("Check1"));
+    Check1 = controls_.Get<QPushButton>(P::Check1);
     connect(Check1, &QPushButton::clicked, this, [this](bool pressed) {
         if (controller_)
             controller_->Check1Click(pressed);
     });
     for (int i = 0; i < 2; ++i) {
-        auto* b = controls_.Get<WrapButton>(QStringLiteral("Command2"), i);
+        auto* b = controls_.Get<WrapButton>(P::Command2, i);
         connect(b, &QPushButton::clicked, this, [this, i] {
             if (controller_)
                 controller_->Command2Click(i);
@@ -254,47 +255,47 @@ void frmCtl::BuildRightSide()
         Command2[static_cast<size_t>(i)] = b;
     }
 
-    grpM_Tape = controls_.Get<QGroupBox>(QStringLiteral("grpM_Tape"));
-    cmdTapeBack = controls_.Get<QPushButton>(QStringLiteral("cmdTapeBack"));
-    cmdTapeNext = controls_.Get<QPushButton>(QStringLiteral("cmdTapeNext"));
-    cmdTapeStop = controls_.Get<QPushButton>(QStringLiteral("cmdTapeStop"));
-    cmdTapeSet = controls_.Get<QPushButton>(QStringLiteral("cmdTapeSet"));
+    grpM_Tape = controls_.Get<QGroupBox>(P::grpM_Tape);
+    cmdTapeBack = controls_.Get<QPushButton>(P::cmdTapeBack);
+    cmdTapeNext = controls_.Get<QPushButton>(P::cmdTapeNext);
+    cmdTapeStop = controls_.Get<QPushButton>(P::cmdTapeStop);
+    cmdTapeSet = controls_.Get<QPushButton>(P::cmdTapeSet);
 
-    Frame2 = controls_.Get<QGroupBox>(QStringLiteral("Frame2"));
+    Frame2 = controls_.Get<QGroupBox>(P::Frame2);
     backlight_.setExclusive(true);
     for (int i = 0; i < 3; ++i) {
-        auto* b = controls_.Get<QPushButton>(QStringLiteral("Option4"), i);
+        auto* b = controls_.Get<QPushButton>(P::Option4, i);
         backlight_.addButton(b, i);
         Option4[static_cast<size_t>(i)] = b;
     }
     Option4[0]->setChecked(true);
     connect(&backlight_, &QButtonGroup::idClicked, this, [this](int id) { Option4_Click(id); });
 
-    Frame6 = controls_.Get<QFrame>(QStringLiteral("Frame6"));
+    Frame6 = controls_.Get<QFrame>(P::Frame6);
     for (int i = 0; i < 2; ++i) {
-        Label3[static_cast<size_t>(i)] = controls_.Get<QLabel>(QStringLiteral("Label3"), i);
-        auto* bar = controls_.Get<HScrollBar>(QStringLiteral("HScroll1"), i);
+        Label3[static_cast<size_t>(i)] = controls_.Get<QLabel>(P::Label3, i);
+        auto* bar = controls_.Get<HScrollBar>(P::HScroll1, i);
         bar->setSingleStep(1);
         bar->setPageStep(100);
         bar->SetValue(i == 0 ? 1 : 0);
         connect(bar, &HScrollBar::Change, this, [this, i] { HScroll1Change(i); });
         HScroll1[static_cast<size_t>(i)] = bar;
-        auto* value = controls_.Get<QLabel>(QStringLiteral("Label1"), i);
+        auto* value = controls_.Get<QLabel>(P::Label1, i);
         value->setText(QString::number(bar->Value()));
         Label1[static_cast<size_t>(i)] = value;
     }
-    Check2 = controls_.Get<QCheckBox>(QStringLiteral("Check2"));
+    Check2 = controls_.Get<QCheckBox>(P::Check2);
 
-    Command4 = controls_.Get<QPushButton>(QStringLiteral("Command4"));
+    Command4 = controls_.Get<QPushButton>(P::Command4);
     connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4Click);
-    Command8 = controls_.Get<QPushButton>(QStringLiteral("Command8"));
+    Command8 = controls_.Get<QPushButton>(P::Command8);
     connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8Click);
-    Check4 = controls_.Get<QPushButton>(QStringLiteral("Check4"));
+    Check4 = controls_.Get<QPushButton>(P::Check4);
     connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4Click);
 
-    Label4 = controls_.Get<QLabel>(QStringLiteral("Label4"));
-    picSeirikenPrev = controls_.Get<PreviewBox>(QStringLiteral("picSeirikenPrev"));
-    Combo1 = controls_.Get<QComboBox>(QStringLiteral("Combo1"));
+    Label4 = controls_.Get<QLabel>(P::Label4);
+    picSeirikenPrev = controls_.Get<PreviewBox>(P::picSeirikenPrev);
+    Combo1 = controls_.Get<QComboBox>(P::Combo1);
 }
 
 void frmCtl::BuildShortcuts()
@@ -342,10 +343,7 @@ void frmCtl::BuildShortcuts()
         bind(QKeySequence(key), { Command2[0] });
     auto* stopNames = new QShortcut(QKeySequence(Qt::Key_T), this);
     stopNames->setContext(Qt::ApplicationShortcut);
-    connect(stopNames, &QShortcut::activated, this, [this] {
-        if (toggleStopNameWindow)
-            toggleStopNameWindow();
-    });
+    connect(stopNames, &QShortcut::activated, this, [this] { host_.ToggleStopNameWindow(); });
 
     auto* frameKey = new QShortcut(QKeySequence(Qt::Key_F), this);
     frameKey->setContext(Qt::ApplicationShortcut);
@@ -402,13 +400,7 @@ void frmCtl::DispData(int n)
 
 int frmCtl::BacklightIndex() const
 {
-    const int id = backlight_.checkedId();
-    return id < 0 ? 0 : id;
-}
-
-bool frmCtl::BacklightSelected(int index) const
-{
-    return index >= 0 && index < 3 && Option4[static_cast<size_t>(index)]->isChecked();
+    return backlight_.checkedId();
 }
 
 void frmCtl::Option4_Click(int index)
@@ -422,22 +414,21 @@ void frmCtl::Option4_Click(int index)
     // The "ユーザーパネル" choice of each state's frame.
     static constexpr std::array<Setting, 3> userPanel
         = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
-    int error = 0;
+    QString failure;
     if (settings_.Selected(Setting::Option3_1) && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
         const QString path = settings_.Text(Settings::txtSelectPanel[static_cast<size_t>(index)]);
         if (PanelPicture::FileExists(path)) {
-            PanelPicture::Result loaded = PanelPicture::Load(path);
-            if (loaded.error == 0)
-                board_.picture.SetBoardPicture(loaded.image);
+            const IoResult<QImage> loaded = PanelPicture::Load(path);
+            if (loaded)
+                board_.picture.SetBoardPicture(loaded.value());
             else
-                error = loaded.error;
+                failure = loaded.error().message;
         }
     } else {
         board_.picture.SetBoardPicture(board_.picture.ImgRes(index));
     }
-    if (error != 0)
-        MessageBox::Show(this, QMessageBox::Critical, QStringLiteral("エラー"),
-            PanelPicture::ErrorText(error), QMessageBox::Ok);
+    if (!failure.isEmpty())
+        MessageBox::Show(this, QMessageBox::Critical, QStringLiteral("エラー"), failure, QMessageBox::Ok);
     board_.appearance.SetLabelColor(color);
 }
 
@@ -493,8 +484,7 @@ void frmCtl::Command4Click()
 {
     board_.window.setEnabled(false);
     setEnabled(false);
-    if (showOptions)
-        showOptions();
+    host_.ShowOptions();
     board_.window.setEnabled(true);
     setEnabled(true);
     // Restart the scroller with the current stop under the possibly changed options.
@@ -506,10 +496,14 @@ void frmCtl::Command4Click()
     }
 }
 
-void frmCtl::SetOptionsDialog(std::function<void()> show)
+PanelTapeGroup frmCtl::TapeGroup()
 {
-    showOptions = std::move(show);
-    Command4->setEnabled(static_cast<bool>(showOptions));
+    return { *this, *grpM_Tape, *cmdTapeBack, *cmdTapeNext, *cmdTapeStop, *cmdTapeSet };
+}
+
+void frmCtl::SetOptionsEnabled(bool enabled)
+{
+    Command4->setEnabled(enabled);
 }
 
 QString frmCtl::VersionText(int year)
@@ -526,8 +520,7 @@ void frmCtl::Command8Click()
 {
     const QByteArray text = Cp932::Encode(VersionText(QDate::currentDate().year()));
     board_.window.setEnabled(false);
-    if (versionBox)
-        versionBox(reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(this)), text);
+    host_.ShowVersion(*this, text);
     board_.window.setEnabled(true);
 }
 
@@ -547,10 +540,7 @@ CtrlDataInfo frmCtl::GetCtrlDataInfo() const
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
     const QPoint place(Twips::ToPx(info.PanelLeft), Twips::ToPx(info.PanelTop));
-    if (moveFrameTo)
-        moveFrameTo(place);
-    else
-        move(place);
+    host_.PlacePanel(*this, place);
     HScroll1[0]->SetValue(info.ScrollSpeed);
     HScroll1[1]->SetValue(info.ScrollWait);
     // Only two frames exist; anything else from a damaged file means the
@@ -625,15 +615,6 @@ void frmCtl::SetFrame6Enabled(bool enabled)
     Frame6->setEnabled(enabled);
 }
 
-void frmCtl::DrawPreview(
-    int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate)
-{
-    if (previewDrawer)
-        previewDrawer->DrawPreview(stopNo, record, routeText, ticketDate);
-    else
-        picSeirikenPrev->Clear();
-}
-
 void frmCtl::closeEvent(QCloseEvent* event)
 {
     if (shuttingDown_) {
@@ -648,6 +629,5 @@ void frmCtl::closeEvent(QCloseEvent* event)
     }
     shuttingDown_ = true;
     event->accept();
-    if (onShutDown)
-        onShutDown();
+    host_.ShutDown();
 }

@@ -4,11 +4,12 @@
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
 #include "frame/BoardPorts.h"
-#include "platform/VOR4Ivi.h"
+#include "frame/WindowHosts.h"
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "settings/AppearancePorts.h"
 #include "settings/FrameRecords.h"
+#include "ticket/widgets/PanelPreview.h"
 
 #include <QButtonGroup>
 #include <QByteArray>
@@ -62,11 +63,12 @@ private:
 using WrapButton = WrapPushButton;
 
 // White picture box that keeps its drawing between repaints.
-class PreviewBox : public QWidget {
+class PreviewBox : public QWidget, public IPreviewBox {
     Q_OBJECT
 public:
     explicit PreviewBox(QWidget* parent = nullptr);
-    QImage& Image(); // the picture drawn into, white at first
+    QWidget& Widget() override { return *this; }
+    QImage& Image() override; // the picture drawn into, white at first
     void Clear();
 
 protected:
@@ -75,6 +77,17 @@ protected:
 
 private:
     QImage image_;
+};
+
+// The panel's tape group as the tape drives it: the window that owns its
+// keys and dialogs, the frame and its four buttons.
+struct PanelTapeGroup {
+    QWidget& window;
+    QGroupBox& group;
+    QPushButton& back;
+    QPushButton& next;
+    QPushButton& stop;
+    QPushButton& set;
 };
 
 // The board as the panel reaches it: its window, for the caption and to be
@@ -97,7 +110,7 @@ struct PanelBoard {
     }
 };
 
-class frmCtl : public QWidget, public IPanelView, public ITicketPreview, public IPanelBacklight {
+class frmCtl : public QWidget, public IPanelView, public IPanelBacklight {
     Q_OBJECT
 public:
     // Window width in twips with the preview folded and shown, frame included;
@@ -107,7 +120,7 @@ public:
     static constexpr int kBorderTwips = 90;
     static constexpr int kClientHeightTwips = 2595;
 
-    frmCtl(SettingsStore& settings, PanelBoard board, QWidget* parent = nullptr);
+    frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host = PanelHost::Standalone());
     ~frmCtl() override;
 
     // Connects the handlers to the fare engine.
@@ -127,8 +140,7 @@ public:
     // takes it onto `screen` from the right (and never past its left).
     static int OnScreenLeft(int left, int outerWidth, const QRect& screen);
     // Index of the selected backlight button.
-    int BacklightIndex() const;
-    bool BacklightSelected(int index) const override;
+    int BacklightIndex() const override;
 
     // Handlers of this window.
     void Frame1DblClick(int i);
@@ -143,18 +155,9 @@ public:
 
     static QString VersionText(int year);
 
-    // Replaceable for tests: the version box and the options dialog.
-    std::function<void(Vor4Hwnd owner, const QByteArray& text)> versionBox;
-    std::function<void()> showOptions;
-    // Installs the options dialog behind "設定..." and enables the button.
-    void SetOptionsDialog(std::function<void()> show);
-    // Runs the shut-down steps after a confirmed close.
-    std::function<void()> onShutDown;
-    // The key T: shows or hides the stop-name window.
-    std::function<void()> toggleStopNameWindow;
-    // Puts the panel's frame at a place in pixels (a restored place); a plain
-    // move unless the frame replaces it.
-    std::function<void(QPoint)> moveFrameTo;
+    PanelTapeGroup TapeGroup();
+    // "設定..." works once the options dialog can be made.
+    void SetOptionsEnabled(bool enabled);
 
     // IPanelView
     bool LateNight() const override;
@@ -164,10 +167,6 @@ public:
     void SetInputFramesEnabled(bool enabled) override;
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
-    // ITicketPreview: handed to `previewDrawer`; without one the box is cleared.
-    void DrawPreview(
-        int stopNo, const FareRecord& record, const QString& routeText, const QString& ticketDate) override;
-    ITicketPreview* previewDrawer = nullptr;
 
     // Every control of the panel's table by name and index.
     const ControlSet& Controls() const { return controls_; }
@@ -219,6 +218,7 @@ private:
     ControlSet controls_;
     SettingsStore& settings_;
     PanelBoard board_;
+    PanelHost& host_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
     // The keypad frame (1) is at the back at start: the digit lists show.

@@ -1,10 +1,31 @@
 #include "frame/frmCtlTable.h"
 
 using namespace Qt::StringLiterals;
-using ControlBuilder::Row;
 using K = ControlKind;
+using P = PanelControl;
+
+QString PanelControlName(PanelControl id)
+{
+    static const QString names[]
+        = { u"Frame1"_s, u"Label9"_s, u"Label2"_s, u"CommandButton1"_s, u"Command1"_s, u"Label5"_s,
+              u"Label6"_s, u"Label7"_s, u"List2"_s, u"Picture1"_s, u"List3"_s, u"Check1"_s, u"Command2"_s,
+              u"grpM_Tape"_s, u"cmdTapeBack"_s, u"cmdTapeNext"_s, u"cmdTapeStop"_s, u"cmdTapeSet"_s,
+              u"Frame2"_s, u"Option4"_s, u"Frame6"_s, u"Label3"_s, u"HScroll1"_s, u"Label1"_s, u"Check2"_s,
+              u"Command4"_s, u"Command8"_s, u"Check4"_s, u"Label4"_s, u"picSeirikenPrev"_s, u"Combo1"_s };
+    static_assert(std::size(names) == static_cast<size_t>(PanelControl::Combo1) + 1);
+    return names[static_cast<size_t>(id)];
+}
 
 namespace {
+
+// A row named by its id.
+ControlRow Row(ControlKind kind, PanelControl id, int index, const QString& parent, const QRect& twips,
+    const QString& caption = QString())
+{
+    ControlRow row = ControlBuilder::Row(kind, PanelControlName(id), index, parent, twips, caption);
+    row.id = static_cast<int>(id);
+    return row;
+}
 
 // The stop-name window shares the scroller's bars, so their tooltip names its key.
 const QString kScrollTip = QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）");
@@ -27,15 +48,15 @@ void KeypadFrame(ControlTable& t)
 {
     const QString f = u"Frame1(1)"_s;
     t.push_back(
-        Row(K::Custom, u"Frame1"_s, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
-    t.push_back(Row(K::Label, u"Label9"_s, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
+        Row(K::Custom, P::Frame1, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
+    t.push_back(Row(K::Label, P::Label9, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
     // Route digits right-aligned against the separator, section digits after it.
     const Qt::Alignment displayAlign[3]
         = { Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter };
     const QRect displays[3]
         = { QRect(225, 180, 810, 315), QRect(1125, 180, 150, 150), QRect(1290, 180, 465, 270) };
     for (int i = 0; i < 3; ++i)
-        t.push_back(Row(K::Label, u"Label2"_s, i, f, displays[i], i == 1 ? u"-"_s : QString())
+        t.push_back(Row(K::Label, P::Label2, i, f, displays[i], i == 1 ? u"-"_s : QString())
                         .Font(kGothic, 14.25)
                         .Fore(0x000080FF)
                         .Align(displayAlign[i]));
@@ -50,7 +71,7 @@ void KeypadFrame(ControlTable& t)
         else
             box = QRect(i == 10 ? 810 : 1290, 1815, 450, 390);
         const QString caption = i < 10 ? QString::number(i) : i == 10 ? u"系統"_s : u"区間"_s;
-        ControlRow key = Row(K::Button, u"CommandButton1"_s, i, f, box, caption)
+        ControlRow key = Row(K::Button, P::CommandButton1, i, f, box, caption)
                              .Font(kPGothic, i < 10 ? 15.75 : 8.25, true)
                              .Back(i < 10 ? 0x00E0E0E0 : 0x0000FFFF)
                              .Fore(0x000000);
@@ -60,7 +81,7 @@ void KeypadFrame(ControlTable& t)
             key.Tip(u"区間の入力 (S)"_s);
         t.push_back(key);
     }
-    t.push_back(Row(K::Button, u"Command1"_s, 1, f, QRect(330, 2250, 1380, 315), u"リセット"_s)
+    t.push_back(Row(K::Button, P::Command1, 1, f, QRect(330, 2250, 1380, 315), u"リセット"_s)
                     .SystemLook()
                     .Tip(u"系統設定 (Enter)"_s));
 }
@@ -70,43 +91,43 @@ void ListFrame(ControlTable& t)
 {
     const QString f = u"Frame1(0)"_s;
     t.push_back(
-        Row(K::Custom, u"Frame1"_s, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
-    t.push_back(Row(K::Label, u"Label5"_s, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
+        Row(K::Custom, P::Frame1, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
+    t.push_back(Row(K::Label, P::Label5, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
                     .Font(kPGothic, 14.25)
                     .Fore(0xFFFFFF)
                     .Align(Qt::AlignCenter));
-    t.push_back(Row(K::Label, u"Label6"_s, -1, f, QRect(240, 705, 735, 210), u"系　統"_s).Fore(0xFFFFFF));
-    t.push_back(Row(K::Label, u"Label7"_s, -1, f, QRect(1425, 705, 495, 210), u"区間"_s).Fore(0xFFFFFF));
+    t.push_back(Row(K::Label, P::Label6, -1, f, QRect(240, 705, 735, 210), u"系　統"_s).Fore(0xFFFFFF));
+    t.push_back(Row(K::Label, P::Label7, -1, f, QRect(1425, 705, 495, 210), u"区間"_s).Fore(0xFFFFFF));
     const int routeLeft[5] = { 90, 285, 480, 675, 870 };
     for (int i = 0; i < 5; ++i)
-        t.push_back(Row(K::ListBox, u"List2"_s, i, f, QRect(routeLeft[i], 915, 465, 315))
+        t.push_back(Row(K::ListBox, P::List2, i, f, QRect(routeLeft[i], 915, 465, 315))
                         .Font(kGothic, 12.75)
                         .Items(Digits())
                         .SystemLook());
-    t.push_back(Row(K::Picture, u"Picture1"_s, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000));
+    t.push_back(Row(K::Picture, P::Picture1, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000));
     const int sectionLeft[3] = { 1230, 1470, 1710 };
     for (int i = 0; i < 3; ++i)
-        t.push_back(Row(K::ListBox, u"List3"_s, i, f, QRect(sectionLeft[i], 915, 225, 315))
+        t.push_back(Row(K::ListBox, P::List3, i, f, QRect(sectionLeft[i], 915, 225, 315))
                         .Font(kGothic, 12.75)
                         .Items(Digits())
                         .SystemLook());
-    t.push_back(Row(K::Button, u"Command1"_s, 0, f, QRect(105, 1455, 1845, 315), u"リセット"_s)
+    t.push_back(Row(K::Button, P::Command1, 0, f, QRect(105, 1455, 1845, 315), u"リセット"_s)
                     .SystemLook()
                     .Tip(u"系統設定 (Enter)"_s));
 }
 
 void RightSide(ControlTable& t)
 {
-    t.push_back(Row(K::ToggleButton, u"Check1"_s, -1, QString(), QRect(2130, 75, 1275, 375), u"表示消去"_s)
+    t.push_back(Row(K::ToggleButton, P::Check1, -1, QString(), QRect(2130, 75, 1275, 375), u"表示消去"_s)
                     .SystemLook()
                     .Disabled());
-    t.push_back(Row(K::Custom, u"Command2"_s, 0, QString(), QRect(2070, 495, 645, 750), u"データ戻し"_s)
+    t.push_back(Row(K::Custom, P::Command2, 0, QString(), QRect(2070, 495, 645, 750), u"データ戻し"_s)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
                     .Tip(u"データ戻し (← / PageUp)"_s)
                     .Disabled());
-    t.push_back(Row(K::Custom, u"Command2"_s, 1, QString(), QRect(2730, 495, 690, 750), u"データ送り"_s)
+    t.push_back(Row(K::Custom, P::Command2, 1, QString(), QRect(2730, 495, 690, 750), u"データ送り"_s)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
@@ -114,57 +135,55 @@ void RightSide(ControlTable& t)
                     .Disabled());
 
     const QString tape = u"grpM_Tape"_s;
-    t.push_back(Row(K::Frame, tape, -1, QString(), QRect(2085, 1260, 1290, 1275), u"音合使用不可"_s)
+    t.push_back(Row(K::Frame, P::grpM_Tape, -1, QString(), QRect(2085, 1260, 1290, 1275), u"音合使用不可"_s)
                     .SystemLook()
                     .Disabled());
-    t.push_back(Row(K::Button, u"cmdTapeBack"_s, -1, tape, QRect(90, 270, 540, 450), u"戻し"_s).Disabled());
-    t.push_back(Row(K::Button, u"cmdTapeNext"_s, -1, tape, QRect(660, 270, 540, 450), u"送り"_s).Disabled());
-    t.push_back(Row(K::Button, u"cmdTapeStop"_s, -1, tape, QRect(90, 780, 540, 390), u"■"_s).Disabled());
-    t.push_back(Row(K::Button, u"cmdTapeSet"_s, -1, tape, QRect(660, 780, 540, 390), u"調整"_s).Disabled());
+    t.push_back(Row(K::Button, P::cmdTapeBack, -1, tape, QRect(90, 270, 540, 450), u"戻し"_s).Disabled());
+    t.push_back(Row(K::Button, P::cmdTapeNext, -1, tape, QRect(660, 270, 540, 450), u"送り"_s).Disabled());
+    t.push_back(Row(K::Button, P::cmdTapeStop, -1, tape, QRect(90, 780, 540, 390), u"■"_s).Disabled());
+    t.push_back(Row(K::Button, P::cmdTapeSet, -1, tape, QRect(660, 780, 540, 390), u"調整"_s).Disabled());
 
-    t.push_back(Row(K::Frame, u"Frame2"_s, -1, QString(), QRect(3465, 60, 1695, 720), u"バックライト"_s)
-                    .SystemLook());
+    t.push_back(
+        Row(K::Frame, P::Frame2, -1, QString(), QRect(3465, 60, 1695, 720), u"バックライト"_s).SystemLook());
     const QString lightCaption[3] = { u"OFF"_s, u"ON1"_s, u"ON2"_s };
     const quint32 lightColour[3] = { 0x000000, 0x0000FF, 0xFF0000 };
     for (int i = 0; i < 3; ++i)
-        t.push_back(Row(
-            K::PushRadio, u"Option4"_s, i, u"Frame2"_s, QRect(90 + i * 525, 240, 480, 390), lightCaption[i])
-                        .Fore(lightColour[i])
-                        .Bold());
+        t.push_back(
+            Row(K::PushRadio, P::Option4, i, u"Frame2"_s, QRect(90 + i * 525, 240, 480, 390), lightCaption[i])
+                .Fore(lightColour[i])
+                .Bold());
 
     const QString f6 = u"Frame6"_s;
-    t.push_back(Row(K::PlainFrame, f6, -1, QString(), QRect(3450, 780, 1725, 1410)).Back(0x000000));
-    t.push_back(Row(K::Label, u"Label3"_s, 0, f6, QRect(60, 150, 945, 240), u"ｽｸﾛｰﾙ速度"_s).Fore(0xFFFFFF));
-    t.push_back(Row(K::Label, u"Label3"_s, 1, f6, QRect(60, 645, 945, 240), u"ｽｸﾛｰﾙ間隔"_s).Fore(0xFFFFFF));
-    t.push_back(
-        Row(K::Custom, u"HScroll1"_s, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
-    t.push_back(
-        Row(K::Custom, u"HScroll1"_s, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
-    t.push_back(Row(K::Label, u"Label1"_s, 0, f6, QRect(1050, 135, 570, 240), u"1"_s)
+    t.push_back(Row(K::PlainFrame, P::Frame6, -1, QString(), QRect(3450, 780, 1725, 1410)).Back(0x000000));
+    t.push_back(Row(K::Label, P::Label3, 0, f6, QRect(60, 150, 945, 240), u"ｽｸﾛｰﾙ速度"_s).Fore(0xFFFFFF));
+    t.push_back(Row(K::Label, P::Label3, 1, f6, QRect(60, 645, 945, 240), u"ｽｸﾛｰﾙ間隔"_s).Fore(0xFFFFFF));
+    t.push_back(Row(K::Custom, P::HScroll1, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
+    t.push_back(Row(K::Custom, P::HScroll1, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
+    t.push_back(Row(K::Label, P::Label1, 0, f6, QRect(1050, 135, 570, 240), u"1"_s)
                     .Fore(0x0080C0FF)
                     .Border()
                     .Align(Qt::AlignRight | Qt::AlignVCenter));
-    t.push_back(Row(K::Label, u"Label1"_s, 1, f6, QRect(1050, 615, 570, 240), u"0"_s)
+    t.push_back(Row(K::Label, P::Label1, 1, f6, QRect(1050, 615, 570, 240), u"0"_s)
                     .Fore(0x0080C0FF)
                     .Border()
                     .Align(Qt::AlignRight | Qt::AlignVCenter));
-    t.push_back(Row(K::CheckBox, u"Check2"_s, -1, f6, QRect(105, 1125, 1515, 270), u"深夜料金"_s)
+    t.push_back(Row(K::CheckBox, P::Check2, -1, f6, QRect(105, 1125, 1515, 270), u"深夜料金"_s)
                     .Back(0x00800000)
                     .Fore(0x00C0FFFF));
 
-    t.push_back(Row(K::Button, u"Command4"_s, -1, QString(), QRect(3450, 2250, 840, 300), u"設定..."_s)
+    t.push_back(Row(K::Button, P::Command4, -1, QString(), QRect(3450, 2250, 840, 300), u"設定..."_s)
                     .SystemLook()
                     .Disabled()); // until an options dialog is installed
     t.push_back(
-        Row(K::Button, u"Command8"_s, -1, QString(), QRect(4290, 2250, 870, 300), u"ﾊﾞｰｼﾞｮﾝ"_s).SystemLook());
-    t.push_back(Row(K::ToggleButton, u"Check4"_s, -1, QString(), QRect(4935, 45, 330, 300), u">>"_s)
+        Row(K::Button, P::Command8, -1, QString(), QRect(4290, 2250, 870, 300), u"ﾊﾞｰｼﾞｮﾝ"_s).SystemLook());
+    t.push_back(Row(K::ToggleButton, P::Check4, -1, QString(), QRect(4935, 45, 330, 300), u">>"_s)
                     .SystemLook()
                     .Tip(u"整理券プレビューを開きます"_s));
 
-    t.push_back(Row(K::Label, u"Label4"_s, -1, QString(), QRect(5370, 135, 2000, 240), u"整理券プレビュー"_s)
+    t.push_back(Row(K::Label, P::Label4, -1, QString(), QRect(5370, 135, 2000, 240), u"整理券プレビュー"_s)
                     .Fore(0xFFFFFF));
-    t.push_back(Row(K::Custom, u"picSeirikenPrev"_s, -1, QString(), QRect(5415, 390, 3375, 1710)));
-    t.push_back(Row(K::ComboBox, u"Combo1"_s, -1, QString(), QRect(5430, 2160, 3360, 300)).SystemLook());
+    t.push_back(Row(K::Custom, P::picSeirikenPrev, -1, QString(), QRect(5415, 390, 3375, 1710)));
+    t.push_back(Row(K::ComboBox, P::Combo1, -1, QString(), QRect(5430, 2160, 3360, 300)).SystemLook());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <limits>
+
 namespace {
 
 // The entries of one folder that end as the wanted name does (".hy3"), by
@@ -80,4 +82,24 @@ QString FileLookup::FindIgnoringCase(const QString& dir, const QString& name)
     else
         listings.remove(key);
     return found.isEmpty() ? exact : dir + found;
+}
+
+QString FileLookup::WithSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+int FileLookup::NumberOf(const QString& digits)
+{
+    int n = 0;
+    for (QChar ch : digits) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            break;
+        if (n > (std::numeric_limits<int>::max() - 9) / 10)
+            break; // more digits than any entry can hold
+        n = n * 10 + (ch.unicode() - u'0');
+    }
+    return n;
 }

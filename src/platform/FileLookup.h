@@ -11,4 +11,10 @@ namespace FileLookup {
 // stays unchanged, so a large folder costs one pass, not one per look-up.
 QString FindIgnoringCase(const QString& dir, const QString& name);
 
+// Folder text with "/" appended when it is not empty and lacks one.
+QString WithSeparator(const QString& folder);
+// Decimal value of the leading digits (leading zeros dropped); empty gives 0.
+// A route or section entry names its files by this number ("12.hy3").
+int NumberOf(const QString& digits);
+
 } // namespace FileLookup

@@ -25,7 +25,16 @@ public:
 class IPanelBacklight {
 public:
     virtual ~IPanelBacklight() = default;
-    virtual bool BacklightSelected(int index) const = 0;
+    // The lit button 0..2, -1 when none is.
+    virtual int BacklightIndex() const = 0;
     // Puts the state's panel picture on the board and colours the labels.
     virtual void Option4_Click(int index) = 0;
+};
+
+// The ticket side's part in applying a loaded settings file: the stored
+// plug-in adopted again (a refused one gives no message).
+class IStoredPlugin {
+public:
+    virtual ~IStoredPlugin() = default;
+    virtual void AdoptStoredPlugin() = 0;
 };

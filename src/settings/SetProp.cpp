@@ -8,32 +8,46 @@ quint32 Colour(const SettingsStore& s, Setting key)
 {
     return static_cast<quint32>(s.Int(key));
 }
+
+// The backlight applied again: the lit one, ON2 when none is.
+void ApplyBacklight(IPanelBacklight& panel)
+{
+    const int lit = panel.BacklightIndex();
+    panel.Option4_Click(lit < 0 ? 2 : lit);
+}
 } // namespace
 
 void SetProp(const SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel)
 {
-    // 1. Labels shown or hidden; they are composed and coloured either way,
+    // Labels shown or hidden; they are composed and coloured either way,
     //    so they are right when switched on again.
     board.SetLabelsVisible(settings.Int(Setting::Check1) != 0);
-    // 2. Ticket-number header.
+    // Ticket-number header.
     board.SetHeaderScheme(
         static_cast<short>(settings.Int(Setting::Combo2)), static_cast<short>(settings.Int(Setting::Check2)));
-    // 3, 4. Label colour of the current backlight, black when none is selected.
-    quint32 labelColor = 0;
-    for (int i = 0; i < 3; ++i)
-        if (panel.BacklightSelected(i))
-            labelColor = Colour(settings, Settings::Command5[static_cast<size_t>(i)]);
-    board.SetLabelColor(labelColor);
-    // 5, 6. Cells, then the clock cells, in the same three colours.
+    // Label colour of the current backlight, black when none is selected.
+    const int lit = panel.BacklightIndex();
+    board.SetLabelColor(
+        lit >= 0 && lit < 3 ? Colour(settings, Settings::Command5[static_cast<size_t>(lit)]) : 0);
+    // Cells, then the clock cells, in the same three colours.
     const quint32 back = Colour(settings, Setting::Command8_0);
     const quint32 baseFore = Colour(settings, Setting::Command8_1);
     const quint32 degitFore = Colour(settings, Setting::Command8_2);
     board.SetCellColors(back, baseFore, degitFore);
     board.SetClockColors(back, baseFore, degitFore);
-    // 7. Scroller; an unselected font list passes -1, and only value 1 is bold.
+    // Scroller; an unselected font list passes -1, and only value 1 is bold.
     board.SetScrollerLook(Colour(settings, Setting::Command9_0), Colour(settings, Setting::Command9_1),
         static_cast<qint16>(settings.Int(Setting::Combo3)), settings.Int(Setting::Check4) == 1);
-    // 8. The backlight applied again.
-    const int index = panel.BacklightSelected(0) ? 0 : panel.BacklightSelected(1) ? 1 : 2;
-    panel.Option4_Click(index);
+    // The backlight applied again.
+    ApplyBacklight(panel);
+}
+
+void ApplyLoadedAppearance(
+    const SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel, IStoredPlugin& plugin)
+{
+    // The loaded picture choices and label colours take effect for the lit
+    // backlight, the plug-in is adopted, and SetProp puts the rest on the board.
+    ApplyBacklight(panel);
+    plugin.AdoptStoredPlugin();
+    SetProp(settings, board, panel);
 }

@@ -102,4 +102,11 @@ constexpr std::array<Setting, 11> txtSelectSound { Setting::txtSelectSound_0, Se
     Setting::Count, Setting::txtSelectSound_3, Setting::txtSelectSound_4, Setting::txtSelectSound_5,
     Setting::txtSelectSound_6, Setting::txtSelectSound_7, Setting::txtSelectSound_8,
     Setting::txtSelectSound_9, Setting::txtSelectSound_10 };
+// The sound entries by their labels in the options dialog.
+namespace SoundEntry {
+constexpr int kRouteSetting = 0; // "系統設定時のサウンド：": reset buttons, section lists
+constexpr int kReset = 1; // "リセット時のサウンド：": keypad keys, route-digit lists
+constexpr int kBeforeAnnouncement = 3; // the fixed one; + 1 ... 3 by the deciding column's value
+constexpr int kStep = 7; // the fixed one; + 1 ... 3 by the deciding column's value
+} // namespace SoundEntry
 } // namespace Settings

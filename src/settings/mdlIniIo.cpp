@@ -314,18 +314,18 @@ void mdlIniIo::Apply(const Parsed& parsed)
             lit);
     targets_.SetClockColors(back, base, lit);
     targets_.SetScrollerColors(colour(Setting::Command9_0), colour(Setting::Command9_1));
-    targets_.SetOptionInfo([this, &parsed](char block) {
-        for (const SettingDef& d : SettingsStore::Definitions())
-            if (d.block == block && parsed.optionRead[static_cast<size_t>(d.key)])
-                settings_.SetValue(d.key, parsed.image.options[static_cast<size_t>(d.key)]);
-    });
+    // Blocks A-F straight into the store, in the table's order; the options
+    // dialog follows the store.
+    for (const SettingDef& d : SettingsStore::Definitions())
+        if (parsed.optionRead[static_cast<size_t>(d.key)])
+            settings_.SetValue(d.key, parsed.image.options[static_cast<size_t>(d.key)]);
     if (parsed.custColorsRead)
         settings_.CustColors() = image.custColors;
     if (parsed.ctrlRead)
         targets_.SetCtrlDataInfo(image.ctrl);
     if (parsed.formRead)
         targets_.SetFormInfo(image.form);
-    targets_.SetProp();
+    targets_.ApplyAppearance();
 }
 
 mdlIniIo::Image mdlIniIo::Collect() const

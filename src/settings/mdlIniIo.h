@@ -43,16 +43,13 @@ public:
     virtual void SetCell(int k, const DegitCellInfo& info, quint32 back, quint32 base, quint32 lit) = 0;
     virtual void SetClockColors(quint32 back, quint32 base, quint32 lit) = 0;
     virtual void SetScrollerColors(quint32 back, quint32 fore) = 0;
-    // Blocks A-F into the options: `fillBlock(block)` writes that block into
-    // the store; the implementation calls it for 'A' ... 'F' in order and
-    // applies the current backlight and the ticket plug-in again on the way.
-    virtual void SetOptionInfo(const std::function<void(char block)>& fillBlock) = 0;
     virtual CtrlDataInfo GetCtrlDataInfo() const = 0;
     virtual void SetCtrlDataInfo(const CtrlDataInfo& info) = 0;
     virtual FormInfo GetFormInfo() const = 0;
     virtual void SetFormInfo(const FormInfo& info) = 0;
-    // Applies the loaded options to the board.
-    virtual void SetProp() = 0;
+    // Applies the appearance of the loaded options (ApplyLoadedAppearance),
+    // once the store and the windows hold everything the file had.
+    virtual void ApplyAppearance() = 0;
     // An OK-only box with the application's title.
     virtual void ShowError(const QString& text) = 0;
 };

@@ -1,6 +1,5 @@
 #include "sound/TapeTable.h"
 
-#include "fare/DataIo.h"
 #include "platform/Cp932.h"
 #include "platform/Cp932Table.h"
 #include "platform/FileLookup.h"
@@ -126,8 +125,8 @@ FlagValue ReadFlag(const QByteArray& item, qint16& out)
 
 QString TapeFile::TapePath(const QString& folder, const QString& routeText)
 {
-    const QString name = QString::number(DataIo::NumberOf(routeText)) + QStringLiteral("tp.csv");
-    return FileLookup::FindIgnoringCase(DataIo::WithSeparator(folder), name);
+    const QString name = QString::number(FileLookup::NumberOf(routeText)) + QStringLiteral("tp.csv");
+    return FileLookup::FindIgnoringCase(FileLookup::WithSeparator(folder), name);
 }
 
 IoResult<QByteArray> TapeFile::ReadBytes(const QString& path)

@@ -100,11 +100,11 @@ void mdlM_Tape::TapeNext()
     }
     int entry = -1;
     if (settings_.Selected(Setting::Option2_2)) {
-        entry = 3;
+        entry = Settings::SoundEntry::kBeforeAnnouncement;
     } else {
         const int flag = TapeSoundFlagAt(tapePos_);
         if (flag >= 1 && flag <= 3)
-            entry = 3 + flag;
+            entry = Settings::SoundEntry::kBeforeAnnouncement + flag;
     }
     PlayBeforeAnnouncement(entry, QStringLiteral("S3"));
     TapeSpeak(tapePos_);

@@ -42,7 +42,8 @@ QRect Dots(const QImage& strip, int top = 0, int bottom = -1)
 
 struct Engine {
     TestClock clock;
-    ChimeiEngine e { clock.Fn() };
+    QStringList changed; // the persisted properties a setter changed
+    ChimeiEngine e { clock.Fn(), [this](const QString& n) { changed << n; } };
     Engine()
     {
         e.LoadLayout({ { QStringLiteral("BackColor"), kBack }, { QStringLiteral("ForeColor"), kFore } });
@@ -350,8 +351,7 @@ void TestChimeiEngine::scrollTiming()
 void TestChimeiEngine::speedZeroBecomesOneAndDamagedValues()
 {
     Engine t;
-    QStringList changed;
-    t.e.onPropertyChanged = [&](const QString& n) { changed << n; };
+    QStringList& changed = t.changed;
     t.e.SetSpeed(0);
     t.e.SetScrollStartWait(0);
     t.e.SetChimei(U(u"一二三四五六七"));

@@ -2,7 +2,7 @@
 #include "controls/core/DegitPaint.h"
 #include "controls/core/M_DegitModel.h"
 #include "controls/widgets/M_Degit.h"
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,6 +2,7 @@
 #include "fare/DataIo.h"
 #include "fare/FareFileWriter.h"
 #include "platform/Cp932.h"
+#include "platform/FileLookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -584,7 +585,7 @@ void TestDataIo::numberOf()
 {
     QFETCH(QString, digits);
     QFETCH(int, number);
-    QCOMPARE(DataIo::NumberOf(digits), number);
+    QCOMPARE(FileLookup::NumberOf(digits), number);
 }
 
 QTEST_GUILESS_MAIN(TestDataIo)

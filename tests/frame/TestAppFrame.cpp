@@ -1,5 +1,6 @@
 // Start-up and shut-down of the whole window set, and the panel wired to the
 // fare engine.
+#include "RecordingEnds.h"
 #include "controls/core/ChimeiEngine.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
@@ -15,6 +16,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/widgets/frmOption.h"
 #include "sound/SoundDevice.h"
+#include "ticket/model/mdlSeiriken.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,11 +34,10 @@ private slots:
     void init();
     void cleanup() { caseDir_.reset(); }
     void startUp();
-    void closeAnsweredNo();
-    void closeAnsweredYes();
+    void closeAnswered_data();
+    void closeAnswered();
     void shutDownOrder();
     void settingsFileRestoresAndSaves();
-    void boardCloseAsksAsThePanel();
     void placesOffEveryScreenComeBack_data();
     void placesOffEveryScreenComeBack();
     void keypadDisplays();
@@ -84,9 +85,9 @@ void TestAppFrame::init()
 
 void TestAppFrame::startUp()
 {
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     Form1& board = app.Board();
     frmCtl& panel = app.Panel();
@@ -118,34 +119,40 @@ void TestAppFrame::startUp()
     QCOMPARE(quits, 0);
 }
 
-void TestAppFrame::closeAnsweredNo()
+// A close request on either window asks once; No keeps both windows, Yes
+// saves the settings and ends the program without asking again.
+void TestAppFrame::closeAnswered_data()
 {
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    QTest::addColumn<bool>("onBoard");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("panel, No") << false << false;
+    QTest::newRow("panel, Yes") << false << true;
+    QTest::newRow("board, No") << true << false;
+    QTest::newRow("board, Yes") << true << true;
+}
+
+void TestAppFrame::closeAnswered()
+{
+    QFETCH(bool, onBoard);
+    QFETCH(bool, yes);
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
     app.StartUp();
-    MessageBox::setNextAnswer(QMessageBox::No);
-    QVERIFY(!app.Panel().close());
+    QWidget& window = onBoard ? static_cast<QWidget&>(app.Board()) : static_cast<QWidget&>(app.Panel());
+    MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    QCOMPARE(window.close(), yes);
     QCOMPARE(MessageBox::Count(), 1);
     QCOMPARE(MessageBox::Last().title, QStringLiteral("ルミナの終了確認"));
     QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
     QCOMPARE(MessageBox::Last().icon, QMessageBox::Question);
     QCOMPARE(MessageBox::Last().buttons, QMessageBox::Yes | QMessageBox::No);
-    QVERIFY(app.Panel().isVisible());
-    QVERIFY(app.Board().isVisible());
-    QCOMPARE(quits, 0);
-}
-
-void TestAppFrame::closeAnsweredYes()
-{
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
-    app.StartUp();
-    MessageBox::setNextAnswer(QMessageBox::Yes);
-    QVERIFY(app.Panel().close());
-    QCOMPARE(quits, 1);
-    QVERIFY(QFileInfo::exists(app.Options().settingsFile)); // saved where it was asked to be
+    QCOMPARE(ends.quits, yes ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(app.Options().settingsFile), yes); // saved where it was asked to be
+    if (!yes) {
+        QVERIFY(app.Panel().isVisible());
+        QVERIFY(app.Board().isVisible());
+        return;
+    }
     QVERIFY(!app.Panel().isVisible());
     // The program is ending: no second question.
     app.Panel().show();
@@ -193,10 +200,11 @@ void TestAppFrame::shutDownOrder()
     // released, then the settings are written and the program ends.
     QStringList log;
     ShutDownRecorder device(log);
-    AppFrame app(Isolated(), &device);
+    RecordingEnds ends;
+    ends.log = &log;
+    ends.write = [](mdlIniIo&) {};
+    AppFrame app(Isolated(), &device, &ends);
     device.board = &app.Board();
-    app.writeSettingsFile = [&] { log << QStringLiteral("write settings"); };
-    app.quit = [&] { log << QStringLiteral("quit"); };
     app.StartUp();
     app.Board().SetChimei(QStringLiteral("市立総合医療センター前"));
     log.clear();
@@ -230,8 +238,9 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QFETCH(QPoint, boardTwips);
     QFETCH(bool, panelKept);
     QFETCH(bool, boardKept);
-    AppFrame app(Isolated());
-    app.readSettingsFile = [&] {
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    ends.read = [&](mdlIniIo&) {
         CtrlDataInfo info;
         info.PanelLeft = panelTwips.x();
         info.PanelTop = panelTwips.y();
@@ -247,44 +256,27 @@ void TestAppFrame::placesOffEveryScreenComeBack()
     QCOMPARE(app.Board().pos(), boardKept ? boardTwips / 15 : QPoint(0, 0));
 }
 
-void TestAppFrame::boardCloseAsksAsThePanel()
-{
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
-    app.StartUp();
-    MessageBox::setNextAnswer(QMessageBox::No);
-    QVERIFY(!app.Board().close());
-    QCOMPARE(MessageBox::Count(), 1);
-    QCOMPARE(MessageBox::Last().text, QStringLiteral("ルミナを終了しますか？"));
-    QVERIFY(app.Board().isVisible());
-    QVERIFY(app.Panel().isVisible());
-    MessageBox::setNextAnswer(QMessageBox::Yes);
-    QVERIFY(app.Board().close());
-    QCOMPARE(quits, 1);
-}
-
 void TestAppFrame::settingsFileRestoresAndSaves()
 {
-    AppFrame app(Isolated());
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
     QStringList order;
+    ends.log = &order;
     CtrlDataInfo saved;
     saved.InputFrame = 1;
     saved.ScrollSpeed = 40;
     saved.PanelLeft = 1500;
     saved.PanelTop = 3000;
-    app.readSettingsFile = [&] {
+    ends.read = [&](mdlIniIo&) {
         app.Panel().SetCtrlDataInfo(saved);
         app.Board().SetFormInfo(FormInfo { -300, 1200 });
     };
     CtrlDataInfo written;
     FormInfo board;
-    app.writeSettingsFile = [&] {
-        order << QStringLiteral("write");
+    ends.write = [&](mdlIniIo&) {
         written = app.Panel().GetCtrlDataInfo();
         board = app.Board().GetFormInfo();
     };
-    app.quit = [&] { order << QStringLiteral("quit"); };
     app.StartUp();
     // The saved places replace the corners.
     QCOMPARE(app.Panel().pos(), QPoint(100, 200));
@@ -295,7 +287,7 @@ void TestAppFrame::settingsFileRestoresAndSaves()
 
     MessageBox::setNextAnswer(QMessageBox::Yes);
     QVERIFY(app.Panel().close());
-    QCOMPARE(order, (QStringList { QStringLiteral("write"), QStringLiteral("quit") }));
+    QCOMPARE(order, (QStringList { QStringLiteral("write settings"), QStringLiteral("quit") }));
     QCOMPARE(written, saved);
     QCOMPARE(board, (FormInfo { -300, 1200 }));
 }
@@ -336,9 +328,9 @@ void TestAppFrame::routeSettingAndStepping()
                  dir.filePath(QStringLiteral("12.hy3")), FareFileWriter::FileBytes(records), &error),
         qPrintable(error));
 
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = app.Panel();
@@ -416,8 +408,8 @@ void TestAppFrame::fareFolderOptionWinsOverBothFolders()
     QVERIFY(command.start);
     QCOMPARE(command.start->fareFolder, runFolder.path());
 
-    AppFrame app(*command.start);
-    app.quit = [] {};
+    RecordingEnds ends;
+    AppFrame app(*command.start, nullptr, &ends);
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, setFolder.path());
     app.Settings().SetText(Setting::Text2_1, setFolder.path());
@@ -446,8 +438,8 @@ void TestAppFrame::lampTestTakesNoQueuedKey()
     // the lamp test (the real pump of the program, not a fake).
     QTemporaryDir dir;
     WriteRoute12(dir);
-    AppFrame app(Isolated());
-    app.quit = [] {};
+    RecordingEnds appEnds;
+    AppFrame app(Isolated(), nullptr, &appEnds);
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = app.Panel();
@@ -482,9 +474,9 @@ void TestAppFrame::closeDuringWaitAskedAfter()
     QFETCH(bool, toWindow);
     QTemporaryDir dir;
     WriteRoute12(dir);
-    AppFrame app(Isolated());
-    int quits = 0;
-    app.quit = [&quits] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    const int& quits = ends.quits;
     app.StartUp();
     app.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = app.Panel();
@@ -514,8 +506,12 @@ void TestAppFrame::optionsDialogRestartsScroller()
     frmCtl& panel = app.Panel();
     QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
-    panel.SetOptionsDialog([&] { windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled(); });
-    QVERIFY(panel.Command4->isEnabled());
+    frmOption* dialog = app.OptionDialog();
+    QTimer::singleShot(0, dialog, [&] {
+        windowsDisabledInside = !app.Board().isEnabled() && !panel.isEnabled();
+        dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
+    });
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
     QTest::mouseClick(panel.Command4, Qt::LeftButton);
     QVERIFY(windowsDisabledInside);
     QVERIFY(app.Board().isEnabled());
@@ -586,7 +582,7 @@ void TestAppFrame::optionsPreviewPageReachesPlugins()
     QCOMPARE(MessageBox::Count(), 1);
     QCOMPARE(MessageBox::Last().title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QStringLiteral("/kept.4SP"));
-    QCOMPARE(dialog->SetPlgin(notPlugin.fileName()), 0);
+    QCOMPARE(app.Seiriken().SetPlgin(notPlugin.fileName()), 0);
     dialog->Get<QPushButton>(QStringLiteral("Command11"))->click();
     QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QString());
 }
@@ -632,15 +628,15 @@ void TestAppFrame::restoredPanelAppearsAsItStays()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int savedLeft = left < 0 ? screen.right() + 1 + left : left;
     {
-        AppFrame first(Isolated());
-        first.quit = [] {};
+        RecordingEnds firstEnds;
+        AppFrame first(Isolated(), nullptr, &firstEnds);
         first.StartUp();
         first.Panel().SetPreviewOpen(open);
         first.Panel().move(savedLeft, 200);
-        first.writeSettingsFile();
+        first.IniFile().SaveIni();
     }
-    AppFrame app(Isolated());
-    app.quit = [] {};
+    RecordingEnds appEnds;
+    AppFrame app(Isolated(), nullptr, &appEnds);
     // Where and how large the panel is when it is first shown.
     struct ShowWatch : QObject {
         QRect shown;

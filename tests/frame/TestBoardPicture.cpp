@@ -2,6 +2,7 @@
 // kept in tests/fixtures/board: the lamp test, two stops of a route, and the
 // dark board after start-up. N47_WRITE_BOARD_PICTURES=DIR writes the pictures
 // this build paints into DIR instead (to make new references on purpose).
+#include "AnsweringBoardHost.h"
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/mdlN47_000.h"
 #include "frame/ApplyDefaults.h"
@@ -42,7 +43,8 @@ QVariant Fare(int stop, int k)
 
 struct Board {
     SettingsStore settings;
-    Form1 form;
+    AnsweringBoardHost host;
+    Form1 form { host };
     Board()
     {
         mdlN47_000::Cells cells {};
@@ -234,8 +236,8 @@ void TestBoardPicture::doubleClickOnTheBoardReachesTheCell()
     Board board;
     QVERIFY(QTest::qWaitForWindowExposed(&board.form));
     QList<M_Degit*> opened;
-    board.form.showSetDlg = [&](M_Degit* cell) {
-        opened << cell;
+    board.host.answer = [&](M_Degit& cell) {
+        opened << &cell;
         return 0;
     };
     const QPoint onCell = board.form.Degit[40]->geometry().center();

@@ -1,5 +1,6 @@
 // The board window: cell and label places, hidden parts, region, position
 // record, dragging and the per-cell settings copied to all cells.
+#include "AnsweringBoardHost.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 #include "frame/Form1.h"
@@ -263,7 +264,8 @@ void TestForm1::doubleClickCopiesToAll()
     QFETCH(int, result);
     QFETCH(bool, opened);
     QFETCH(bool, copied);
-    Form1 board;
+    AnsweringBoardHost host;
+    Form1 board(host);
     QWidget panel;
     board.SetPanelWindow(&panel);
     for (int k = 1; k <= 126; ++k)
@@ -273,12 +275,12 @@ void TestForm1::doubleClickCopiesToAll()
 
     bool calls = false;
     bool panelEnabledInside = true;
-    board.showSetDlg = [&](M_Degit* cell) {
+    host.answer = [&](M_Degit& cell) {
         calls = true;
         panelEnabledInside = panel.isEnabled();
-        cell->SetZeroMode(2);
-        cell->SetShift(1);
-        cell->SetFillZero(1);
+        cell.SetZeroMode(2);
+        cell.SetShift(1);
+        cell.SetFillZero(1);
         return result;
     };
     QTest::mouseDClick(board.Degit[5], Qt::LeftButton);

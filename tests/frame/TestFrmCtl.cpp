@@ -1,5 +1,6 @@
 // The operation panel: layout, frame switch, scroll bars, panel record,
 // preview fold-out, version box and keyboard use.
+#include "RecordingEnds.h"
 #include "controls/core/ChimeiEngine.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "frame/AppFrame.h"
@@ -17,10 +18,19 @@
 #include <QtTest>
 
 namespace {
+// A host that answers the version box and the options dialog itself.
+struct TestHost : PanelHost {
+    std::function<void(QWidget& panel, const QByteArray& text)> version;
+    int optionsShown = 0;
+    void ShowVersion(QWidget& panel, const QByteArray& text) override { version(panel, text); }
+    void ShowOptions() override { ++optionsShown; }
+};
+
 struct PanelFixture {
     SettingsStore settings;
     Form1 board;
-    frmCtl panel { settings, board };
+    TestHost host;
+    frmCtl panel { settings, board, host };
     PanelFixture() { panel.Load(NoAnnouncements()); }
 };
 } // namespace
@@ -279,16 +289,16 @@ void TestFrmCtl::versionBox()
     PanelFixture f;
     QByteArray shown;
     bool boardEnabledInside = true;
-    Vor4Hwnd owner = 0;
-    f.panel.versionBox = [&](Vor4Hwnd o, const QByteArray& text) {
+    QWidget* owner = nullptr;
+    f.host.version = [&](QWidget& o, const QByteArray& text) {
         shown = text;
-        owner = o;
+        owner = &o;
         boardEnabledInside = f.board.isEnabled();
     };
     QTest::mouseClick(f.panel.Command8, Qt::LeftButton);
     QVERIFY(!boardEnabledInside);
     QVERIFY(f.board.isEnabled());
-    QCOMPARE(owner, reinterpret_cast<Vor4Hwnd>(static_cast<QWidget*>(&f.panel)));
+    QCOMPARE(owner, static_cast<QWidget*>(&f.panel));
 
     const QString text = Cp932::Decode(shown);
     QVERIFY(text.endsWith(QStringLiteral("\r\n")));
@@ -391,8 +401,8 @@ void TestFrmCtl::keypadKeysFromTheLists()
     QTemporaryDir dir; // a settings file of its own: the first start
     StartOptions options;
     options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
-    AppFrame app(options);
-    app.quit = [] {};
+    RecordingEnds ends;
+    AppFrame app(options, nullptr, &ends);
     app.StartUp();
     frmCtl& panel = app.Panel();
     QCOMPARE(panel.FrontFrame(), 0);
@@ -434,10 +444,9 @@ void TestFrmCtl::optionsBlankTheNameFirst()
         return true;
     };
     QVERIFY(!blank());
-    int shown = 0;
-    f.panel.SetOptionsDialog([&shown] { ++shown; });
+    f.panel.SetOptionsEnabled(true);
     f.panel.Command4->click();
-    QCOMPARE(shown, 1);
+    QCOMPARE(f.host.optionsShown, 1);
     QVERIFY(blank());
 }
 

@@ -12,6 +12,7 @@ private slots:
     void rows_data();
     void rows();
     void namesUnique();
+    void idsNameTheRows();
 };
 
 void TestFrmCtlTable::rows_data()
@@ -122,6 +123,15 @@ void TestFrmCtlTable::namesUnique()
         seen.insert(r.FullName());
         QVERIFY2(
             r.parent.isEmpty() || seen.contains(r.parent), qUtf8Printable(r.FullName())); // parents first
+    }
+}
+
+// Every row carries the id the panel's code looks it up by, named as the row.
+void TestFrmCtlTable::idsNameTheRows()
+{
+    for (const ControlRow& r : frmCtlTable()) {
+        QVERIFY2(r.id >= 0, qUtf8Printable(r.FullName()));
+        QCOMPARE(PanelControlName(static_cast<PanelControl>(r.id)), r.name);
     }
 }
 

@@ -87,7 +87,7 @@ void TestPanelPictures::pictures_data()
         p.SetTapeGroupEnabled(true);
         p.Option4_Click(2);
         p.Check2->setChecked(true);
-        p.SetOptionsDialog([] {});
+        p.SetOptionsEnabled(true);
     });
     QTest::newRow("display cleared: frames and bars dead") << "cleared" << Setup([](frmCtl& p) {
         p.SetClearEnabled(true);

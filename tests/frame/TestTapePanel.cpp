@@ -53,12 +53,23 @@ private:
     bool streams_;
 };
 
+// The board's steps, into the fixture's log.
+struct LoggedSteps : IBoardStepper {
+    QStringList& log;
+    explicit LoggedSteps(QStringList& l)
+        : log(l)
+    {
+    }
+    void Command2Click(int i) override { log << QStringLiteral("step %1").arg(i); }
+};
+
 struct Fixture {
     SettingsStore settings;
     Form1 board;
     frmCtl panel { settings, board };
     mdlSndAPI sound { QStringLiteral("N47") };
     QStringList log;
+    LoggedSteps stepper { log };
     QTemporaryDir dir;
     std::unique_ptr<TapePanel> tape;
 
@@ -72,8 +83,7 @@ struct Fixture {
                 return nullptr;
             return std::make_unique<FakeSpeech>(log);
         };
-        tape = std::make_unique<TapePanel>(settings, sound, panel, o);
-        tape->step = [this](int i) { log << QStringLiteral("step %1").arg(i); };
+        tape = std::make_unique<TapePanel>(settings, sound, panel.TapeGroup(), stepper, o);
         settings.SetInt(Setting::Option2_3, -1); // sounds by the entries' flags (none here)
         tape->Tape().TapeInit();
         panel.Load(tape->Tape());
@@ -174,7 +184,10 @@ void TestTapePanel::SaysWhyNothingCanBeSaid()
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression(
                 QStringLiteral("^N47: announcements are off: the speech module cannot be loaded: .+")));
-    TapePanel tape(settings, sound, panel, o);
+    struct : IBoardStepper {
+        void Command2Click(int) override { }
+    } noSteps;
+    TapePanel tape(settings, sound, panel.TapeGroup(), noSteps, o);
     tape.Tape().TapeInit();
     panel.Load(tape.Tape());
 
@@ -244,7 +257,10 @@ void TestTapePanel::AdjustDialogRemembersValues()
         mdlSndAPI sound(QStringLiteral("N47"));
         TapePanel::Options o;
         o.speechSettings = ini;
-        TapePanel tape(settings, sound, panel, o);
+        struct : IBoardStepper {
+            void Command2Click(int) override { }
+        } noSteps;
+        TapePanel tape(settings, sound, panel.TapeGroup(), noSteps, o);
         tape.Tape().TapeInit();
         if (!tape.Tape().SpeechAvailable())
             QSKIP("no speech engine installed");

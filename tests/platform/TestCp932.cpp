@@ -1,5 +1,5 @@
 #include "platform/Cp932.h"
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QTest>
 

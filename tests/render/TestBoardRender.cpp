@@ -8,6 +8,7 @@
 #include "frame/frmCtl.h"
 #include "platform/Typefaces.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ void TestBoardRender::sameAsTheProgram()
         AppFrame frame(options);
         frame.StartUp();
         frame.Settings().SetInt(Setting::Command8_2, litColour);
-        frame.writeSettingsFile();
+        frame.IniFile().SaveIni();
         QVERIFY(QFile::exists(in4));
     }
 
@@ -96,17 +97,17 @@ void TestBoardRender::sameAsTheProgram()
     request.lateNight = lateNight;
     if (litColour >= 0)
         request.settingsFile = in4;
-    const RenderResult r = BoardRender::Render(request);
-    QVERIFY2(r.Ok(), qPrintable(r.error));
-    QCOMPARE(r.image.size(), program.size());
-    QCOMPARE(r.image.convertToFormat(QImage::Format_RGB32), program.convertToFormat(QImage::Format_RGB32));
+    const IoResult<QImage> r = BoardRender::Render(request);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(r.value().size(), program.size());
+    QCOMPARE(r.value().convertToFormat(QImage::Format_RGB32), program.convertToFormat(QImage::Format_RGB32));
 
     // And the picture shows the stop: the starting stop looks otherwise.
     request.stop = section;
-    const RenderResult start = BoardRender::Render(request);
-    QVERIFY(start.Ok());
+    const IoResult<QImage> start = BoardRender::Render(request);
+    QVERIFY(start.ok());
     QVERIFY(
-        start.image.convertToFormat(QImage::Format_RGB32) != program.convertToFormat(QImage::Format_RGB32));
+        start.value().convertToFormat(QImage::Format_RGB32) != program.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestBoardRender::panelAndOptions()
@@ -128,9 +129,9 @@ void TestBoardRender::panelAndOptions()
         RenderRequest request;
         request.routeFile = QStringLiteral(N47_SAMPLE "/%1.hy3").arg(route);
         request.window = window;
-        const RenderResult r = BoardRender::Render(request);
-        [&] { QVERIFY2(r.Ok(), qPrintable(r.error)); }();
-        return r.image.convertToFormat(QImage::Format_RGB32);
+        const IoResult<QImage> r = BoardRender::Render(request);
+        [&] { QVERIFY2(r.ok(), qPrintable(r.error().message)); }();
+        return r ? r.value().convertToFormat(QImage::Format_RGB32) : QImage();
     };
     // The options dialog as the program makes it.
     QCOMPARE(render(1, RenderWindow::Options), options.convertToFormat(QImage::Format_RGB32));
@@ -182,10 +183,10 @@ void TestBoardRender::refusals()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(settings);
     }
-    const RenderResult r = BoardRender::Render(request);
-    QVERIFY(!r.Ok());
-    QVERIFY2(r.error.startsWith(error) || r.error.contains(error), qPrintable(r.error));
-    QVERIFY(r.image.isNull());
+    const IoResult<QImage> r = BoardRender::Render(request);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.error().code, BoardRender::kRefused);
+    QVERIFY2(r.error().message.contains(error), qPrintable(r.error().message));
 }
 
 QTEST_MAIN(TestBoardRender)

@@ -32,6 +32,6 @@ struct Recorder : IBoardAppearance, IPanelBacklight {
     {
         log << QStringLiteral("scroller %1 %2 %3 %4").arg(Hex(b), Hex(f)).arg(mode).arg(bold);
     }
-    bool BacklightSelected(int index) const override { return index == selected; }
+    int BacklightIndex() const override { return selected; }
     void Option4_Click(int index) override { log << QStringLiteral("backlight %1").arg(index); }
 };

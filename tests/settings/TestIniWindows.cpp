@@ -1,5 +1,6 @@
 // The settings file on the real board and panel: every field of every block
 // changed, saved, loaded into a fresh set of windows and read back.
+#include "../frame/RecordingEnds.h"
 #include "IniFixtures.h"
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
@@ -9,6 +10,7 @@
 #include "frame/frmCtl.h"
 #include "platform/widgets/ControlWidgets.h"
 #include "platform/widgets/MessageBox.h"
+#include "settings/AppearancePorts.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 
@@ -28,17 +30,28 @@ QDate FixedDay()
     return QDate(2026, 1, 5);
 }
 
+// The real targets, counting how often a load applies the appearance.
+struct CountingTargets : IStoredPlugin, SettingsTargets {
+    int applied = 0;
+    int pluginsAdopted = 0;
+    CountingTargets(const SettingsStore& store, Form1& board, frmCtl& panel)
+        : SettingsTargets(store, board, panel, *this)
+    {
+    }
+    void ApplyAppearance() override
+    {
+        ++applied;
+        SettingsTargets::ApplyAppearance();
+    }
+    void AdoptStoredPlugin() override { ++pluginsAdopted; }
+};
+
 struct WindowSet {
     SettingsStore store { FixedDay };
     Form1 board;
     frmCtl panel { store, board };
-    SettingsTargets targets { board, panel };
-    int setProps = 0;
-    WindowSet()
-    {
-        panel.Load(NoAnnouncements());
-        targets.setProp = [this] { ++setProps; };
-    }
+    CountingTargets targets { store, board, panel };
+    WindowSet() { panel.Load(NoAnnouncements()); }
     mdlIniIo File(const QString& path) { return mdlIniIo(store, targets, path); }
 };
 
@@ -121,7 +134,8 @@ void TestIniWindows::roundTrip()
             static_cast<int>((b.store.Int(Setting::Command5_2) >> 8) & 0xFF),
             static_cast<int>((b.store.Int(Setting::Command5_2) >> 16) & 0xFF))
             & 0xFFFFFF);
-    QCOMPARE(b.setProps, 1);
+    QCOMPARE(b.targets.applied, 1);
+    QCOMPARE(b.targets.pluginsAdopted, 1);
 
     // Saved again from the loaded windows: the same bytes.
     const QString again = dir.filePath(QStringLiteral("again.in4"));
@@ -206,8 +220,8 @@ void TestIniWindows::wholeProgramRoundTrip()
     options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
     const CtrlDataInfo panelState { 0, 1500, 2500, 1, 1, 1500, 3000 };
     {
-        AppFrame first(options);
-        first.quit = [] {};
+        RecordingEnds firstEnds;
+        AppFrame first(options, nullptr, &firstEnds);
         first.StartUp();
         SettingsStore wanted(FixedDay);
         IniFixtures::ChangeEverything(wanted);
@@ -219,8 +233,8 @@ void TestIniWindows::wholeProgramRoundTrip()
         first.Board().SetFormInfo(FormInfo { 450, 600 });
         first.ShutDown();
     }
-    AppFrame second(options);
-    second.quit = [] {};
+    RecordingEnds secondEnds;
+    AppFrame second(options, nullptr, &secondEnds);
     second.StartUp();
     SettingsStore expected(FixedDay);
     IniFixtures::ChangeEverything(expected);
@@ -266,15 +280,15 @@ void TestIniWindows::firstRunComesBackAsLeft()
     StartOptions options;
     options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
     {
-        AppFrame first(options);
-        first.quit = [] {};
+        RecordingEnds firstEnds;
+        AppFrame first(options, nullptr, &firstEnds);
         first.StartUp();
         QCOMPARE(first.Panel().FrontFrame(), 0);
         first.ShutDown();
     }
     QVERIFY(QFileInfo::exists(options.settingsFile));
-    AppFrame second(options);
-    second.quit = [] {};
+    RecordingEnds secondEnds;
+    AppFrame second(options, nullptr, &secondEnds);
     second.StartUp();
     QCOMPARE(second.Panel().FrontFrame(), 0);
     QCOMPARE(second.Panel().InputFrame(), qint16(1));
@@ -293,9 +307,9 @@ void TestIniWindows::failuresLetTheProgramGoOn()
         cut.write(QByteArray(100, '\0'));
     }
     MessageBox::ResetHistory();
-    AppFrame app(options);
-    int quits = 0;
-    app.quit = [&] { ++quits; };
+    RecordingEnds ends;
+    AppFrame app(options, nullptr, &ends);
+    const int& quits = ends.quits;
     MessageBox::setNextAnswer(QMessageBox::Ok);
     app.StartUp();
     QCOMPARE(MessageBox::Count(), 1);
@@ -312,10 +326,9 @@ void TestIniWindows::failuresLetTheProgramGoOn()
     // The file's place is taken by a folder: the save fails, the exit goes on.
     QVERIFY(QFile::remove(options.settingsFile));
     QVERIFY(QDir().mkdir(options.settingsFile));
-    const auto save = app.writeSettingsFile;
-    app.writeSettingsFile = [&] {
+    ends.write = [](mdlIniIo& file) {
         MessageBox::setNextAnswer(QMessageBox::Ok); // the failure's box
-        save();
+        file.SaveIni();
     };
     MessageBox::setNextAnswer(QMessageBox::Yes);
     QVERIFY(app.Panel().close());

@@ -41,7 +41,7 @@ public:
     QStringList calls;
     QStringList errors;
     SettingsStore* store = nullptr;
-    QVariant seenAtOptionInfo; // Text2(0) and Check1 once block A is filled
+    QVariant seenAtAppearance; // Text2(0) and Check1 when the appearance is applied
 
     FakeTargets()
     {
@@ -70,17 +70,6 @@ public:
         calls << QStringLiteral("SetScrollerColors");
         scroller = { back, fore };
     }
-    void SetOptionInfo(const std::function<void(char block)>& fillBlock) override
-    {
-        calls << QStringLiteral("SetOptionInfo");
-        for (char block : { 'A', 'B', 'C', 'D', 'E', 'F' }) {
-            fillBlock(block);
-            // Each block lands whole, and only it.
-            if (store && block == 'A')
-                seenAtOptionInfo
-                    = QVariantList { store->Value(Setting::Text2_0), store->Value(Setting::Check1) };
-        }
-    }
     CtrlDataInfo GetCtrlDataInfo() const override
     {
         const_cast<FakeTargets*>(this)->calls << QStringLiteral("GetCtrlDataInfo");
@@ -101,7 +90,12 @@ public:
         calls << QStringLiteral("SetFormInfo");
         form = info;
     }
-    void SetProp() override { calls << QStringLiteral("SetProp"); }
+    void ApplyAppearance() override
+    {
+        calls << QStringLiteral("ApplyAppearance");
+        if (store)
+            seenAtAppearance = QVariantList { store->Value(Setting::Text2_0), store->Value(Setting::Check1) };
+    }
     void ShowError(const QString& text) override { errors << text; }
 
 private:
@@ -314,10 +308,10 @@ void TestMdlIniIo::loadAndSaveOrder()
     loaded.store = &fresh;
     mdlIniIo(fresh, loaded, path).LoadIni();
     QCOMPARE(loaded.calls,
-        (QStringList { u"SetCell x126"_s, u"SetClockColors"_s, u"SetScrollerColors"_s, u"SetOptionInfo"_s,
-            u"SetCtrlDataInfo"_s, u"SetFormInfo"_s, u"SetProp"_s }));
-    // Block by block: after A the folder is loaded, B's Check1 not yet.
-    QCOMPARE(loaded.seenAtOptionInfo.toList(), (QVariantList { u"fares"_s, 1 }));
+        (QStringList { u"SetCell x126"_s, u"SetClockColors"_s, u"SetScrollerColors"_s, u"SetCtrlDataInfo"_s,
+            u"SetFormInfo"_s, u"ApplyAppearance"_s }));
+    // The appearance is applied on a store that holds every block.
+    QCOMPARE(loaded.seenAtAppearance.toList(), (QVariantList { u"fares"_s, 0 }));
     QCOMPARE(fresh.Int(Setting::Check1), 0);
 }
 
@@ -482,7 +476,7 @@ void TestMdlIniIo::brokenFiles()
     } else {
         const ChangedFile f;
         const int size = f.Size();
-        QCOMPARE(t.calls.last(), QStringLiteral("SetProp"));
+        QCOMPARE(t.calls.last(), QStringLiteral("ApplyAppearance"));
         for (const SettingDef& d : SettingsStore::Definitions()) {
             if (d.key == Setting::Text2_0 && bytes.size() > size)
                 continue; // the long-text row

@@ -1,6 +1,7 @@
-// Applying the appearance settings: the eight steps in order, against a
+// Applying the appearance settings: each step in order, against a
 // recording board and panel.
 #include "RecordingAppearance.h"
+#include "settings/AppearancePorts.h"
 #include "settings/SetProp.h"
 #include "settings/SettingsStore.h"
 
@@ -17,6 +18,7 @@ private slots:
     void scroller_data();
     void scroller();
     void clockFollowsCells();
+    void loadedAppearanceInOrder();
 };
 
 void TestSetProp::defaultsInOrder()
@@ -75,11 +77,11 @@ void TestSetProp::cases()
     SetProp(settings, r, r);
     QCOMPARE(r.log.size(), 7);
     QCOMPARE(r.log.mid(0, expected.size()), expected);
-    // Step 8: OFF, else ON1, else ON2 (also when nothing is selected).
+    // The backlight again: OFF, else ON1, else ON2 (also when nothing is selected).
     QCOMPARE(r.log.last(), QStringLiteral("backlight %1").arg(backlight < 0 ? 2 : backlight));
 }
 
-// Step 7: what the scroller receives.
+// What the scroller receives.
 void TestSetProp::scroller_data()
 {
     QTest::addColumn<int>("combo3");
@@ -103,7 +105,7 @@ void TestSetProp::scroller()
     QCOMPARE(r.log.at(5), expected);
 }
 
-// Steps 5 and 6: the clock cells take the cells' colours, never their own.
+// The clock cells take the cells' colours, never their own.
 void TestSetProp::clockFollowsCells()
 {
     SettingsStore settings;
@@ -117,6 +119,30 @@ void TestSetProp::clockFollowsCells()
     QCOMPARE(r.log.at(3), QStringLiteral("cells 010203 040506 070809"));
     QCOMPARE(r.log.at(4), QStringLiteral("clock 010203 040506 070809"));
     QCOMPARE(r.log.at(5), QStringLiteral("scroller 0a0b0c 0d0e0f -1 0"));
+}
+
+// After a settings file: the lit backlight (its pictures and label colours),
+// the stored plug-in, then SetProp.
+void TestSetProp::loadedAppearanceInOrder()
+{
+    struct Plugin : IStoredPlugin {
+        QStringList& log;
+        explicit Plugin(QStringList& l)
+            : log(l)
+        {
+        }
+        void AdoptStoredPlugin() override { log << QStringLiteral("plugin"); }
+    };
+    SettingsStore settings;
+    Recorder r;
+    r.selected = 1;
+    Plugin plugin(r.log);
+    ApplyLoadedAppearance(settings, r, r, plugin);
+    QCOMPARE(r.log.size(), 9);
+    QCOMPARE(r.log.mid(0, 3),
+        (QStringList {
+            QStringLiteral("backlight 1"), QStringLiteral("plugin"), QStringLiteral("labels 1") }));
+    QCOMPARE(r.log.last(), QStringLiteral("backlight 1"));
 }
 
 QTEST_GUILESS_MAIN(TestSetProp)

@@ -26,7 +26,7 @@ namespace {
 struct Fixture {
     SettingsStore settings { [] { return QDate(2026, 12, 20); } };
     Recorder board;
-    frmOption dialog { settings };
+    frmOption dialog { settings, board, board };
     QStringList asked; // what the pickers were asked
     QString answer; // what the file and folder pickers answer
     QString openFailure; // why opening a folder fails; empty: it opens
@@ -34,7 +34,6 @@ struct Fixture {
     Fixture()
     {
         MessageBox::ResetHistory();
-        dialog.SetPorts(&board, &board);
         dialog.pickers.folder = [this](QWidget* owner, const QString& prompt) {
             asked << u"folder "_s + prompt + (owner == &dialog ? u""_s : u" (other owner)"_s);
             return answer;
@@ -133,7 +132,8 @@ private slots:
     void datePicker();
     void openFolder();
     void openFolderReasons();
-    void setOptionInfoOrder();
+    void followsLoadedStore();
+    void idsNameTheRows();
 };
 
 void TestfrmOption::window()
@@ -813,27 +813,25 @@ void TestfrmOption::openFolderReasons()
     QVERIFY2(why.contains(u"xdg-utils"_s), qPrintable(why));
 }
 
-// Loading: blocks A and B, the backlight, C, the preview colours, D to F,
-// then the plug-in with the loaded path.
-void TestfrmOption::setOptionInfoOrder()
+// A settings file loads straight into the store: the preview colours and
+// the plug-in box follow it.
+void TestfrmOption::followsLoadedStore()
 {
     Fixture f;
-    f.dialog.SetPlgin = [&f](const QString& path) {
-        f.board.log << u"plugin "_s + path;
-        return 0;
-    };
-    f.dialog.SetOptionInfo([&f](char block) {
-        f.board.log << u"block "_s + QLatin1Char(block);
-        if (block == 'C')
-            f.settings.SetInt(Setting::Command8_0, 0x0000FF);
-        if (block == 'F')
-            f.settings.SetText(Setting::txtSeiriPlgDir, u"/p/a.4SP"_s);
-    });
-    QCOMPARE(f.board.log,
-        QStringList({ u"block A"_s, u"block B"_s, u"backlight 0"_s, u"block C"_s, u"block D"_s, u"block E"_s,
-            u"block F"_s, u"plugin /p/a.4SP"_s }));
+    f.settings.SetInt(Setting::Command8_0, 0x0000FF);
+    f.settings.SetText(Setting::txtSeiriPlgDir, u"/p/a.4SP"_s);
     QCOMPARE(f.dialog.Preview()->BackColor(), 0x0000FFu);
     QCOMPARE(f.Get<QLineEdit>(u"txtSeiriPlgDir"_s)->text(), u"/p/a.4SP"_s);
+    QVERIFY(f.board.log.isEmpty()); // nothing reaches the board before OK
+}
+
+// Every row of the dialog's table carries the id its code looks it up by.
+void TestfrmOption::idsNameTheRows()
+{
+    for (const ControlRow& r : frmOptionTable()) {
+        QVERIFY2(r.id >= 0, qUtf8Printable(r.FullName()));
+        QCOMPARE(OptionControlName(static_cast<OptionControl>(r.id)), r.name);
+    }
 }
 
 QTEST_MAIN(TestfrmOption)

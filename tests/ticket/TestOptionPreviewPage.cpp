@@ -1,6 +1,7 @@
 // The options page "整理券プレビュー" of the real dialog driven through its
 // buttons: the picker, the refusal box, the clearing button and the panel's
 // company list.
+#include "../settings/RecordingAppearance.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/frmOption.h"
@@ -27,12 +28,17 @@ private slots:
 void TestOptionPreviewPage::pageThroughItsButtons()
 {
     SettingsStore settings;
-    frmOption dialog(settings);
-    QWidget box;
-    QImage image;
+    Recorder board;
+    frmOption dialog(settings, board, board);
+    struct Box : IPreviewBox {
+        QWidget widget;
+        QImage image;
+        QWidget& Widget() override { return widget; }
+        QImage& Image() override { return image; }
+    } preview;
+    QWidget& box = preview.widget;
     QComboBox combo;
-    PanelPreview panel(
-        &box, [&image]() -> QImage& { return image; }, &combo);
+    PanelPreview panel(preview, &combo);
     Vor4SeirikenCalls calls;
     SystemPreviewClock clock;
     mdlSeiriken model(settings, calls, panel, clock);
@@ -101,8 +107,9 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     QCOMPARE(settings.Text(Setting::txtSeiriPlgDir), sample);
     QCOMPARE(list->count(), 10);
 
-    // The dialog's SetPlgin is the model's: loaded settings fill the page again.
-    QCOMPARE(dialog.SetPlgin(sample), 2);
+    // A loaded settings file's plug-in fills the page again.
+    settings.SetText(Setting::txtSeiriPlgDir, sample);
+    model.AdoptStoredPlugin();
     QCOMPARE(combo.count(), 3);
 
     click("Command11");
@@ -115,7 +122,8 @@ void TestOptionPreviewPage::pageThroughItsButtons()
 void TestOptionPreviewPage::previewSwitchAndFixedDate()
 {
     SettingsStore settings([] { return QDate(2008, 12, 24); });
-    frmOption dialog(settings);
+    Recorder board;
+    frmOption dialog(settings, board, board);
     QWidget* frames[]
         = { dialog.Control(QStringLiteral("Frame10")), dialog.Control(QStringLiteral("Frame7")) };
     auto* preview = dialog.Get<QCheckBox>(QStringLiteral("chkUseSeiriPrev"));

@@ -135,6 +135,14 @@ private:
     QTemporaryDir* dir_ = nullptr;
     SettingsStore* settings_ = nullptr;
     FakePage* page_ = nullptr;
+    // A plain box painting the test's image.
+    struct Box : IPreviewBox {
+        QWidget widget;
+        QImage* image = nullptr;
+        QWidget& Widget() override { return widget; }
+        QImage& Image() override { return *image; }
+    };
+    Box* boxParts_ = nullptr;
     QWidget* box_ = nullptr;
     QImage image_;
     QComboBox* combo_ = nullptr;
@@ -157,11 +165,12 @@ void TestmdlSeiriken::init()
     dir_ = new QTemporaryDir;
     settings_ = new SettingsStore([] { return QDate(2008, 12, 24); });
     page_ = new FakePage;
-    box_ = new QWidget;
+    boxParts_ = new Box;
+    boxParts_->image = &image_;
+    box_ = &boxParts_->widget;
     box_->resize(225, 114);
     combo_ = new QComboBox;
-    panel_ = new PanelPreview(
-        box_, [this]() -> QImage& { return image_; }, combo_);
+    panel_ = new PanelPreview(*boxParts_, combo_);
     calls_ = new RecordingCalls;
     clock_ = TestClock();
     model_ = new mdlSeiriken(*settings_, *calls_, *panel_, clock_);
@@ -174,7 +183,7 @@ void TestmdlSeiriken::cleanup()
     delete calls_;
     delete panel_;
     delete combo_;
-    delete box_;
+    delete boxParts_;
     delete page_;
     delete settings_;
     delete dir_;

@@ -9,6 +9,7 @@
 #include "frame/frmCtl.h"
 #include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
+#include "ticket/model/mdlSeiriken.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -49,46 +50,44 @@ public:
 
 namespace BoardRender {
 
-RenderResult Render(const RenderRequest& request)
+static IoResult<QImage> Refused(const QString& why)
 {
-    RenderResult result;
+    return IoResult<QImage>::Fail(kRefused, why);
+}
+
+IoResult<QImage> Render(const RenderRequest& request)
+{
     const QFileInfo route(request.routeFile);
     if (!route.isFile()) {
-        result.error = QStringLiteral("%1: no such fare file").arg(request.routeFile);
-        return result;
+        return Refused(QStringLiteral("%1: no such fare file").arg(request.routeFile));
     }
     FareFileInfo info;
     const FareReadResult read = DataIo::ReadFarePath(route.absoluteFilePath(), request.section, &info);
     if (!read.Ok()) {
-        result.error = QStringLiteral("%1: %2").arg(request.routeFile, read.message);
-        return result;
+        return Refused(QStringLiteral("%1: %2").arg(request.routeFile, read.message));
     }
     const int count = static_cast<int>(read.records.size());
     const int stop = request.stop == 0 ? request.section : request.stop;
     if (stop < request.section || stop > count) {
-        result.error = QStringLiteral("the stop must be from the section (%1) to the last stop (%2)")
+        return Refused(QStringLiteral("the stop must be from the section (%1) to the last stop (%2)")
                            .arg(request.section)
-                           .arg(count);
-        return result;
+                           .arg(count));
     }
 
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
-        result.error = QStringLiteral("cannot make a temporary folder");
-        return result;
+        return Refused(QStringLiteral("cannot make a temporary folder"));
     }
     StartOptions options;
     if (!request.settingsFile.isEmpty()) {
         QFile in4(request.settingsFile);
         if (!in4.open(QIODevice::ReadOnly)) {
-            result.error = QStringLiteral("%1: %2").arg(request.settingsFile, in4.errorString());
-            return result;
+            return Refused(QStringLiteral("%1: %2").arg(request.settingsFile, in4.errorString()));
         }
         const IoResult<mdlIniIo::Image> image = mdlIniIo::Decode(in4.readAll());
         if (!image) {
-            result.error
-                = QStringLiteral("%1: %2").arg(request.settingsFile, mdlIniIo::LoadMessage(image.error()));
-            return result;
+            return Refused(
+                QStringLiteral("%1: %2").arg(request.settingsFile, mdlIniIo::LoadMessage(image.error())));
         }
         options.settingsFile = QFileInfo(request.settingsFile).absoluteFilePath();
     } else {
@@ -104,8 +103,7 @@ RenderResult Render(const RenderRequest& request)
         number = QStringLiteral("0");
         folder = scratch.path();
         if (!QFile::copy(route.absoluteFilePath(), scratch.filePath(QStringLiteral("0.hy3")))) {
-            result.error = QStringLiteral("cannot copy %1").arg(request.routeFile);
-            return result;
+            return Refused(QStringLiteral("cannot copy %1").arg(request.routeFile));
         }
     }
     options.fareFolder = folder;
@@ -123,7 +121,7 @@ RenderResult Render(const RenderRequest& request)
     ports.scroller = &frame.Board();
     ports.sound = &sound;
     ports.tape = &tape;
-    ports.preview = &frame.Panel();
+    ports.preview = &frame.Seiriken();
     ports.messages = &messages;
     ports.pump = &pump;
     ports.clock = &clock;
@@ -143,12 +141,12 @@ RenderResult Render(const RenderRequest& request)
         controller.Command2Click(1);
     QCoreApplication::processEvents();
     if (!messages.first.isEmpty()) {
-        result.error = messages.first;
-        return result;
+        return Refused(messages.first);
     }
+    QImage image;
     switch (request.window) {
     case RenderWindow::Board:
-        result.image = frame.Board().grab().toImage();
+        image = frame.Board().grab().toImage();
         break;
     case RenderWindow::Panel:
         // The keypad in front, as the route was typed there; its display
@@ -157,13 +155,13 @@ RenderResult Render(const RenderRequest& request)
             frame.Panel().Frame1DblClick(frame.Panel().FrontFrame());
         frame.Panel().Label2[0]->setText(controller.RouteDisplay());
         frame.Panel().Label2[2]->setText(controller.SectionDisplay());
-        result.image = frame.Panel().grab().toImage();
+        image = frame.Panel().grab().toImage();
         break;
     case RenderWindow::Options:
-        result.image = frame.OptionDialog()->grab().toImage();
+        image = frame.OptionDialog()->grab().toImage();
         break;
     }
-    return result;
+    return IoResult<QImage>::Ok(image);
 }
 
 } // namespace BoardRender

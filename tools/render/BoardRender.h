@@ -3,6 +3,8 @@
 // program's own windows are built (on whatever platform the application
 // runs, offscreen for the tool), the route is set on the keypad and stepped
 // to the stop, and the board window is grabbed.
+#include "platform/IoResult.h"
+
 #include <QImage>
 #include <QString>
 
@@ -22,15 +24,13 @@ struct RenderRequest {
     RenderWindow window = RenderWindow::Board;
 };
 
-struct RenderResult {
-    QImage image;
-    QString error; // why nothing was drawn, or empty
-    bool Ok() const { return error.isEmpty(); }
-};
-
 namespace BoardRender {
 
-// Needs a QApplication. Never shows a message box and never writes a file.
-RenderResult Render(const RenderRequest& request);
+// The error number of a refused request; its message says why nothing was drawn.
+constexpr int kRefused = 1;
+
+// The board's picture. Needs a QApplication. Never shows a message box and
+// never writes a file.
+IoResult<QImage> Render(const RenderRequest& request);
 
 } // namespace BoardRender

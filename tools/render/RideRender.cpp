@@ -7,6 +7,7 @@
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
+#include "platform/FileLookup.h"
 #include "ride/core/Ride.h"
 #include "ride/core/VirtualRideClock.h"
 #include "routes/core/Timetable.h"
@@ -17,6 +18,7 @@
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechSettings.h"
 #include "sound/mdlM_Tape.h"
+#include "ticket/model/mdlSeiriken.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -567,7 +569,7 @@ RideRenderResult Render(const RideRenderRequest& request)
     ports.scroller = &frame.Board();
     ports.sound = &sound;
     ports.tape = &tape;
-    ports.preview = &frame.Panel();
+    ports.preview = &frame.Seiriken();
     ports.messages = &messages;
     ports.pump = &pump;
     ports.clock = &today;
@@ -593,7 +595,7 @@ RideRenderResult Render(const RideRenderRequest& request)
 
     Framer framer(frame.Board(), clock, frames);
     StepperForRide stepper(controller, framer);
-    TapeForRide rideTape(tape, sound.muted, DataIo::WithSeparator(dataFolder), routeNumber);
+    TapeForRide rideTape(tape, sound.muted, FileLookup::WithSeparator(dataFolder), routeNumber);
     ViewForRide view(frame.Panel());
     Ride ride(clock, stepper, rideTape, view);
     ride.SetSpeed(request.speed);

@@ -40,8 +40,9 @@ double SteadyMs()
 
 } // namespace
 
-ChimeiEngine::ChimeiEngine(Clock clock)
-    : clock_(std::move(clock))
+ChimeiEngine::ChimeiEngine(Clock clock, PropertyChanged propertyChanged)
+    : propertyChanged_(std::move(propertyChanged))
+    , clock_(std::move(clock))
 {
     if (!clock_)
         clock_ = SteadyMs;
@@ -423,8 +424,8 @@ void ChimeiEngine::StartScroll()
 {
     if (speed_ == 0) {
         speed_ = 1;
-        if (onPropertyChanged)
-            onPropertyChanged(QStringLiteral("Speed"));
+        if (propertyChanged_)
+            propertyChanged_(QStringLiteral("Speed"));
     }
     scrolling_ = true;
     pausing_ = true;

@@ -48,7 +48,10 @@ public:
     // than 32 characters) is drawn a window at a time as it scrolls by.
     static constexpr int kWindowRows = 1024;
 
-    explicit ChimeiEngine(Clock clock = {});
+    // `propertyChanged` hears a setter of the scroll change a persisted
+    // property (Speed 0 becomes 1).
+    using PropertyChanged = std::function<void(const QString& name)>;
+    explicit ChimeiEngine(Clock clock = {}, PropertyChanged propertyChanged = {});
 
     static ChimeiLayout LayoutFor(int bytes, qint16 mode);
     static DotFace FaceFor(qint16 firstCharCode, qint16 fontMode);
@@ -108,10 +111,9 @@ public:
     void DrawVisibleRows();
     QSize Viewport() const { return viewport_; }
     const ChimeiLayout& Layout() const { return layout_; }
-    // A setter of the scroll changed a persisted property (Speed 0 becomes 1).
-    std::function<void(const QString&)> onPropertyChanged;
 
 private:
+    PropertyChanged propertyChanged_;
     void ClearStrip();
     void EraseName(); // the strip cleared and the name forgotten
     void DrawWindow(int origin);

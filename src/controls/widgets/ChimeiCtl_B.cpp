@@ -11,13 +11,17 @@
 #include <cmath>
 
 struct ChimeiCtl_B::Impl {
+    explicit Impl(ChimeiEngine::PropertyChanged changed)
+        : engine({}, std::move(changed))
+    {
+    }
     ChimeiEngine engine;
     QTimer timer;
 };
 
 ChimeiCtl_B::ChimeiCtl_B(QWidget* parent)
     : QWidget(parent)
-    , d(new Impl)
+    , d(new Impl([this](const QString& name) { emit PropertyChanged(name); }))
 {
     Typefaces::Install();
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -25,7 +29,6 @@ ChimeiCtl_B::ChimeiCtl_B(QWidget* parent)
     d->timer.setSingleShot(true);
     d->timer.setTimerType(Qt::PreciseTimer);
     connect(&d->timer, &QTimer::timeout, this, &ChimeiCtl_B::Tick);
-    d->engine.onPropertyChanged = [this](const QString& name) { emit PropertyChanged(name); };
 }
 
 ChimeiCtl_B::~ChimeiCtl_B()

@@ -3,7 +3,7 @@
 #include "controls/core/DegitPaint.h"
 #include "controls/core/M_DegitModel.h"
 #include "platform/Typefaces.h"
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QHash>
 #include <QMouseEvent>

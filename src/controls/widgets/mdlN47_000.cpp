@@ -32,17 +32,12 @@ void ShowError(int code, const QString& description)
     box.exec();
 }
 
-// A failure while writing the header: its number and description.
-struct Failure {
-    int code;
-    QString description;
-};
-
+// Label i, or none after the missing element's error is shown.
 QLabel* LabelAt(const Labels& labels, int i)
 {
     QLabel* label = labels[static_cast<size_t>(i)];
     if (!label)
-        throw Failure { 340, QStringLiteral("コントロール配列の要素 '%1' は存在しません。").arg(i) };
+        ShowError(340, QStringLiteral("コントロール配列の要素 '%1' は存在しません。").arg(i));
     return label;
 }
 
@@ -70,24 +65,27 @@ void InitDegitCells(const Cells& degit)
 void SeirikenNumSet(const Labels& labels, short scheme, short zeroPrefix)
 {
     Typefaces::Install();
-    try {
-        QLabel* first = LabelAt(labels, 1);
-        if (scheme < 2) {
-            SetFont(first, 11);
-        } else {
-            QFont font = first->font();
-            font.setFamily(Typefaces::Face(QStringLiteral("ＭＳ Ｐゴシック")));
-            first->setFont(font);
-            first->setText(SeirikenText::Label1Text(scheme));
-            SetFont(first, 10);
-        }
-        const SeirikenText::Numbering n = SeirikenText::NumberingOf(scheme);
-        if (!n.valid)
+    // A missing label ends the work where it is met, with its error.
+    QLabel* first = LabelAt(labels, 1);
+    if (!first)
+        return;
+    if (scheme < 2) {
+        SetFont(first, 11);
+    } else {
+        QFont font = first->font();
+        font.setFamily(Typefaces::Face(QStringLiteral("ＭＳ Ｐゴシック")));
+        first->setFont(font);
+        first->setText(SeirikenText::Label1Text(scheme));
+        SetFont(first, 10);
+    }
+    const SeirikenText::Numbering n = SeirikenText::NumberingOf(scheme);
+    if (!n.valid)
+        return;
+    for (int i = n.firstLabel; i <= 126; ++i) {
+        QLabel* label = LabelAt(labels, i);
+        if (!label)
             return;
-        for (int i = n.firstLabel; i <= 126; ++i)
-            LabelAt(labels, i)->setText(SeirikenText::NumberText(i + n.offset, zeroPrefix != 0));
-    } catch (const Failure& f) {
-        ShowError(f.code, f.description);
+        label->setText(SeirikenText::NumberText(i + n.offset, zeroPrefix != 0));
     }
 }
 

@@ -26,6 +26,13 @@ QWidget* ControlSet::operator()(const QString& name, int index) const
     return byName_.value(ControlBuilder::FullName(name, index), nullptr);
 }
 
+void ControlSet::Add(const ControlRow& row, QWidget* w)
+{
+    byName_.insert(row.FullName(), w);
+    if (row.id >= 0)
+        byId_.insert(IdKey(row.id, row.index), w);
+}
+
 namespace ControlBuilder {
 
 QString FullName(const QString& name, int index)
@@ -187,7 +194,7 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
             w->setToolTip(row.tooltip);
         w->setEnabled(row.enabled);
         w->setVisible(row.visible);
-        set.Add(row.FullName(), w);
+        set.Add(row, w);
     }
     return set;
 }

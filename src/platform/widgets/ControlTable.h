@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 enum class ControlKind {
@@ -38,6 +39,7 @@ struct ControlFont {
 struct ControlRow {
     ControlKind kind = ControlKind::Label;
     QString name;
+    int id = -1; // the table's own id of the control (an enum value); -1 none
     int index = -1; // -1: not an array member
     QString parent; // full name of the parent control ("Frame1(0)"); empty: the window
     QRect twips; // left, top, width, height in twips, inside the parent
@@ -124,7 +126,9 @@ struct ControlRow {
 
 using ControlTable = std::vector<ControlRow>;
 
-// The widgets built from one table, by full name.
+// The widgets built from one table, by full name, and by the table's ids
+// where its rows have them (an enum per table, so a misspelt control does
+// not compile).
 class ControlSet {
 public:
     QWidget* operator()(const QString& name, int index = -1) const;
@@ -132,11 +136,24 @@ public:
     {
         return qobject_cast<T*>((*this)(name, index));
     }
+    template <class Id>
+    requires std::is_enum_v<Id> QWidget* At(Id id, int index = -1) const
+    {
+        return byId_.value(IdKey(static_cast<int>(id), index), nullptr);
+    }
+    template <class T, class Id>
+    requires std::is_enum_v<Id> T* Get(Id id, int index = -1) const
+    {
+        return qobject_cast<T*>(At(id, index));
+    }
     int Size() const { return static_cast<int>(byName_.size()); }
-    void Add(const QString& fullName, QWidget* w) { byName_.insert(fullName, w); }
+    void Add(const ControlRow& row, QWidget* w);
 
 private:
+    static qint64 IdKey(int id, int index) { return (static_cast<qint64>(id) << 32) | (index + 1); }
+
     QHash<QString, QWidget*> byName_;
+    QHash<qint64, QWidget*> byId_;
 };
 
 namespace ControlBuilder {

@@ -108,8 +108,8 @@ const QStringList& FeedLanguages()
 
 QString NamesPath(const QString& folder, const QString& routeText)
 {
-    const QString name = QStringLiteral("%1names.csv").arg(DataIo::NumberOf(routeText));
-    return FileLookup::FindIgnoringCase(DataIo::WithSeparator(folder), name);
+    const QString name = QStringLiteral("%1names.csv").arg(FileLookup::NumberOf(routeText));
+    return FileLookup::FindIgnoringCase(FileLookup::WithSeparator(folder), name);
 }
 
 QByteArray Bytes(const RouteNames& names)

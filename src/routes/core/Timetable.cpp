@@ -109,8 +109,8 @@ IoStatus CheckOrder(const TimetableRow& row, const TimetableRow* previous, const
 
 QString TimetableFile::TimetablePath(const QString& folder, const QString& routeText)
 {
-    const QString name = QString::number(DataIo::NumberOf(routeText)) + QStringLiteral("tt.csv");
-    return FileLookup::FindIgnoringCase(DataIo::WithSeparator(folder), name);
+    const QString name = QString::number(FileLookup::NumberOf(routeText)) + QStringLiteral("tt.csv");
+    return FileLookup::FindIgnoringCase(FileLookup::WithSeparator(folder), name);
 }
 
 QString TimetableFile::FormatTime(int seconds)

@@ -4,6 +4,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString kOptionNames[] = { u"Option1"_s, u"Frame1"_s, u"Command4"_s, u"Label3"_s, u"Text2"_s,
+    u"Command3"_s, u"Command10"_s, u"Frame6"_s, u"Option3"_s, u"txtSelectPanel"_s, u"Command6"_s, u"Check1"_s,
+    u"Frame3"_s, u"Label4"_s, u"lblCommand5"_s, u"Command5"_s, u"Combo2"_s, u"Check2"_s, u"Label15"_s,
+    u"Frame4"_s, u"Label12"_s, u"Label5"_s, u"Frame5"_s, u"lblCommand8"_s, u"Command8"_s, u"lblPreview"_s,
+    u"M_Degit1"_s, u"Check3"_s, u"Combo4"_s, u"lblCombo4"_s, u"Label7"_s, u"lblCommand9"_s, u"Command9"_s,
+    u"lblCombo3"_s, u"Combo3"_s, u"Check4"_s, u"lblSound"_s, u"txtSelectSound"_s, u"cmdSelectSound"_s,
+    u"Frame2"_s, u"Frame8"_s, u"Frame9"_s, u"Option6"_s, u"Option7"_s, u"Option2"_s, u"Option5"_s,
+    u"Label1"_s, u"Combo1"_s, u"chkUseSeiriPrev"_s, u"Frame10"_s, u"txtSeiriPlgDir"_s, u"Command1"_s,
+    u"Command11"_s, u"lblPlginProperty"_s, u"List1"_s, u"lblPlginComment"_s, u"txtPlginComment"_s,
+    u"Frame7"_s, u"Option4"_s, u"Label10"_s, u"Command7"_s };
+static_assert(std::size(kOptionNames) == static_cast<size_t>(OptionControl::Command7) + 1);
+
 using K = ControlKind;
 using ControlBuilder::Row;
 
@@ -273,6 +285,11 @@ const std::array<OptionPage, 6>& OptionPages()
     return pages;
 }
 
+QString OptionControlName(OptionControl id)
+{
+    return kOptionNames[static_cast<size_t>(id)];
+}
+
 ControlTable frmOptionTable()
 {
     ControlTable t;
@@ -293,5 +310,10 @@ ControlTable frmOptionTable()
     Page3(t);
     Page4(t);
     Page5(t);
+    // The rows are written by name; each gets the id its name stands for.
+    for (ControlRow& row : t)
+        for (size_t i = 0; i < std::size(kOptionNames); ++i)
+            if (kOptionNames[i] == row.name)
+                row.id = static_cast<int>(i);
     return t;
 }

@@ -29,9 +29,10 @@ QString Inserted(const QString& before, const QString& now, qsizetype& start)
 
 } // namespace
 
-StoreBinding::StoreBinding(SettingsStore& store, QObject* parent)
+StoreBinding::StoreBinding(SettingsStore& store, Refused refused, QObject* parent)
     : QObject(parent)
     , store_(store)
+    , refused_(std::move(refused))
 {
     connect(&store_, &SettingsStore::Changed, this, &StoreBinding::Show);
 }
@@ -73,8 +74,8 @@ void StoreBinding::Take(Setting key)
         if (!Cp932::CanEncode(Inserted(store_.Text(key), now, start))) {
             Show(key);
             edit->setCursorPosition(static_cast<int>(start));
-            if (refused)
-                refused(key, now);
+            if (refused_)
+                refused_(key, now);
             return;
         }
         store_.SetText(key, now);

@@ -17,7 +17,9 @@
 class StoreBinding : public QObject {
     Q_OBJECT
 public:
-    StoreBinding(SettingsStore& store, QObject* parent = nullptr);
+    // `refused` is told the text of a refused edit, after the box is set back.
+    using Refused = std::function<void(Setting key, const QString& refusedText)>;
+    StoreBinding(SettingsStore& store, Refused refused, QObject* parent = nullptr);
 
     // Binds every setting whose name is a control of `controls`, and shows
     // the store's present values in them.
@@ -26,12 +28,10 @@ public:
     void Show(Setting key);
     QWidget* Control(Setting key) const { return controls_[static_cast<size_t>(key)]; }
 
-    // Told the text of a refused edit, after the box is set back.
-    std::function<void(Setting key, const QString& refusedText)> refused;
-
 private:
     void Take(Setting key); // the control's value into the store
 
     SettingsStore& store_;
+    Refused refused_;
     std::array<QWidget*, kSettingCount> controls_ {};
 };

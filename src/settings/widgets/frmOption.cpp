@@ -7,12 +7,12 @@
 #include "platform/Cp932.h"
 #include "platform/Twips.h"
 #include "platform/Typefaces.h"
-#include "platform/VOR4Ivi.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/AppearancePorts.h"
 #include "settings/SetProp.h"
 #include "settings/widgets/OptionTables.h"
 #include "settings/widgets/StoreBinding.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,6 +28,7 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
+using O = OptionControl;
 
 namespace {
 
@@ -110,10 +111,12 @@ QString frmOption::PanelFilter()
         { u"JPEG画像(*.jpg)"_s, u"*.jpg"_s } });
 }
 
-frmOption::frmOption(SettingsStore& settings, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmOption::frmOption(SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , pickers(OptionPickers::Library())
     , settings_(settings)
+    , board_(board)
+    , panel_(panel)
 {
     setObjectName(u"frmOption"_s);
     setWindowTitle(u"オプション"_s);
@@ -146,41 +149,34 @@ frmOption::frmOption(SettingsStore& settings, QWidget* parent)
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
-    SetPlgin = [](const QString&) { return 0; };
     Load();
 }
 
 frmOption::~frmOption() = default;
 
-void frmOption::SetPorts(IBoardAppearance* board, IPanelBacklight* panel)
-{
-    board_ = board;
-    panel_ = panel;
-}
-
 void frmOption::Load()
 {
-    // 1. The preview cell at its smallest size.
+    // The preview cell at its smallest size.
     preview_->SetDegitSize(0);
-    // 2 to 4. Lists come from the table; the labelling schemes are added here.
+    // Lists come from the table; the labelling schemes are added here.
     AddComboItem();
     // Handlers first, so showing the store's values runs them as clicks do.
     ConnectHandlers();
-    binding_ = new StoreBinding(settings_, this);
     // Every text box holds a path: a typed one is refused as a picked one is.
-    binding_->refused = [this](Setting, const QString& text) { Refuse(text); };
+    binding_ = new StoreBinding(
+        settings_, [this](Setting, const QString& text) { Refuse(text); }, this);
     binding_->Bind(controls_);
     SetPreviewColours();
-    // 5. Label10 shows the store's date, today's until a file says otherwise.
-    Get<QPushButton>(u"Option1"_s, 0)->setChecked(true);
+    // Label10 shows the store's date, today's until a file says otherwise.
+    Get<QPushButton>(O::Option1, 0)->setChecked(true);
     Option1Click(0);
-    Get<QPushButton>(u"Option5"_s, 1)->setChecked(true);
+    Get<QPushButton>(O::Option5, 1)->setChecked(true);
     Option5Click(1);
 }
 
 void frmOption::AddComboItem()
 {
-    auto* combo = Get<QComboBox>(u"Combo2"_s);
+    auto* combo = Get<QComboBox>(O::Combo2);
     combo->clear();
     combo->addItems(mdlN47_000::Combo2Items());
     combo->setCurrentIndex(0);
@@ -190,67 +186,67 @@ void frmOption::AddComboItem()
 
 void frmOption::ConnectHandlers()
 {
-    auto onCheck = [this](const QString& name, int index, std::vector<QWidget*> targets) {
+    auto onCheck = [this](OptionControl name, int index, std::vector<QWidget*> targets) {
         auto* box = Get<QCheckBox>(name, index);
         connect(box, &QCheckBox::stateChanged, this, [box, targets] {
             for (QWidget* t : targets)
                 t->setEnabled(box->checkState() == Qt::Checked);
         });
     };
-    onCheck(u"Check1"_s, -1, { Control(u"Frame3"_s) });
-    onCheck(u"Check3"_s, 0, { Control(u"Combo4"_s, 0), Control(u"Check3"_s, 4) });
-    onCheck(u"Check3"_s, 1, { Control(u"Combo4"_s, 1) });
-    onCheck(u"Check3"_s, 2, { Control(u"Combo4"_s, 2) });
-    onCheck(u"Check3"_s, 3, { Control(u"Combo4"_s, 3), Control(u"Combo4"_s, 4) });
+    onCheck(O::Check1, -1, { Control(O::Frame3) });
+    onCheck(O::Check3, 0, { Control(O::Combo4, 0), Control(O::Check3, 4) });
+    onCheck(O::Check3, 1, { Control(O::Combo4, 1) });
+    onCheck(O::Check3, 2, { Control(O::Combo4, 2) });
+    onCheck(O::Check3, 3, { Control(O::Combo4, 3), Control(O::Combo4, 4) });
 
     // Per-state picture frames only when the pictures are chosen individually.
     for (int i = 0; i < 8; ++i)
-        connect(Get<QRadioButton>(u"Option3"_s, i), &QRadioButton::toggled, this, [this] {
-            const bool individual = !Get<QRadioButton>(u"Option3"_s, 0)->isChecked();
+        connect(Get<QRadioButton>(O::Option3, i), &QRadioButton::toggled, this, [this] {
+            const bool individual = !Get<QRadioButton>(O::Option3, 0)->isChecked();
             for (int k = 0; k < 3; ++k) {
-                Control(u"Frame6"_s, k)->setEnabled(individual);
-                Control(u"Frame6"_s, k)->setVisible(individual);
+                Control(O::Frame6, k)->setEnabled(individual);
+                Control(O::Frame6, k)->setVisible(individual);
             }
         });
     // The plug-in and date frames only with the preview in use.
-    auto* preview = Get<QCheckBox>(u"chkUseSeiriPrev"_s);
+    auto* preview = Get<QCheckBox>(O::chkUseSeiriPrev);
     connect(preview, &QCheckBox::stateChanged, this, [this, preview] {
         const bool on = preview->checkState() == Qt::Checked;
-        for (const QString& name : { u"Frame10"_s, u"Frame7"_s }) {
+        for (OptionControl name : { O::Frame10, O::Frame7 }) {
             Control(name)->setEnabled(on);
             Control(name)->setVisible(on);
         }
     });
 
     for (int i = 0; i < 6; ++i)
-        connect(Get<QPushButton>(u"Option1"_s, i), &QPushButton::toggled, this, [this, i](bool on) {
+        connect(Get<QPushButton>(O::Option1, i), &QPushButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option1Click(i);
         });
     for (int i = 0; i < 2; ++i)
-        connect(Get<QPushButton>(u"Option5"_s, i), &QPushButton::toggled, this, [this, i](bool on) {
+        connect(Get<QPushButton>(O::Option5, i), &QPushButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option5Click(i);
         });
 
-    auto onClick = [this](const QString& name, int index, std::function<void()> handler) {
+    auto onClick = [this](OptionControl name, int index, std::function<void()> handler) {
         connect(Get<QPushButton>(name, index), &QPushButton::clicked, this, std::move(handler));
     };
     for (int i = 0; i < 2; ++i) {
-        onClick(u"Command3"_s, i, [this, i] { Command3Click(i); });
-        onClick(u"Command10"_s, i, [this, i] { Command10Click(i); });
-        onClick(u"Command9"_s, i, [this, i] { GetBtnColor(Settings::Command9[static_cast<size_t>(i)]); });
+        onClick(O::Command3, i, [this, i] { Command3Click(i); });
+        onClick(O::Command10, i, [this, i] { Command10Click(i); });
+        onClick(O::Command9, i, [this, i] { GetBtnColor(Settings::Command9[static_cast<size_t>(i)]); });
     }
     for (int i = 0; i < 3; ++i) {
-        onClick(u"Command5"_s, i, [this, i] { GetBtnColor(Settings::Command5[static_cast<size_t>(i)]); });
-        onClick(u"Command8"_s, i, [this, i] { GetBtnColor(Settings::Command8[static_cast<size_t>(i)]); });
-        onClick(u"Command6"_s, i, [this, i] { Command6Click(i); });
+        onClick(O::Command5, i, [this, i] { GetBtnColor(Settings::Command5[static_cast<size_t>(i)]); });
+        onClick(O::Command8, i, [this, i] { GetBtnColor(Settings::Command8[static_cast<size_t>(i)]); });
+        onClick(O::Command6, i, [this, i] { Command6Click(i); });
     }
     for (int n = 0; n <= 10; ++n)
         if (n != 2)
-            onClick(u"cmdSelectSound"_s, n, [this, n] { cmdSelectSoundClick(n); });
-    onClick(u"Command7"_s, -1, [this] { Command7Click(); });
-    onClick(u"Command4"_s, -1, [this] { Command4Click(); });
+            onClick(O::cmdSelectSound, n, [this, n] { cmdSelectSoundClick(n); });
+    onClick(O::Command7, -1, [this] { Command7Click(); });
+    onClick(O::Command4, -1, [this] { Command4Click(); });
 
     // The preview cell follows the three digit colours, whoever sets them.
     connect(&settings_, &SettingsStore::Changed, this, [this](Setting key) {
@@ -273,8 +269,8 @@ void frmOption::Option1Click(int i)
     frontPage_ = i;
     // Only the page in front is shown, so the others take no keyboard focus.
     for (int k = 0; k < 6; ++k)
-        Control(u"Frame1"_s, k)->setVisible(k == i);
-    Control(u"Frame1"_s, i)->raise();
+        Control(O::Frame1, k)->setVisible(k == i);
+    Control(O::Frame1, i)->raise();
 }
 
 void frmOption::Option5Click(int i)
@@ -283,8 +279,8 @@ void frmOption::Option5Click(int i)
         return;
     frontSoundFrame_ = i;
     for (int k = 0; k < 2; ++k)
-        Control(u"Frame2"_s, k)->setVisible(k == i);
-    Control(u"Frame2"_s, i)->raise();
+        Control(O::Frame2, k)->setVisible(k == i);
+    Control(O::Frame2, i)->raise();
 }
 
 bool frmOption::Acceptable(const QString& path)
@@ -376,27 +372,7 @@ void frmOption::Command7Click()
 
 void frmOption::SetProp()
 {
-    if (board_ && panel_)
-        ::SetProp(settings_, *board_, *panel_);
-}
-
-void frmOption::SetOptionInfo(const std::function<void(char block)>& fillBlock)
-{
-    if (fillBlock) {
-        fillBlock('A');
-        fillBlock('B');
-    }
-    // The loaded pictures and label colours take effect.
-    if (panel_)
-        panel_->Option4_Click(panel_->BacklightSelected(0) ? 0 : panel_->BacklightSelected(1) ? 1 : 2);
-    if (fillBlock)
-        fillBlock('C');
-    SetPreviewColours();
-    if (fillBlock)
-        for (char block : { 'D', 'E', 'F' })
-            fillBlock(block);
-    if (SetPlgin)
-        SetPlgin(settings_.Text(Setting::txtSeiriPlgDir));
+    ::SetProp(settings_, board_, panel_);
 }
 
 void frmOption::Command4Click()

@@ -4,6 +4,7 @@
 // settings to the board.
 #include "platform/widgets/ControlTable.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/OptionTables.h"
 
 #include <QDate>
 #include <QDialog>
@@ -41,11 +42,9 @@ public:
     static constexpr int kHeightTwips = 5610;
     static constexpr int kBorderTwips = 90;
 
-    explicit frmOption(SettingsStore& settings, QWidget* parent = nullptr);
+    // SetProp and the backlight re-application reach `board` and `panel`.
+    frmOption(SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel);
     ~frmOption() override;
-
-    // The board and the panel that SetProp and the backlight re-application reach.
-    void SetPorts(IBoardAppearance* board, IPanelBacklight* panel);
 
     // A control by name and index, as in the control table.
     QWidget* Control(const QString& name, int index = -1) const { return controls_(name, index); }
@@ -53,6 +52,9 @@ public:
     {
         return controls_.Get<T>(name, index);
     }
+    // The same by the table's id.
+    QWidget* Control(OptionControl id, int index = -1) const { return controls_.At(id, index); }
+    template <class T> T* Get(OptionControl id, int index = -1) const { return controls_.Get<T>(id, index); }
     const ControlSet& Controls() const { return controls_; }
     M_Degit* Preview() const { return preview_; }
 
@@ -60,14 +62,6 @@ public:
     void SetProp();
     // Fills the labelling-scheme list.
     void AddComboItem();
-    // The settings file's blocks into the dialog, in the loading order:
-    // `fillBlock` writes block 'A' ... 'F' into the store, which the controls
-    // follow; the backlight is re-applied after B, the preview coloured after
-    // C, and the plug-in adopted last. The file's writer reads the store
-    // directly: the store always holds what the controls show.
-    void SetOptionInfo(const std::function<void(char block)>& fillBlock);
-    // Adopts a ticket plug-in and fills page 5; 0 when it is none.
-    std::function<int(const QString& path)> SetPlgin;
 
     // Folder picker for Text2(i): the chosen folder or empty.
     QString GetPathString(const QString& unused = QString());
@@ -115,8 +109,8 @@ private:
     ControlSet controls_;
     StoreBinding* binding_ = nullptr;
     M_Degit* preview_ = nullptr;
-    IBoardAppearance* board_ = nullptr;
-    IPanelBacklight* panel_ = nullptr;
+    IBoardAppearance& board_;
+    IPanelBacklight& panel_;
     int frontPage_ = 0;
     int frontSoundFrame_ = 1;
 };

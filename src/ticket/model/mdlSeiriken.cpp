@@ -2,6 +2,7 @@
 
 #include "fare/DataIo.h"
 #include "platform/Cp932.h"
+#include "platform/FileLookup.h"
 #include "settings/SettingsStore.h"
 
 #include <QImage>
@@ -121,6 +122,11 @@ void mdlSeiriken::FillPage(const QString& path, const Vor4PlgInfo& info)
     }
 }
 
+void mdlSeiriken::AdoptStoredPlugin()
+{
+    SetPlgin(settings_.Text(Setting::txtSeiriPlgDir));
+}
+
 int mdlSeiriken::SetPlgin(const QString& path)
 {
     if (path.isEmpty())
@@ -193,8 +199,8 @@ void mdlSeiriken::DrawPreview(
             v, int { std::numeric_limits<qint16>::min() }, int { std::numeric_limits<qint16>::max() }));
     };
     calls_.DrawSeiriken(settings_.Text(Setting::txtSeiriPlgDir), panel_.PreviewSurface(), record.StopName,
-        date, now.time().toString(QStringLiteral("HH:mm:ss")), DataIo::NumberOf(routeText), record.TicketNo,
-        to16(stopNo), to16(index));
+        date, now.time().toString(QStringLiteral("HH:mm:ss")), FileLookup::NumberOf(routeText),
+        record.TicketNo, to16(stopNo), to16(index));
     if (settings_.Text(Setting::txtSeiriPlgDir) == adopted_)
         warm_ = true; // a real drawing has paid the one-time costs
     panel_.RefreshPreview();

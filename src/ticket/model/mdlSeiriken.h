@@ -4,7 +4,8 @@
 // drawing step of every board composition. Windows are reached through the two
 // small interfaces below, the resource library through ISeirikenCalls.
 #include "fare/Ports.h"
-#include "platform/VOR4Ivi.h"
+#include "settings/AppearancePorts.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -91,7 +92,7 @@ private:
     mutable int offset_ = 0;
 };
 
-class mdlSeiriken : public ITicketPreview {
+class mdlSeiriken : public ITicketPreview, public IStoredPlugin {
 public:
     static const QString kLoadErrorTitle;
     static const QString kLoadErrorText;
@@ -112,6 +113,8 @@ public:
     // Examines and adopts a plug-in: 0 for an empty path or an invalid file, 2 when adopted.
     // An adopted plug-in is warmed up a moment later, in idle time.
     int SetPlgin(const QString& path);
+    // SetPlgin on the stored path, after a settings file is loaded.
+    void AdoptStoredPlugin() override;
     // Fills the options page for the plug-in at `path` without touching the
     // panel: for a page made after the plug-in was adopted.
     void FillPage(const QString& path);

@@ -12,11 +12,10 @@ OptionPreviewPage::OptionPreviewPage(frmOption& dialog, SettingsStore& settings,
     : dialog_(dialog)
     , settings_(settings)
 {
-    if (auto* pick = dialog_.Get<QPushButton>(QStringLiteral("Command1")))
+    if (auto* pick = dialog_.Get<QPushButton>(OptionControl::Command1))
         QObject::connect(pick, &QPushButton::clicked, &dialog_, [&model] { model.Command1Click(); });
-    if (auto* clear = dialog_.Get<QPushButton>(QStringLiteral("Command11")))
+    if (auto* clear = dialog_.Get<QPushButton>(OptionControl::Command11))
         QObject::connect(clear, &QPushButton::clicked, &dialog_, [&model] { model.Command11Click(); });
-    dialog_.SetPlgin = [&model](const QString& path) { return model.SetPlgin(path); };
 }
 
 QString OptionPreviewPage::PlgPath() const
@@ -31,7 +30,7 @@ void OptionPreviewPage::SetPlgPath(const QString& path)
 
 void OptionPreviewPage::SetList1(const QStringList& lines)
 {
-    if (auto* list = dialog_.Get<QListWidget>(QStringLiteral("List1"))) {
+    if (auto* list = dialog_.Get<QListWidget>(OptionControl::List1)) {
         list->clear();
         list->addItems(lines);
     }
@@ -39,12 +38,12 @@ void OptionPreviewPage::SetList1(const QStringList& lines)
 
 Vor4Hwnd OptionPreviewPage::CommentBox()
 {
-    return reinterpret_cast<Vor4Hwnd>(dialog_.Control(QStringLiteral("txtPlginComment")));
+    return reinterpret_cast<Vor4Hwnd>(dialog_.Control(OptionControl::txtPlginComment));
 }
 
 void OptionPreviewPage::ClearComment()
 {
-    if (auto* box = dialog_.Get<QPlainTextEdit>(QStringLiteral("txtPlginComment")))
+    if (auto* box = dialog_.Get<QPlainTextEdit>(OptionControl::txtPlginComment))
         box->clear();
 }
 

@@ -2,8 +2,7 @@
 // The options page "整理券プレビュー" as the ticket model sees it: the plug-in
 // path (held by the store, which the page's box shows), the capability list
 // List1, the remarks box txtPlginComment, the file picker and the error box. Connects
-// the page's "..." and clearing buttons to the model and makes the dialog's
-// SetPlgin the model's.
+// the page's "..." and clearing buttons to the model.
 #include "ticket/model/mdlSeiriken.h"
 
 class SettingsStore;

@@ -7,9 +7,9 @@
 #include <QMenu>
 #include <QWidget>
 
-PanelPreview::PanelPreview(QWidget* box, std::function<QImage&()> image, QComboBox* combo)
-    : box_(box)
-    , image_(std::move(image))
+PanelPreview::PanelPreview(IPreviewBox& box, QComboBox* combo)
+    : preview_(box)
+    , box_(&box.Widget())
     , combo_(combo)
 {
     box_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -58,7 +58,7 @@ void PanelPreview::SetPreviewSize(int width, int height)
 // The backing image always has the box's size, also before the box was shown.
 QImage& PanelPreview::Image()
 {
-    QImage& image = image_();
+    QImage& image = preview_.Image();
     if (image.size() != box_->size()) {
         image = QImage(box_->size(), QImage::Format_RGB32);
         image.fill(Qt::white);

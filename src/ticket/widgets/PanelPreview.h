@@ -5,16 +5,23 @@
 #include "ticket/model/mdlSeiriken.h"
 
 #include <QImage>
-#include <functional>
 
 class QComboBox;
 class QMenu;
 class QWidget;
 
+// The picture box the preview is drawn in: its widget and the backing image
+// the widget paints.
+class IPreviewBox {
+public:
+    virtual ~IPreviewBox() = default;
+    virtual QWidget& Widget() = 0;
+    virtual QImage& Image() = 0;
+};
+
 class PanelPreview : public IPreviewPanel {
 public:
-    // `image` is the box's backing image, painted by the box.
-    PanelPreview(QWidget* box, std::function<QImage&()> image, QComboBox* combo);
+    PanelPreview(IPreviewBox& box, QComboBox* combo);
 
     void ClearCompanies() override;
     Vor4Hwnd CompanyList() override;
@@ -32,8 +39,8 @@ public:
 private:
     QImage& Image();
 
+    IPreviewBox& preview_;
     QWidget* box_;
-    std::function<QImage&()> image_;
     QComboBox* combo_;
     QMenu* menu_ = nullptr;
 };

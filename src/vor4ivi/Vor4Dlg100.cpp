@@ -1,5 +1,5 @@
 // Per-cell settings dialog of a digit cell.
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/Vor4Dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,31 +24,28 @@ QSpinBox* AddSpin(
 
 } // namespace
 
-extern "C" int32_t Call_dlg100(
-    Vor4Hwnd owner, int16_t keta, int16_t* zeroMode, int16_t* shift, int16_t* fillZero)
+bool Vor4Dialogs::CellSettings(QWidget* owner, int keta, int16_t& zeroMode, int16_t& shift, int16_t& fillZero)
 {
-    if (!qApp || !zeroMode || !shift || !fillZero)
-        return 0;
     // The cell's Keta bounds shift and zero fill; a damaged Keta still gives a usable dialog.
-    const int positions = std::clamp<int>(keta, 1, 15);
+    const int positions = std::clamp(keta, 1, 15);
 
-    QDialog dlg(reinterpret_cast<QWidget*>(owner));
+    QDialog dlg(owner);
     dlg.setObjectName(QStringLiteral("Vor4Dlg100"));
     dlg.setWindowTitle(QStringLiteral("桁表示の設定"));
     auto* form = new QFormLayout(&dlg);
-    QSpinBox* zero = AddSpin(form, &dlg, "zeroMode", QStringLiteral("ゼロ表示 (0～3)"), 0, 3, *zeroMode);
-    QSpinBox* sh = AddSpin(form, &dlg, "shift", QStringLiteral("右詰めの空き桁"), 0, positions - 1, *shift);
+    QSpinBox* zero = AddSpin(form, &dlg, "zeroMode", QStringLiteral("ゼロ表示 (0～3)"), 0, 3, zeroMode);
+    QSpinBox* sh = AddSpin(form, &dlg, "shift", QStringLiteral("右詰めの空き桁"), 0, positions - 1, shift);
     QSpinBox* fill
-        = AddSpin(form, &dlg, "fillZero", QStringLiteral("ゼロ埋めの桁数"), 0, positions, *fillZero);
+        = AddSpin(form, &dlg, "fillZero", QStringLiteral("ゼロ埋めの桁数"), 0, positions, fillZero);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
 
     if (dlg.exec() != QDialog::Accepted)
-        return 0;
-    *zeroMode = static_cast<int16_t>(zero->value());
-    *shift = static_cast<int16_t>(sh->value());
-    *fillZero = static_cast<int16_t>(fill->value());
-    return 1;
+        return false;
+    zeroMode = static_cast<int16_t>(zero->value());
+    shift = static_cast<int16_t>(sh->value());
+    fillZero = static_cast<int16_t>(fill->value());
+    return true;
 }

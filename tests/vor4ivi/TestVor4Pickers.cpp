@@ -2,7 +2,7 @@
 // dialogs: patterns match whatever the case, and a path code page 932 cannot
 // carry is refused.
 #include "platform/Cp932.h"
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The resource library's open-file dialog reads its filter list only within
 // the size it is given.
 #include "platform/Cp932.h"
-#include "platform/VOR4Ivi.h"
+#include "vor4ivi/VOR4Ivi.h"
 
 #include <QApplication>
 #include <QFileDialog>

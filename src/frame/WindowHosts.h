@@ -1,0 +1,37 @@
+#pragma once
+// What the windows ask of the program around them, handed to their
+// constructors. The base class is a window on its own (as in tests): no
+// options dialog, no shut-down steps, no stop-name window, a plain move, and
+// the resource library's boxes.
+#include <QByteArray>
+#include <QPoint>
+
+class M_Degit;
+class QWidget;
+
+class PanelHost {
+public:
+    virtual ~PanelHost() = default;
+    // The one host of a panel on its own.
+    static PanelHost& Standalone();
+
+    // "設定...": the options dialog, modal.
+    virtual void ShowOptions() { }
+    // "ﾊﾞｰｼﾞｮﾝ": the version box with its code page 932 text.
+    virtual void ShowVersion(QWidget& panel, const QByteArray& text);
+    // The steps after a confirmed close.
+    virtual void ShutDown() { }
+    // The key T: shows or hides the stop-name window.
+    virtual void ToggleStopNameWindow() { }
+    // The panel's frame to a restored place in pixels.
+    virtual void PlacePanel(QWidget& panel, QPoint at);
+};
+
+class BoardHost {
+public:
+    virtual ~BoardHost() = default;
+    static BoardHost& Standalone();
+
+    // The per-cell settings dialog of a double-clicked cell: 1 when confirmed.
+    virtual int ShowSetDlg(M_Degit& cell);
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The frame's ends for a test: quits counted, the settings file's reading and
+// writing logged, each done unless the test gives what to do instead.
+#include "frame/AppFrame.h"
+#include "settings/mdlIniIo.h"
+
+#include <QStringList>
+#include <functional>
+
+struct RecordingEnds : FrameEnds {
+    int quits = 0;
+    QStringList* log = nullptr; // "write settings", "quit"
+    std::function<void(mdlIniIo&)> read; // instead of reading the file
+    std::function<void(mdlIniIo&)> write; // instead of writing it
+
+    void ReadSettingsFile(mdlIniIo& file) override
+    {
+        if (read)
+            read(file);
+        else
+            FrameEnds::ReadSettingsFile(file);
+    }
+    void WriteSettingsFile(mdlIniIo& file) override
+    {
+        if (log)
+            *log << QStringLiteral("write settings");
+        if (write)
+            write(file);
+        else
+            FrameEnds::WriteSettingsFile(file);
+    }
+    void Quit() override
+    {
+        ++quits;
+        if (log)
+            *log << QStringLiteral("quit");
+    }
+};
