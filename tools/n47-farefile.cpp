@@ -2,8 +2,8 @@
 #include "fare/DataIo.h"
 #include "fare/FareCsv.h"
 #include "fare/FareFileWriter.h"
-#include "gtfs/GtfsImport.h"
-#include "gtfs/RouteFiles.h"
+#include "routes/gtfs/GtfsImport.h"
+#include "routes/gtfs/RouteFiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
