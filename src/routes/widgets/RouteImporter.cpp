@@ -187,6 +187,11 @@ RouteImporter::RouteImporter(QString fareFolder, ImportedRouteTarget* target, QW
     patternView_->setSelectionBehavior(QAbstractItemView::SelectRows);
     patternView_->setSelectionMode(QAbstractItemView::SingleSelection);
     patternView_->horizontalHeader()->setStretchLastSection(true);
+    for (const auto& [column, width] :
+        { std::pair { PatternListModel::Route, 150 }, { PatternListModel::Headsign, 120 },
+            { PatternListModel::Ends, 200 }, { PatternListModel::Stops, 50 }, { PatternListModel::Trips, 40 },
+            { PatternListModel::Fares, 90 } })
+        patternView_->horizontalHeader()->resizeSection(column, width);
     fareView_ = MakeView(this, QStringLiteral("grdFarePreview"), QStringLiteral("運賃表"));
     fareView_->setModel(&farePreview_);
     fareView_->horizontalHeader()->setDefaultSectionSize(
