@@ -172,6 +172,16 @@ int main(int argc, char** argv)
                 "(%d ticks in 1000 ms); goal 50 ms: %s\n",
         longest, watch.Ticks(), readMs, baseline, baselineTicks, Verdict(longest <= 50));
 
+    // The same feed again, over the listing of the first: the old listing goes too.
+    watch.Start();
+    reading.restart();
+    w.OpenFeed(feed);
+    if (!RunUntilEnded(w, 600000, &ok) || !ok)
+        return 1;
+    watch.Stop();
+    std::printf("reading again over its listing: %.0f ms; window loop, longest gap: %.1f ms; goal 50 ms: %s\n",
+        static_cast<double>(reading.elapsed()), watch.LongestMs(), Verdict(watch.LongestMs() <= 50));
+
     // Cancels at points through the reading: stop_times.txt, the listing.
     double worst = 0;
     for (const double at : { 0.05, 0.3, 0.6, 0.9 }) {

@@ -3,11 +3,12 @@
 #include <QBrush>
 #include <QColor>
 
-void PatternListModel::SetListing(FeedListing listing)
+FeedListing PatternListModel::SetListing(FeedListing listing)
 {
     beginResetModel();
-    listing_ = std::move(listing);
+    std::swap(listing_, listing);
     endResetModel();
+    return listing;
 }
 
 int PatternListModel::rowCount(const QModelIndex& parent) const

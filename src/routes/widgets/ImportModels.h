@@ -14,7 +14,8 @@ public:
     enum Column { Route, Headsign, Ends, Stops, Trips, Fares, FirstTrip, ColumnCount };
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetListing(FeedListing listing);
+    // Shows `listing`; returns the one shown before.
+    FeedListing SetListing(FeedListing listing);
     const FeedListing& Listing() const { return listing_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

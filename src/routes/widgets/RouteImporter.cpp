@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <atomic>
+#include <future>
 
 namespace {
 
@@ -159,11 +160,24 @@ struct RouteImporter::Reading : GtfsFeedReader::Watch {
         }
     }
 
+    // The listing the window drops when this one replaces it: the worker
+    // frees it, so that a large feed's memory is not given back on the
+    // window's thread. Handed over once, also empty.
+    void Hand(FeedListing old = {})
+    {
+        if (!handed) {
+            handed = true;
+            leftover.set_value(std::move(old));
+        }
+    }
+
     RouteImporter* window;
     const QString path;
     std::atomic<bool> cancel { false };
     std::atomic<int> posted { -1 };
     IoResult<FeedListing> result; // written by the worker before it posts the end
+    std::promise<FeedListing> leftover;
+    bool handed = false; // on the window's thread
 };
 
 RouteImporter::RouteImporter(QString fareFolder, ImportedRouteTarget* target, QWidget* parent)
@@ -286,11 +300,7 @@ RouteImporter::RouteImporter(QString fareFolder, ImportedRouteTarget* target, QW
 
 RouteImporter::~RouteImporter()
 {
-    if (worker_) {
-        reading_->cancel = true;
-        worker_->wait();
-        delete worker_;
-    }
+    StopWorker();
     delete patternView_;
     delete fareView_;
     delete tapeView_;
@@ -322,7 +332,19 @@ QString RouteImporter::FeedPathFromDialog(bool folder)
 
 bool RouteImporter::IsReading() const
 {
-    return worker_ != nullptr;
+    return reading_ != nullptr;
+}
+
+void RouteImporter::StopWorker()
+{
+    if (!worker_)
+        return;
+    workerReading_->cancel = true;
+    workerReading_->Hand();
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
+    workerReading_.reset();
 }
 
 void RouteImporter::SetReadingState(bool reading)
@@ -335,20 +357,18 @@ void RouteImporter::SetReadingState(bool reading)
 
 void RouteImporter::OpenFeed(const QString& path)
 {
-    if (worker_) {
-        reading_->cancel = true;
-        worker_->wait();
-        delete worker_;
-        worker_ = nullptr;
-    }
+    StopWorker();
     static_cast<QLineEdit*>(Control(ImportControl::Feed))->setText(path);
     reading_ = std::make_shared<Reading>(this, path);
+    workerReading_ = reading_;
     std::shared_ptr<Reading> reading = reading_;
     worker_ = QThread::create([reading] {
+        std::future<FeedListing> leftover = reading->leftover.get_future();
         reading->result = GtfsRoutes::Read(reading->path, reading.get());
         RouteImporter* w = reading->window;
         QMetaObject::invokeMethod(
             w, [w, reading] { w->Finished(reading); }, Qt::QueuedConnection);
+        leftover.get(); // and freed here
     });
     worker_->setObjectName(QStringLiteral("feed reader"));
     SetReadingState(true);
@@ -364,7 +384,7 @@ void RouteImporter::Cancel()
 
 void RouteImporter::ShowProgress(int permille)
 {
-    if (!worker_)
+    if (!reading_)
         return;
     static_cast<QProgressBar*>(Control(ImportControl::Progress))->setValue(permille);
     emit Progressed(permille);
@@ -374,12 +394,10 @@ void RouteImporter::Finished(const std::shared_ptr<Reading>& reading)
 {
     if (reading != reading_)
         return; // a reading that a later one replaced
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
     reading_.reset();
     IoResult<FeedListing>& result = reading->result;
     if (!result) {
+        reading->Hand();
         SetReadingState(false);
         if (result.error().code == GtfsFeedReader::kCancelled) {
             Say(QStringLiteral("読み込みを中止しました。"));
@@ -395,7 +413,7 @@ void RouteImporter::Finished(const std::shared_ptr<Reading>& reading)
     tapePreview_.SetImport(nullptr, nullptr, {});
     shown_.reset();
     feedPath_ = reading->path;
-    patterns_.SetListing(result.take());
+    reading->Hand(patterns_.SetListing(result.take()));
     setWindowTitle(QStringLiteral("%1 - %2").arg(kTitle, QFileInfo(feedPath_).fileName()));
     Say(QStringLiteral("%1: 系統の型 %2").arg(QFileInfo(feedPath_).fileName()).arg(patterns_.rowCount()));
     SetReadingState(false);

@@ -80,6 +80,8 @@ signals:
 private:
     struct Reading;
     void Finished(const std::shared_ptr<Reading>& reading);
+    // Ends the worker thread (cancelling a reading under way) and joins it.
+    void StopWorker();
     void ShowProgress(int permille);
     void PatternChosen();
     void SetFolder(const QString& folder);
@@ -100,6 +102,7 @@ private:
     QLabel* message_ = nullptr;
     QString feedPath_; // of the listing shown
     std::unique_ptr<RouteImport> shown_;
-    std::shared_ptr<Reading> reading_;
-    QThread* worker_ = nullptr;
+    std::shared_ptr<Reading> reading_; // the reading under way, or null
+    QThread* worker_ = nullptr; // the last worker, until the next reading or the window's end
+    std::shared_ptr<Reading> workerReading_; // what it reads
 };
