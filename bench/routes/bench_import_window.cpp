@@ -130,13 +130,18 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString feed = dir.filePath(QStringLiteral("large.zip"));
+    // --write-feed PATH: only writes the feed there (for the measurement from outside).
+    const QStringList args = QCoreApplication::arguments();
+    const bool writeOnly = args.size() == 3 && args.at(1) == u"--write-feed";
+    const QString feed = writeOnly ? args.at(2) : dir.filePath(QStringLiteral("large.zip"));
     qint64 stopTimes = 0;
     // 2,400,000 calls: about 100 MB of stop_times.txt.
     if (!WriteFeed(feed, 24000, 100, 2000, &stopTimes)) {
         std::printf("cannot write the feed\n");
         return 1;
     }
+    if (writeOnly)
+        return 0;
     std::printf("feed: stop_times.txt %.1f MB, archive %.1f MB\n", static_cast<double>(stopTimes) / 1e6,
         static_cast<double>(QFileInfo(feed).size()) / 1e6);
 
@@ -179,7 +184,8 @@ int main(int argc, char** argv)
     if (!RunUntilEnded(w, 600000, &ok) || !ok)
         return 1;
     watch.Stop();
-    std::printf("reading again over its listing: %.0f ms; window loop, longest gap: %.1f ms; goal 50 ms: %s\n",
+    std::printf(
+        "reading again over its listing: %.0f ms; window loop, longest gap: %.1f ms; goal 50 ms: %s\n",
         static_cast<double>(reading.elapsed()), watch.LongestMs(), Verdict(watch.LongestMs() <= 50));
 
     // Cancels at points through the reading: stop_times.txt, the listing.

@@ -418,7 +418,11 @@ void RouteImporter::Finished(const std::shared_ptr<Reading>& reading)
     Say(QStringLiteral("%1: 系統の型 %2").arg(QFileInfo(feedPath_).fileName()).arg(patterns_.rowCount()));
     SetReadingState(false);
     SelectPattern(0);
-    patternView_->setFocus();
+    // To the list, unless the user has gone on to another box meanwhile.
+    QWidget* focus = focusWidget();
+    if (!focus || focus == Control(ImportControl::Feed) || focus == Control(ImportControl::PickFile)
+        || focus == Control(ImportControl::PickFolder) || focus == Control(ImportControl::Cancel))
+        patternView_->setFocus();
     emit ReadingEnded(true);
 }
 
