@@ -75,3 +75,20 @@ endif()
 # A route that no rule names says so.
 run(0 gtfs feed.zip --trip q1 --route-number 8)
 expect_in("warning: no fares: no rule of fare_rules.txt names route \"Q\"; the rules price route R; every stop pair written as 0")
+
+# The feed's folder of tables lists and writes as its archive does.
+run(0 gtfs feed.zip)
+set(from_zip "${out}")
+run(0 gtfs feed)
+if(NOT out STREQUAL from_zip)
+  message(FATAL_ERROR "the folder lists otherwise than the archive:\n${out}\n---\n${from_zip}")
+endif()
+run(0 gtfs feed --trip "${trip}" --route-number 9 --out data/folder)
+run(0 gtfs feed.zip --trip "${trip}" --route-number 9 --out data/zip)
+foreach(f 9.hy3 9tp.csv)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/data/folder/${f}" "${WORK}/data/zip/${f}"
+    RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${f} from the folder differs from the one from the archive")
+  endif()
+endforeach()
