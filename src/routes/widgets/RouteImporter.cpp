@@ -415,7 +415,9 @@ void RouteImporter::Finished(const std::shared_ptr<Reading>& reading)
     feedPath_ = reading->path;
     reading->Hand(patterns_.SetListing(result.take()));
     setWindowTitle(QStringLiteral("%1 - %2").arg(kTitle, QFileInfo(feedPath_).fileName()));
-    Say(QStringLiteral("%1: 系統の型 %2").arg(QFileInfo(feedPath_).fileName()).arg(patterns_.rowCount()));
+    Say(QStringLiteral("%1: 停車パターン %2 件")
+            .arg(QFileInfo(feedPath_).fileName())
+            .arg(patterns_.rowCount()));
     SetReadingState(false);
     SelectPattern(0);
     // To the list, unless the user has gone on to another box meanwhile.
