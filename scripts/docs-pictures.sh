@@ -12,3 +12,9 @@ cd "$root"
 "$render" data/sample/1.hy3 --stop 12 --window panel -o docs/panel.png
 "$render" data/sample/1.hy3 --window options -o docs/options.png
 echo "docs/board.png, docs/panel.png, docs/options.png drawn"
+# The import window draws itself (built with the tests).
+if [ -x "$build/bin/route_importer" ]; then
+    QT_QPA_PLATFORM=offscreen "$build/bin/route_importer" --fare-folder data/sample \
+        --picture docs/route-import.png data/gtfs-jp/gtfs.1013.joshin_bus.zip
+    echo "docs/route-import.png drawn"
+fi

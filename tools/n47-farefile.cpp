@@ -2,8 +2,7 @@
 #include "fare/DataIo.h"
 #include "fare/FareCsv.h"
 #include "fare/FareFileWriter.h"
-#include "gtfs/GtfsImport.h"
-#include "gtfs/RouteFiles.h"
+#include "routes/gtfs/FeedListing.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -175,10 +174,7 @@ int GtfsList(const QString& zip)
         if (first || p.routeId != route) {
             first = false;
             route = p.routeId;
-            const GtfsRoute* r = f.Route(route);
-            QString title = r ? r->shortName : QString();
-            if (r && !r->longName.isEmpty())
-                title += (title.isEmpty() ? QString() : QStringLiteral(" ")) + r->longName;
+            const QString title = GtfsRoutes::RouteTitle(f, route);
             Out() << "route " << route << (title.isEmpty() ? QString() : QStringLiteral("  ") + title)
                   << Qt::endl;
             if (!coverage.noFares.isEmpty())
@@ -218,15 +214,7 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
         Err() << "n47-farefile: " << r.error << Qt::endl;
         return BadFile;
     }
-    const FareFileWriter::FareProblem problem = FareFileWriter::Problem(r.records);
-    if (!problem.None()) {
-        Err() << "n47-farefile: " << problem.message << Qt::endl;
-        return BadFile;
-    }
-    const QByteArray names = r.names.languages.isEmpty() ? QByteArray() : NamesFile::Bytes(r.names);
-    const IoResult<RouteFilesWritten> written
-        = RouteFiles::Write(outDir, route, FareFileWriter::FileBytes(r.records),
-            GtfsImport::TapeBytes(r.tape), r.names.languages.isEmpty() ? nullptr : &names);
+    const IoResult<RouteFilesWritten> written = GtfsRoutes::WriteRoute(outDir, route, r);
     if (!written) {
         Err() << "n47-farefile: " << written.error().message << Qt::endl;
         return BadFile;

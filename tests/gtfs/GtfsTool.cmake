@@ -93,3 +93,20 @@ foreach(line "ja,en|長岡・寒江方面,|呉羽駅,Kureha Sta.|高木公民館
     message(FATAL_ERROR "wanted \"${line}\" in 9names.csv:\n${names}")
   endif()
 endforeach()
+
+# The feed's folder of tables lists and writes as its archive does.
+run(0 gtfs feed.zip)
+set(from_zip "${out}")
+run(0 gtfs feed)
+if(NOT out STREQUAL from_zip)
+  message(FATAL_ERROR "the folder lists otherwise than the archive:\n${out}\n---\n${from_zip}")
+endif()
+run(0 gtfs feed --trip "${trip}" --route-number 9 --out data/folder)
+run(0 gtfs feed.zip --trip "${trip}" --route-number 9 --out data/zip)
+foreach(f 9.hy3 9tp.csv)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/data/folder/${f}" "${WORK}/data/zip/${f}"
+    RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${f} from the folder differs from the one from the archive")
+  endif()
+endforeach()

@@ -1,7 +1,7 @@
 # The GUI-free libraries include no Qt Widgets header.
 set(widget_headers "QtWidgets|QWidget|QDialog|QApplication|QMessageBox|QLabel|QPushButton|QMainWindow|QLineEdit|QComboBox|QCheckBox|QScrollBar")
 set(bad "")
-foreach(dir fare settings sound controls/core ticket/core ticket/model routes/core ride/core)
+foreach(dir fare settings sound controls/core ticket/core ticket/model routes/core routes/gtfs ride/core)
   file(GLOB_RECURSE files "${SRC}/${dir}/*.h" "${SRC}/${dir}/*.cpp")
   list(FILTER files EXCLUDE REGEX "/settings/widgets/") # the options dialog, a widgets library
   foreach(f ${files})

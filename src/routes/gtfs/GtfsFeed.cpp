@@ -4,6 +4,7 @@
 #include "GtfsImport.h"
 #include "routes/core/NamesFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -229,6 +230,8 @@ public:
     virtual bool Has(const QString& name) const = 0;
     // What the archive says the table unpacks to, or -1.
     virtual qint64 DeclaredSize(const QString& name) const = 0;
+    // What the table holds as far as it is known beforehand, for progress.
+    virtual qint64 Bytes(const QString& name) const { return DeclaredSize(name); }
     // Hands the table's bytes over in pieces; an error text, or empty.
     virtual QString Read(const QString& name, const ChunkSink& sink) const = 0;
 };
@@ -241,6 +244,7 @@ public:
     }
     bool Has(const QString& name) const override { return files_.count(name) > 0; }
     qint64 DeclaredSize(const QString&) const override { return -1; }
+    qint64 Bytes(const QString& name) const override { return files_.at(name).size(); }
     QString Read(const QString& name, const ChunkSink& sink) const override
     {
         // Small pieces, as an archive gives them, so that rows cross piece boundaries.
@@ -321,6 +325,77 @@ private:
     };
     zip_t* archive_;
     std::map<QString, Entry> entries_;
+};
+
+// The *.txt files of one folder, by name.
+class FolderSource : public TableSource {
+public:
+    explicit FolderSource(const QString& dir)
+    {
+        const QFileInfoList files
+            = QDir(dir).entryInfoList({ QStringLiteral("*.txt") }, QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& f : files)
+            files_.emplace(f.fileName(), f);
+    }
+    bool Has(const QString& name) const override { return files_.count(name) > 0; }
+    qint64 DeclaredSize(const QString& name) const override { return files_.at(name).size(); }
+    QString Read(const QString& name, const ChunkSink& sink) const override
+    {
+        QFile file(files_.at(name).filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read %1: %2").arg(name, file.errorString());
+        std::vector<char> buffer(size_t(1) << 18);
+        qint64 got = 0;
+        while ((got = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0)
+            if (!sink(buffer.data(), static_cast<size_t>(got)))
+                return QString();
+        return got < 0 ? QStringLiteral("cannot read %1: %2").arg(name, file.errorString()) : QString();
+    }
+
+private:
+    std::map<QString, QFileInfo> files_;
+};
+
+// Another source's tables, with the watch asked before every piece: a cancel
+// stops the table being read and hands no more pieces of the later ones.
+class WatchedSource : public TableSource {
+public:
+    WatchedSource(const TableSource& inner, Watch& watch)
+        : inner_(inner)
+        , watch_(watch)
+    {
+        for (const char* name : { "routes.txt", "trips.txt", "stops.txt", "stop_times.txt",
+                 "fare_attributes.txt", "fare_rules.txt", "translations.txt" })
+            if (inner.Has(QString::fromLatin1(name)))
+                total_ += std::max<qint64>(0, inner.Bytes(QString::fromLatin1(name)));
+    }
+    bool Has(const QString& name) const override { return inner_.Has(name); }
+    qint64 DeclaredSize(const QString& name) const override { return inner_.DeclaredSize(name); }
+    QString Read(const QString& name, const ChunkSink& sink) const override
+    {
+        if (Stopped())
+            return QString();
+        return inner_.Read(name, [&](const char* data, size_t size) {
+            if (Stopped())
+                return false;
+            done_ += static_cast<qint64>(size);
+            watch_.Progress(done_, std::max(total_, done_));
+            return sink(data, size);
+        });
+    }
+    bool Stopped() const
+    {
+        if (!cancelled_ && watch_.Cancelled())
+            cancelled_ = true;
+        return cancelled_;
+    }
+
+private:
+    const TableSource& inner_;
+    Watch& watch_;
+    qint64 total_ = 0;
+    mutable qint64 done_ = 0;
+    mutable bool cancelled_ = false;
 };
 
 QString Mib(qint64 bytes)
@@ -619,15 +694,35 @@ IoResult<GtfsFeed> Read(const TableSource& source, const Scope& scope, const Lim
     return IoResult<GtfsFeed>::Ok(std::move(feed));
 }
 
-} // namespace
-
-IoResult<GtfsFeed> Parse(const Files& files, const Scope& scope, const Limits& limits)
+// Reads through the watch, when there is one; a cancelled reading fails as such.
+IoResult<GtfsFeed> ReadWatched(
+    const TableSource& source, const Scope& scope, const Limits& limits, Watch* watch)
 {
-    return Read(MemorySource(files), scope, limits);
+    if (!watch)
+        return Read(source, scope, limits);
+    const WatchedSource watched(source, *watch);
+    IoResult<GtfsFeed> feed = Read(watched, scope, limits);
+    if (watched.Stopped())
+        return IoResult<GtfsFeed>::Fail(kCancelled, QStringLiteral("reading cancelled"));
+    return feed;
 }
 
-IoResult<GtfsFeed> Open(const QString& zipPath, const Scope& scope, const Limits& limits)
+} // namespace
+
+IoResult<GtfsFeed> Parse(const Files& files, const Scope& scope, const Limits& limits, Watch* watch)
 {
+    return ReadWatched(MemorySource(files), scope, limits, watch);
+}
+
+IoResult<GtfsFeed> Open(const QString& zipPath, const Scope& scope, const Limits& limits, Watch* watch)
+{
+    if (QFileInfo(zipPath).isDir()) {
+        IoResult<GtfsFeed> feed = ReadWatched(FolderSource(zipPath), scope, limits, watch);
+        if (!feed && feed.error().code != kCancelled)
+            return IoResult<GtfsFeed>::Fail(
+                feed.error().code, QStringLiteral("%1: %2").arg(zipPath, feed.error().message));
+        return feed;
+    }
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
     if (!archive) {
@@ -636,8 +731,8 @@ IoResult<GtfsFeed> Open(const QString& zipPath, const Scope& scope, const Limits
             QStringLiteral("%1: %2").arg(zipPath, exists ? ZipError(code) : QStringLiteral("no such file")));
     }
     const ZipSource source(archive);
-    IoResult<GtfsFeed> feed = Read(source, scope, limits);
-    if (!feed)
+    IoResult<GtfsFeed> feed = ReadWatched(source, scope, limits, watch);
+    if (!feed && feed.error().code != kCancelled)
         return IoResult<GtfsFeed>::Fail(
             feed.error().code, QStringLiteral("%1: %2").arg(zipPath, feed.error().message));
     return feed;

@@ -127,15 +127,30 @@ struct Scope {
     QString trip; // empty: every trip
 };
 
+// Lets another thread follow a reading and stop it; asked between pieces of
+// a table (a quarter of a megabyte at most), so a cancel ends a reading soon.
+class Watch {
+public:
+    virtual ~Watch() = default;
+    virtual bool Cancelled() const = 0;
+    // Bytes of the tables read so far, of `total` (what the tables unpack to).
+    virtual void Progress(qint64 done, qint64 total) = 0;
+};
+
+// The error code of a reading that the watch cancelled.
+constexpr int kCancelled = 5;
+
 // The tables of a feed by their base name ("stops.txt"), for feeds made in memory.
 using Files = std::map<QString, QByteArray>;
 
 // Builds the feed; routes.txt, trips.txt, stops.txt and stop_times.txt
 // must be there, the fare and translation files may not.
-IoResult<GtfsFeed> Parse(const Files& files, const Scope& scope = {}, const Limits& limits = {});
+IoResult<GtfsFeed> Parse(
+    const Files& files, const Scope& scope = {}, const Limits& limits = {}, Watch* watch = nullptr);
 
-// The same from a zip archive, however deep it holds the tables; the error
-// message names the archive.
-IoResult<GtfsFeed> Open(const QString& zipPath, const Scope& scope = {}, const Limits& limits = {});
+// The same from a zip archive, however deep it holds the tables, or from a
+// folder of the .txt tables; the error message names the archive or folder.
+IoResult<GtfsFeed> Open(
+    const QString& path, const Scope& scope = {}, const Limits& limits = {}, Watch* watch = nullptr);
 
 } // namespace GtfsFeedReader
