@@ -1,5 +1,7 @@
 #include "BoardRender.h"
 
+#include "RenderStart.h"
+
 #include "fare/DataIo.h"
 #include "fare/FareController.h"
 #include "fare/Ports.h"
@@ -7,7 +9,6 @@
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
-#include "settings/mdlIniIo.h"
 #include "settings/widgets/frmOption.h"
 #include "ticket/model/mdlSeiriken.h"
 
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -78,35 +78,12 @@ IoResult<QImage> Render(const RenderRequest& request)
     if (!scratch.isValid()) {
         return Refused(QStringLiteral("cannot make a temporary folder"));
     }
-    StartOptions options;
-    if (!request.settingsFile.isEmpty()) {
-        QFile in4(request.settingsFile);
-        if (!in4.open(QIODevice::ReadOnly)) {
-            return Refused(QStringLiteral("%1: %2").arg(request.settingsFile, in4.errorString()));
-        }
-        const IoResult<mdlIniIo::Image> image = mdlIniIo::Decode(in4.readAll());
-        if (!image) {
-            return Refused(
-                QStringLiteral("%1: %2").arg(request.settingsFile, mdlIniIo::LoadMessage(image.error())));
-        }
-        options.settingsFile = QFileInfo(request.settingsFile).absoluteFilePath();
-    } else {
-        options.settingsFile = scratch.filePath(QStringLiteral("defaults.in4")); // not there: the defaults
-    }
-
-    // The route number is the file's name when that is a number; any other
-    // name is read as route 0 from a copy.
-    QString folder = route.absolutePath();
-    QString number = route.completeBaseName();
-    if (!QRegularExpression(QStringLiteral("^[0-9]{1,5}$")).match(number).hasMatch()
-        || route.suffix().compare(QStringLiteral("hy3"), Qt::CaseInsensitive) != 0) {
-        number = QStringLiteral("0");
-        folder = scratch.path();
-        if (!QFile::copy(route.absoluteFilePath(), scratch.filePath(QStringLiteral("0.hy3")))) {
-            return Refused(QStringLiteral("cannot copy %1").arg(request.routeFile));
-        }
-    }
-    options.fareFolder = folder;
+    const IoResult<RenderStart::Start> start = RenderStart::Prepare(route, request.settingsFile, scratch);
+    if (!start)
+        return Refused(start.error().message);
+    const StartOptions& options = start.value().options;
+    const QString& folder = options.fareFolder;
+    const QString& number = start.value().routeNumber;
 
     AppFrame frame(options);
     frame.StartUp();

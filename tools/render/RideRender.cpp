@@ -1,5 +1,7 @@
 #include "RideRender.h"
 
+#include "RenderStart.h"
+
 #include "fare/DataIo.h"
 #include "fare/FareController.h"
 #include "fare/Ports.h"
@@ -12,7 +14,6 @@
 #include "ride/core/VirtualRideClock.h"
 #include "routes/core/Timetable.h"
 #include "settings/SettingsStore.h"
-#include "settings/mdlIniIo.h"
 #include "sound/SoundDecode.h"
 #include "sound/SpeechApi.h"
 #include "sound/SpeechEngine.h"
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -491,8 +491,7 @@ RideRenderResult Render(const RideRenderRequest& request)
     // from the time of day.
     const QString folder = route.absolutePath() + QLatin1Char('/');
     const QString number = route.completeBaseName();
-    const bool numbered = QRegularExpression(QStringLiteral("^[0-9]{1,5}$")).match(number).hasMatch()
-        && route.suffix().compare(QStringLiteral("hy3"), Qt::CaseInsensitive) == 0;
+    const bool numbered = RenderStart::IsNumbered(route);
     RideSchedule schedule;
     const QString ttPath = numbered ? TimetableFile::TimetablePath(folder, number) : QString();
     if (!ttPath.isEmpty() && QFileInfo::exists(ttPath)) {
@@ -519,35 +518,14 @@ RideRenderResult Render(const RideRenderRequest& request)
         result.error = QStringLiteral("cannot make a temporary folder");
         return result;
     }
-    StartOptions options;
-    if (!request.settingsFile.isEmpty()) {
-        QFile in4(request.settingsFile);
-        if (!in4.open(QIODevice::ReadOnly)) {
-            result.error = QStringLiteral("%1: %2").arg(request.settingsFile, in4.errorString());
-            return result;
-        }
-        const IoResult<mdlIniIo::Image> image = mdlIniIo::Decode(in4.readAll());
-        if (!image) {
-            result.error
-                = QStringLiteral("%1: %2").arg(request.settingsFile, mdlIniIo::LoadMessage(image.error()));
-            return result;
-        }
-        options.settingsFile = QFileInfo(request.settingsFile).absoluteFilePath();
-    } else {
-        options.settingsFile = scratch.filePath(QStringLiteral("defaults.in4")); // not there: the defaults
+    const IoResult<RenderStart::Start> start = RenderStart::Prepare(route, request.settingsFile, scratch);
+    if (!start) {
+        result.error = start.error().message;
+        return result;
     }
-    // A fare file not named by a route number is read as route 0 from a copy.
-    QString dataFolder = route.absolutePath();
-    QString routeNumber = number;
-    if (!numbered) {
-        routeNumber = QStringLiteral("0");
-        dataFolder = scratch.path();
-        if (!QFile::copy(route.absoluteFilePath(), scratch.filePath(QStringLiteral("0.hy3")))) {
-            result.error = QStringLiteral("cannot copy %1").arg(request.routeFile);
-            return result;
-        }
-    }
-    options.fareFolder = dataFolder;
+    const StartOptions& options = start.value().options;
+    const QString& dataFolder = options.fareFolder;
+    const QString& routeNumber = start.value().routeNumber;
 
     AppFrame frame(options);
     frame.StartUp();
