@@ -93,16 +93,7 @@ IoResult<QImage> Render(const RenderRequest& request)
     NoAnnouncements tape;
     KeptMessages messages;
     SystemClock clock;
-    FarePorts ports;
-    ports.board = &frame.Board();
-    ports.scroller = &frame.Board();
-    ports.sound = &sound;
-    ports.tape = &tape;
-    ports.preview = &frame.Seiriken();
-    ports.messages = &messages;
-    ports.pump = &pump;
-    ports.clock = &clock;
-    ports.panel = &frame.Panel();
+    const FarePorts ports = RenderStart::FramePorts(frame, sound, tape, messages, pump, clock);
     FareController controller(frame.Settings(), ports);
     controller.SetDataFolderOverride(folder);
 

@@ -1,6 +1,10 @@
 #include "RenderStart.h"
 
+#include "frame/AppFrame.h"
+#include "frame/Form1.h"
+#include "frame/frmCtl.h"
 #include "settings/mdlIniIo.h"
+#include "ticket/model/mdlSeiriken.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -38,6 +42,22 @@ IoResult<Start> Prepare(const QFileInfo& route, const QString& settingsFile, con
             return refused(QStringLiteral("cannot copy %1").arg(route.filePath()));
     }
     return IoResult<Start>::Ok(std::move(start));
+}
+
+FarePorts FramePorts(AppFrame& frame, ISoundPlayer& sound, IAnnouncements& tape, IMessages& messages,
+    IUiPump& pump, IClock& clock)
+{
+    FarePorts ports;
+    ports.board = &frame.Board();
+    ports.scroller = &frame.Board();
+    ports.sound = &sound;
+    ports.tape = &tape;
+    ports.preview = &frame.Seiriken();
+    ports.messages = &messages;
+    ports.pump = &pump;
+    ports.clock = &clock;
+    ports.panel = &frame.Panel();
+    return ports;
 }
 
 } // namespace RenderStart

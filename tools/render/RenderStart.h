@@ -1,12 +1,15 @@
 #pragma once
 // How the renderer starts the program's windows for a route file, the same
 // for a picture and for a recorded ride.
+#include "fare/FareController.h"
 #include "frame/StartOptions.h"
 #include "platform/IoResult.h"
 
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+
+class AppFrame;
 
 namespace RenderStart {
 
@@ -23,5 +26,10 @@ struct Start {
 // named by a route number is copied into `scratch` as route 0. The error's
 // message says what was refused.
 IoResult<Start> Prepare(const QFileInfo& route, const QString& settingsFile, const QTemporaryDir& scratch);
+
+// The ports of a controller that drives the frame's board, panel and ticket
+// preview, with the renderer's own sound, announcements, messages, pump and clock.
+FarePorts FramePorts(AppFrame& frame, ISoundPlayer& sound, IAnnouncements& tape, IMessages& messages,
+    IUiPump& pump, IClock& clock);
 
 } // namespace RenderStart

@@ -542,16 +542,7 @@ RideRenderResult Render(const RideRenderRequest& request)
     NoWaitPump pump;
     KeptMessages messages;
     SystemClock today;
-    FarePorts ports;
-    ports.board = &frame.Board();
-    ports.scroller = &frame.Board();
-    ports.sound = &sound;
-    ports.tape = &tape;
-    ports.preview = &frame.Seiriken();
-    ports.messages = &messages;
-    ports.pump = &pump;
-    ports.clock = &today;
-    ports.panel = &frame.Panel();
+    const FarePorts ports = RenderStart::FramePorts(frame, sound, tape, messages, pump, today);
     FareController controller(frame.Settings(), ports);
     controller.SetDataFolderOverride(dataFolder);
 
