@@ -234,6 +234,12 @@ int GtfsWrite(const QString& zip, const QString& tripId, const QString& routeTex
     else if (w.replacedNames)
         Out() << w.namesPath << ": removed; the feed has no names of the route in other languages"
               << Qt::endl;
+    if (w.wroteTimetable)
+        Out() << w.timetablePath << ": " << r.timetable.size() << " stops' times written"
+              << (w.replacedTimetable ? ", replacing the file that was there" : "") << Qt::endl;
+    else
+        Out() << "  warning: no timetable" << (w.replacedTimetable ? " (the one that was there removed)" : "")
+              << ": " << r.noTimetable << Qt::endl;
     if (!r.noFares.isEmpty()) {
         Out() << "  warning: no fares: " << r.noFares << "; every stop pair written as 0" << Qt::endl;
     } else if (r.missingFares > 0) {

@@ -7,8 +7,10 @@
 #include "platform/Cp932.h"
 #include "sound/TapeTable.h"
 
+#include "FeedListing.h"
 #include "RouteFiles.h"
 #include "fare/FareCsv.h"
+#include "routes/core/Timetable.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -152,6 +154,9 @@ private slots:
     void namesInOtherLanguages_data();
     void namesInOtherLanguages();
     void namesFileJoinsTheRouteFiles();
+    void timetableOfTheTrip_data();
+    void timetableOfTheTrip();
+    void timetableJoinsTheRouteFiles();
 };
 
 void TestGtfsImport::initTestCase()
@@ -846,6 +851,74 @@ void TestGtfsImport::namesFileJoinsTheRouteFiles()
     QVERIFY(bare.ok());
     QVERIFY(!bare.value().wroteNames && bare.value().replacedNames);
     QCOMPARE(QDir(mine).entryList(QDir::Files | QDir::Hidden), (QStringList { u"5.hy3"_s, u"5tp.csv"_s }));
+}
+
+// The trip's times become the route's timetable: a call that gives only one
+// of its times arrives and departs then, hours past 24 stay; a trip that
+// does not time every stop, or whose times go back, gets none and says why.
+void TestGtfsImport::timetableOfTheTrip_data()
+{
+    QTest::addColumn<QByteArray>("times"); // arrival,departure of stops 1, 2, 3
+    QTest::addColumn<QString>("want"); // the rows as "a-d" in seconds, or the start of the reason
+    QTest::newRow("timed") << QByteArray("24:50:00,24:51:00|25:10:00,25:10:30|25:30:00,25:30:00")
+                           << u"89400-89460 90600-90630 91800-91800"_s;
+    QTest::newRow("one time of a call")
+        << QByteArray("7:00:00,|,7:05:00|07:10:00,") << u"25200-25200 25500-25500 25800-25800"_s;
+    QTest::newRow("untimed stop") << QByteArray("07:00:00,07:00:00|,|07:10:00,07:10:00")
+                                  << u"stop 2 \"Stop 2\" has no time"_s;
+    QTest::newRow("not a time") << QByteArray("07:00:00,07:00:00|7:5,7:5|07:10:00,07:10:00")
+                                << u"stop 2 \"Stop 2\" has a time that is not H:MM:SS"_s;
+    QTest::newRow("times go back") << QByteArray("07:00:00,07:00:00|06:00:00,06:00:00|07:10:00,07:10:00")
+                                   << u"停留所 2"_s;
+}
+
+void TestGtfsImport::timetableOfTheTrip()
+{
+    QFETCH(QByteArray, times);
+    QFETCH(QString, want);
+    GtfsFeedReader::Files files = Small({ u"s1:Stop 1"_s, u"s2:Stop 2"_s, u"s3:Stop 3"_s });
+    QByteArray table = "trip_id,stop_id,stop_sequence,arrival_time,departure_time\n";
+    const QList<QByteArray> calls = times.split('|');
+    for (int i = 0; i < calls.size(); ++i)
+        table += "T,s" + QByteArray::number(i + 1) + ',' + QByteArray::number(i + 1) + ',' + calls[i] + '\n';
+    files[u"stop_times.txt"_s] = table;
+    const RouteImport r = ImportOf(files);
+    QVERIFY2(r.Ok(), qPrintable(r.error));
+    if (want.front().isDigit()) {
+        QStringList got;
+        for (const TimetableRow& row : r.timetable)
+            got << u"%1-%2"_s.arg(row.arrival).arg(row.departure);
+        QCOMPARE(got.join(u' '), want);
+        QCOMPARE(r.timetable.back().stopName, u"Stop 3"_s);
+        QVERIFY(r.noTimetable.isEmpty());
+    } else {
+        QVERIFY(r.timetable.empty());
+        QVERIFY2(r.noTimetable.contains(want), qPrintable(r.noTimetable));
+    }
+}
+
+void TestGtfsImport::timetableJoinsTheRouteFiles()
+{
+    QTemporaryDir dir;
+    const QString mine = dir.path();
+    GtfsFeedReader::Files files = Small({ u"s1:Stop 1"_s, u"s2:Stop 2"_s });
+    files[u"stop_times.txt"_s] = "trip_id,stop_id,stop_sequence,arrival_time,departure_time\n"
+                                 "T,s1,1,08:00:00,08:00:00\nT,s2,2,08:04:00,08:04:00\n";
+    const RouteImport timed = ImportOf(files);
+    const IoResult<RouteFilesWritten> first = GtfsRoutes::WriteRoute(mine, 4, timed);
+    QVERIFY2(first.ok(), qPrintable(first.error().message));
+    QVERIFY(first.value().wroteTimetable);
+    const IoResult<Timetable> read
+        = TimetableFile::ReadForRoute(mine + u"/4tt.csv"_s, { u"Stop 1"_s, u"Stop 2"_s });
+    QVERIFY2(read.ok(), qPrintable(read.error().message));
+    QCOMPARE(read.value().back().arrival, 8 * 3600 + 4 * 60);
+
+    // Written again from a feed without times: the old timetable goes with the rest.
+    const IoResult<RouteFilesWritten> bare
+        = GtfsRoutes::WriteRoute(mine, 4, ImportOf(Small({ u"s1:Stop 1"_s, u"s2:Stop 2"_s })));
+    QVERIFY(bare.ok());
+    QVERIFY(!bare.value().wroteTimetable && bare.value().replacedTimetable);
+    QVERIFY(!QFile::exists(mine + u"/4tt.csv"_s));
 }
 
 Q_DECLARE_METATYPE(GtfsFeedReader::Files)

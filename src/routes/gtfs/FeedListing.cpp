@@ -2,6 +2,7 @@
 
 #include "fare/FareFileWriter.h"
 #include "routes/core/NamesFile.h"
+#include "routes/core/Timetable.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -87,8 +88,12 @@ IoResult<RouteFilesWritten> WriteRoute(const QString& dir, int route, const Rout
     // The names file too, when the feed names the stops in other languages.
     const QByteArray names
         = imported.names.languages.isEmpty() ? QByteArray() : NamesFile::Bytes(imported.names);
+    // And the timetable, when the feed times every stop of the trip.
+    const QByteArray timetable
+        = imported.timetable.empty() ? QByteArray() : TimetableFile::Bytes(imported.timetable);
     return RouteFiles::Write(dir, route, FareFileWriter::FileBytes(imported.records),
-        GtfsImport::TapeBytes(imported.tape), imported.names.languages.isEmpty() ? nullptr : &names);
+        GtfsImport::TapeBytes(imported.tape), imported.names.languages.isEmpty() ? nullptr : &names,
+        imported.timetable.empty() ? nullptr : &timetable);
 }
 
 } // namespace GtfsRoutes

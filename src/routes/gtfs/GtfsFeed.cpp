@@ -3,6 +3,7 @@
 #include "GtfsCsv.h"
 #include "GtfsImport.h"
 #include "routes/core/NamesFile.h"
+#include "routes/core/Timetable.h"
 
 #include <QDir>
 #include <QFile>
@@ -514,7 +515,8 @@ IoResult<GtfsFeed> Read(const TableSource& source, const Scope& scope, const Lim
                     .arg(QString::fromUtf8(id));
             tripOf.insert(id, static_cast<int>(feed.trips.size()));
             tripLines.push_back(row.Line());
-            feed.trips.push_back({ QString::fromUtf8(id), row.Text(col[0]), row.Text(col[2]).trimmed(), {} });
+            feed.trips.push_back(
+                { QString::fromUtf8(id), row.Text(col[0]), row.Text(col[2]).trimmed(), {}, {} });
             return QString();
         });
     if (!error.isEmpty())
@@ -546,13 +548,25 @@ IoResult<GtfsFeed> Read(const TableSource& source, const Scope& scope, const Lim
         return fail(BadTable, error);
 
     const int only = scope.trip.isEmpty() ? -1 : tripOf.value(scope.trip.toUtf8(), -2);
-    std::vector<std::vector<std::pair<long long, int>>> calls(feed.trips.size());
+    struct Call {
+        long long seq;
+        int stop;
+        int arrival;
+        int departure;
+    };
+    std::vector<std::vector<Call>> calls(feed.trips.size());
+    const auto seconds = [](std::string_view text) {
+        if (text.empty())
+            return GtfsTrip::kNoTime;
+        const std::optional<int> t = TimetableFile::ParseTime(Key(text));
+        return t ? *t : GtfsTrip::kBadTime;
+    };
     error = ReadTable(
         source, QStringLiteral("stop_times.txt"), true, limits.stopTimesBytes,
         [&](const QStringList& h) {
             return Columns(QStringLiteral("stop_times.txt"), h,
-                { QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence") }, {},
-                col);
+                { QStringLiteral("trip_id"), QStringLiteral("stop_id"), QStringLiteral("stop_sequence") },
+                { QStringLiteral("arrival_time"), QStringLiteral("departure_time") }, col);
         },
         [&](const CsvRow& row) {
             const int trip = tripOf.value(Key(row.Bytes(col[0])), -1);
@@ -576,18 +590,23 @@ IoResult<GtfsFeed> Read(const TableSource& source, const Scope& scope, const Lim
                 feed.stops.push_back({ id, id, {}, {} });
                 stopOf.insert(QByteArray(stopBytes.data(), static_cast<qsizetype>(stopBytes.size())), stop);
             }
-            calls[static_cast<size_t>(trip)].push_back({ seq, stop });
+            calls[static_cast<size_t>(trip)].push_back(
+                { seq, stop, seconds(Trimmed(row.Bytes(col[3]))), seconds(Trimmed(row.Bytes(col[4]))) });
             return QString();
         });
     if (!error.isEmpty())
         return fail(BadTable, error);
     for (size_t i = 0; i < calls.size(); ++i) {
         auto& c = calls[i];
-        std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        feed.trips[i].stops.reserve(c.size());
-        for (const auto& call : c)
-            feed.trips[i].stops.push_back(call.second);
-        std::vector<std::pair<long long, int>>().swap(c);
+        std::stable_sort(c.begin(), c.end(), [](const Call& a, const Call& b) { return a.seq < b.seq; });
+        GtfsTrip& t = feed.trips[i];
+        t.stops.reserve(c.size());
+        t.times.reserve(c.size());
+        for (const Call& call : c) {
+            t.stops.push_back(call.stop);
+            t.times.push_back({ call.arrival, call.departure });
+        }
+        std::vector<Call>().swap(c);
     }
 
     // An empty fare file is as good as none.

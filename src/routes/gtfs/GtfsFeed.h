@@ -30,6 +30,12 @@ struct GtfsTrip {
     QString routeId;
     QString headsign;
     std::vector<int> stops; // indexes into GtfsFeed::stops, in stop_sequence order
+    // arrival_time and departure_time of each call in seconds after the
+    // service day's midnight: kNoTime when the feed leaves it out, kBadTime
+    // when it is not H:MM:SS.
+    static constexpr int kNoTime = -1;
+    static constexpr int kBadTime = -2;
+    std::vector<std::pair<int, int>> times;
 };
 
 // A row of fare_attributes.txt.

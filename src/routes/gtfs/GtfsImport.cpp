@@ -194,6 +194,41 @@ QString Speakable(QString text)
 
 } // namespace
 
+namespace {
+
+// The trip's arrival and departure at each of its stops: a stop that gives
+// only one of them arrives and departs then. Empty with the reason when a
+// stop has neither or a time the timetable file cannot hold.
+QString TimesOf(const GtfsTrip& trip, const std::vector<FareRecord>& records, Timetable& rows)
+{
+    rows.clear();
+    if (trip.times.size() != records.size())
+        return QStringLiteral("the trip's times were not read");
+    for (size_t i = 0; i < records.size(); ++i) {
+        auto [arrival, departure] = trip.times[i];
+        if (arrival == GtfsTrip::kNoTime)
+            arrival = departure;
+        if (departure == GtfsTrip::kNoTime)
+            departure = arrival;
+        if (arrival < 0 || departure < 0) {
+            rows.clear();
+            return QStringLiteral("stop %1 \"%2\" has %3")
+                .arg(i + 1)
+                .arg(records[i].StopName,
+                    arrival == GtfsTrip::kNoTime ? QStringLiteral("no time")
+                                                 : QStringLiteral("a time that is not H:MM:SS"));
+        }
+        rows.push_back({ arrival, departure, records[i].StopName });
+    }
+    if (const IoStatus ok = TimetableFile::Check(rows); !ok) {
+        rows.clear();
+        return ok.error().message;
+    }
+    return QString();
+}
+
+} // namespace
+
 RouteImport Import(const GtfsFeed& feed, const QString& tripId)
 {
     RouteImport out;
@@ -306,6 +341,8 @@ RouteImport Import(const GtfsFeed& feed, const QString& tripId)
         for (int i = 0; i < n; ++i)
             out.names.stops[static_cast<size_t>(i)] << column.at(i + 1);
     }
+
+    out.noTimetable = TimesOf(*trip, out.records, out.timetable);
 
     QString headsign = feed.Reading(trip->headsign);
     if (headsign.isEmpty())

@@ -4,6 +4,7 @@
 #include "GtfsFeed.h"
 #include "fare/DataIo.h"
 #include "routes/core/NamesFile.h"
+#include "routes/core/Timetable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,6 +68,10 @@ struct RouteImport {
     // The stops' and headsign's names in the feed's languages that name at
     // least one of them; no languages when the feed has none.
     RouteNames names;
+    // The trip's times at its stops, for the timetable file; empty with the
+    // reason in noTimetable when the feed does not time every stop.
+    Timetable timetable;
+    QString noTimetable;
     bool Ok() const { return error.isEmpty(); }
 };
 

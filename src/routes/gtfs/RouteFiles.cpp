@@ -51,8 +51,8 @@ int StopCount(const QString& path)
 
 } // namespace
 
-IoResult<RouteFilesWritten> Write(
-    const QString& dir, int route, const QByteArray& fare, const QByteArray& tape, const QByteArray* names)
+IoResult<RouteFilesWritten> Write(const QString& dir, int route, const QByteArray& fare,
+    const QByteArray& tape, const QByteArray* names, const QByteArray* timetable)
 {
     using Result = IoResult<RouteFilesWritten>;
     const QString folder = dir.isEmpty() ? QStringLiteral(".") : dir;
@@ -65,17 +65,20 @@ IoResult<RouteFilesWritten> Write(
     w.tapePath = path(QStringLiteral("%1tp.csv").arg(route));
     w.namesPath = path(QStringLiteral("%1names.csv").arg(route));
     w.wroteNames = names != nullptr;
-    for (const QString& p : { w.farePath, w.tapePath, w.namesPath })
+    w.timetablePath = path(QStringLiteral("%1tt.csv").arg(route));
+    w.wroteTimetable = timetable != nullptr;
+    for (const QString& p : { w.farePath, w.tapePath, w.namesPath, w.timetablePath })
         if (QFileInfo(p).isDir())
             return Result::Fail(CannotWrite, QStringLiteral("cannot write %1: it is a folder").arg(p));
     w.replacedFare = QFileInfo::exists(w.farePath);
     w.replacedTape = QFileInfo::exists(w.tapePath);
     w.replacedNames = QFileInfo::exists(w.namesPath);
+    w.replacedTimetable = QFileInfo::exists(w.timetablePath);
     if (w.replacedFare)
         w.replacedStops = StopCount(w.farePath);
 
-    // The files in the order they go into place; a names file that is not
-    // written is removed (staged as nothing) last.
+    // The files in the order they go into place; a names file or timetable
+    // that is not written is removed (staged as nothing).
     struct Target {
         QString path;
         const QByteArray* bytes; // null: removed
@@ -88,6 +91,8 @@ IoResult<RouteFilesWritten> Write(
     targets.push_back({ w.tapePath, &tape, nullptr, nullptr });
     if (names || w.replacedNames)
         targets.push_back({ w.namesPath, names, nullptr, nullptr });
+    if (timetable || w.replacedTimetable)
+        targets.push_back({ w.timetablePath, timetable, nullptr, nullptr });
 
     QString error;
     for (Target& t : targets) {
