@@ -18,20 +18,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const PanelPicture::Result r = PanelPicture::Load(FuzzFile(data, size));
-    FuzzFeatures::Note(0, std::uint64_t(r.error));
-    if (r.error == 0) {
-        FuzzFeatures::Note(1, std::uint64_t(r.image.width()));
-        FuzzFeatures::Note(2, std::uint64_t(r.image.height()));
-        FuzzFeatures::Note(3, std::uint64_t(r.image.format()));
-        FuzzFeatures::Note(4, std::uint64_t(r.image.colorCount()));
-        if (r.image.isNull())
+    const IoResult<QImage> r = PanelPicture::Load(FuzzFile(data, size));
+    FuzzFeatures::Note(0, std::uint64_t(r ? 0 : r.error().code));
+    if (r) {
+        const QImage& image = r.value();
+        FuzzFeatures::Note(1, std::uint64_t(image.width()));
+        FuzzFeatures::Note(2, std::uint64_t(image.height()));
+        FuzzFeatures::Note(3, std::uint64_t(image.format()));
+        FuzzFeatures::Note(4, std::uint64_t(image.colorCount()));
+        if (image.isNull())
             __builtin_trap(); // success without a picture
         return 0;
     }
-    if (!r.image.isNull())
-        __builtin_trap(); // a refused picture must not be shown
-    switch (r.error) {
+    switch (r.error().code) {
     case PanelPicture::kFileNotFound:
     case PanelPicture::kDeviceError:
     case PanelPicture::kBadPicture:
@@ -40,5 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default:
         __builtin_trap(); // a number the message has no text for
     }
+    if (r.error().message.isEmpty())
+        __builtin_trap(); // a refusal always says why
     return 0;
 }
