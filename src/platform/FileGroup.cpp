@@ -67,6 +67,10 @@ IoStatus FileGroup::WriteAll(const std::vector<Item>& items)
     };
 
     for (const Item& item : items) {
+        if (item.remove) {
+            temps.emplace_back();
+            continue;
+        }
         QTemporaryFile file(item.path + QStringLiteral(".new-XXXXXX"));
         file.setAutoRemove(false);
         if (!file.open()) {
@@ -94,6 +98,8 @@ IoStatus FileGroup::WriteAll(const std::vector<Item>& items)
         const QString& target = items[i].path;
         Placed p { target, {} };
         const QFileInfo info(target);
+        if (items[i].remove && !info.exists() && !info.isSymLink())
+            continue;
         if (info.exists() || info.isSymLink()) {
             p.kept = KeepName(target);
             if (p.kept.isEmpty() || !KeepOld(target, p.kept)) {
@@ -103,7 +109,10 @@ IoStatus FileGroup::WriteAll(const std::vector<Item>& items)
                 return IoStatus::Fail(2, QStringLiteral("cannot replace %1: %2").arg(target, why));
             }
         }
-        if (std::rename(Native(temps[i]).constData(), Native(target).constData()) != 0) {
+        const bool done = items[i].remove
+            ? ::unlink(Native(target).constData()) == 0
+            : std::rename(Native(temps[i]).constData(), Native(target).constData()) == 0;
+        if (!done) {
             const QString why = Why();
             if (!p.kept.isEmpty())
                 QFile::remove(p.kept);

@@ -12,6 +12,7 @@ namespace FileGroup {
 struct Item {
     QString path;
     QByteArray bytes;
+    bool remove = false; // the file goes with the others instead (nothing when it is not there)
 };
 
 // Each file is written to a temporary file beside it and synced; only when

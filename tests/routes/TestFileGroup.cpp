@@ -25,6 +25,7 @@ private slots:
     void AllOrNone_data();
     void AllOrNone();
     void NewFilesGetTheUsersMode();
+    void RemovedWithTheOthers();
 };
 
 void TestFileGroup::AllOrNone_data()
@@ -93,6 +94,31 @@ void TestFileGroup::NewFilesGetTheUsersMode()
     struct stat st { };
     QCOMPARE(::stat(QFile::encodeName(a).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0644);
+}
+
+// A file to remove goes with the others, and comes back when they fail.
+void TestFileGroup::RemovedWithTheOthers()
+{
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    const QString a = d.filePath(QStringLiteral("a")), gone = d.filePath(QStringLiteral("gone"));
+    for (const QString& path : { a, gone }) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QVERIFY(d.mkdir(QStringLiteral("dir")));
+    // The folder in the way fails the last rename: the removed file is back.
+    QVERIFY(!FileGroup::WriteAll(
+        { { a, "new" }, { gone, {}, true }, { d.filePath(QStringLiteral("dir")), "x" } }));
+    QCOMPARE(ReadAll(a), QByteArray("old"));
+    QCOMPARE(ReadAll(gone), QByteArray("old"));
+    QCOMPARE(d.entryList(QDir::Files), (QStringList { QStringLiteral("a"), QStringLiteral("gone") }));
+    // Then it goes; a file to remove that is not there is no failure.
+    QVERIFY(FileGroup::WriteAll(
+        { { a, "new" }, { gone, {}, true }, { d.filePath(QStringLiteral("never")), {}, true } }));
+    QCOMPARE(ReadAll(a), QByteArray("new"));
+    QCOMPARE(d.entryList(QDir::Files), QStringList { QStringLiteral("a") });
 }
 
 QTEST_GUILESS_MAIN(TestFileGroup)

@@ -1,14 +1,10 @@
 #include "RouteFiles.h"
 
+#include "platform/FileGroup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace RouteFiles {
@@ -16,26 +12,6 @@ namespace RouteFiles {
 namespace {
 
 enum Code { CannotCreate = 1, CannotWrite = 2 };
-
-// A whole temporary file beside `target`, flushed to the disk.
-std::unique_ptr<QTemporaryFile> Staged(const QString& target, const QByteArray& bytes, QString* error)
-{
-    auto file = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX"));
-    if (!file->open()) {
-        *error = QStringLiteral("cannot create %1: %2").arg(target, file->errorString());
-        return nullptr;
-    }
-    if (file->write(bytes) != bytes.size() || !file->flush() || ::fsync(file->handle()) != 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(target, file->errorString());
-        return nullptr;
-    }
-    return file;
-}
-
-bool Rename(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 
 // The count of stops at the start of a fare file, or -1.
 int StopCount(const QString& path)
@@ -77,59 +53,15 @@ IoResult<RouteFilesWritten> Write(const QString& dir, int route, const QByteArra
     if (w.replacedFare)
         w.replacedStops = StopCount(w.farePath);
 
-    // The files in the order they go into place; a names file or timetable
-    // that is not written is removed (staged as nothing).
-    struct Target {
-        QString path;
-        const QByteArray* bytes; // null: removed
-        std::unique_ptr<QTemporaryFile> staged;
-        std::unique_ptr<QTemporaryFile> kept; // the earlier file, until all are in place
-        bool placed = false;
-    };
-    std::vector<Target> targets;
-    targets.push_back({ w.farePath, &fare, nullptr, nullptr });
-    targets.push_back({ w.tapePath, &tape, nullptr, nullptr });
+    // All of them or none; a names file or timetable that the route no
+    // longer has goes with them.
+    std::vector<FileGroup::Item> items { { w.farePath, fare }, { w.tapePath, tape } };
     if (names || w.replacedNames)
-        targets.push_back({ w.namesPath, names, nullptr, nullptr });
+        items.push_back({ w.namesPath, names ? *names : QByteArray(), !names });
     if (timetable || w.replacedTimetable)
-        targets.push_back({ w.timetablePath, timetable, nullptr, nullptr });
-
-    QString error;
-    for (Target& t : targets) {
-        if (t.bytes && !(t.staged = Staged(t.path, *t.bytes, &error)))
-            return Result::Fail(CannotWrite, error);
-    }
-    for (Target& t : targets) {
-        if (!QFileInfo::exists(t.path))
-            continue;
-        QFile old(t.path);
-        if (!old.open(QIODevice::ReadOnly))
-            return Result::Fail(
-                CannotWrite, QStringLiteral("cannot read %1: %2").arg(t.path, old.errorString()));
-        if (!(t.kept = Staged(t.path + QStringLiteral(".old"), old.readAll(), &error)))
-            return Result::Fail(CannotWrite, error);
-    }
-    for (Target& t : targets) {
-        const bool done = t.bytes ? Rename(t.staged->fileName(), t.path) : QFile::remove(t.path);
-        if (done) {
-            t.placed = true;
-            if (t.staged)
-                t.staged->setAutoRemove(false);
-            continue;
-        }
-        const int e = errno;
-        // Put the earlier files back, or take the new ones away.
-        for (Target& back : targets) {
-            if (!back.placed)
-                continue;
-            if (!back.kept)
-                QFile::remove(back.path);
-            else if (Rename(back.kept->fileName(), back.path))
-                back.kept->setAutoRemove(false);
-        }
-        return Result::Fail(CannotWrite,
-            QStringLiteral("cannot write %1: %2").arg(t.path, QString::fromLocal8Bit(std::strerror(e))));
-    }
+        items.push_back({ w.timetablePath, timetable ? *timetable : QByteArray(), !timetable });
+    if (const IoStatus written = FileGroup::WriteAll(items); !written)
+        return Result::Fail(CannotWrite, written.error().message);
     return Result::Ok(std::move(w));
 }
 
