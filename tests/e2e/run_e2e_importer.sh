@@ -92,12 +92,13 @@ done
 grep -q "^set route 7 in $routes\$" "$work/n47.log" || fail "route 7 was not set on the board"
 cmp "$routes/7.hy3" "$work/tool/7.hy3" || fail "7.hy3 is not what n47-farefile gtfs writes"
 cmp "$routes/7tp.csv" "$work/tool/7tp.csv" || fail "7tp.csv is not what n47-farefile gtfs writes"
+cmp "$routes/7tt.csv" "$work/tool/7tt.csv" || fail "7tt.csv is not what n47-farefile gtfs writes"
 step "route 7 written as the tool writes trip $trip, and set on the board"
 
 # --- closed
 close_request "$win"
 e2e_stop_n47
 [ "$n47_rc" -eq 0 ] || fail "the window ended with status $n47_rc"
-[ "$(ls "$routes" | tr '\n' ' ')" = "7.hy3 7tp.csv " ] || fail "other files in the folder: $(ls "$routes")"
+[ "$(ls "$routes" | tr '\n' ' ')" = "7.hy3 7tp.csv 7tt.csv " ] || fail "other files in the folder: $(ls "$routes")"
 step "closed; done"
 exit 0
