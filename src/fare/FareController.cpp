@@ -194,7 +194,9 @@ bool FareController::ShowTrial(const FareReadResult& table, int stop)
         return false;
     if (!beforeTrial_)
         beforeTrial_ = data_;
-    data_.Adopt(table, stop, beforeTrial_->RouteText);
+    // Every ticket of the table counts (start section 1), the board at `stop`.
+    data_.Adopt(table, 1, beforeTrial_->RouteText);
+    data_.CurrentIndex = static_cast<qint16>(stop - 1);
     ports_.panel->SetStepButtonsEnabled(true);
     ports_.panel->SetClearEnabled(true);
     DispData(stop);

@@ -166,6 +166,9 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
 
 AppFrame::~AppFrame()
 {
+    // The route windows are the panel's children and reach the controller.
+    editor_.reset();
+    importer_.reset();
     placement_.reset();
     surfaceWatch_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.

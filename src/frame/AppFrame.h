@@ -121,7 +121,7 @@ private:
     std::unique_ptr<StopNameTee> stopNameTee_;
     std::unique_ptr<RouteNamesLoader> routeNames_;
     std::unique_ptr<OptionPreviewPage> optionPage_;
-    // Last: they go first, while the controller they reach is still there.
+    // Reset first in the destructor: the panel owns them, they reach the controller.
     std::unique_ptr<RouteImporter> importer_;
     std::unique_ptr<RouteEditor> editor_;
 };
