@@ -85,8 +85,6 @@ void FareController::Command1Click(int r)
         return;
 
     const bool overridden = !dataFolderOverride_.isEmpty();
-    const QString fareFolder
-        = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_0));
     const QString tapeFolder
         = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
 
@@ -100,7 +98,30 @@ void FareController::Command1Click(int r)
         section = 1;
     else if (section >= 301)
         section = 300;
+    SetRoute(FareFolder(), tapeFolder, routeText, section);
+}
+
+QString FareController::FareFolder() const
+{
+    return FileLookup::WithSeparator(
+        dataFolderOverride_.isEmpty() ? settings_.Text(Setting::Text2_0) : dataFolderOverride_);
+}
+
+void FareController::SetRouteFrom(const QString& folder, int route)
+{
+    ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kRouteSetting), kSlotKeys, false);
+    routeDisplay_ = QString::number(route);
+    sectionDisplay_.clear();
+    emit KeypadChanged();
+    const QString where = FileLookup::WithSeparator(folder);
+    SetRoute(where, where, routeDisplay_, 1);
+}
+
+void FareController::SetRoute(
+    const QString& fareFolder, const QString& tapeFolder, const QString& routeText, int section)
+{
     const int routeNumber = FileLookup::NumberOf(routeText);
+    beforeTrial_.reset(); // a route set during a trial is the one to keep
 
     ports_.tape->TapeLoad(tapeFolder, routeText);
 
@@ -164,6 +185,40 @@ void FareController::Command2Click(int i)
         ports_.sound->SndPlay(Sound(settings_, entry), kSlotStep, settings_.Selected(Setting::Option6_0));
 
     DispData(n);
+}
+
+bool FareController::ShowTrial(const FareReadResult& table, int stop)
+{
+    if (!table.Ok() || table.records.empty() || table.records.size() > static_cast<size_t>(DataIo::kRows)
+        || stop < 1 || stop > static_cast<int>(table.records.size()))
+        return false;
+    if (!beforeTrial_)
+        beforeTrial_ = data_;
+    // Every ticket of the table counts (start section 1), the board at `stop`.
+    data_.Adopt(table, 1, beforeTrial_->RouteText);
+    data_.CurrentIndex = static_cast<qint16>(stop - 1);
+    ports_.panel->SetStepButtonsEnabled(true);
+    ports_.panel->SetClearEnabled(true);
+    DispData(stop);
+    return true;
+}
+
+void FareController::EndTrial()
+{
+    if (!beforeTrial_)
+        return;
+    data_ = *beforeTrial_;
+    beforeTrial_.reset();
+    if (data_.RecordCount >= 1) {
+        DispData(data_.CurrentIndex + 1);
+        return;
+    }
+    // No route before: the board blank again, as at start.
+    ports_.scroller->SetChimei(QString());
+    for (int k = 1; k <= kCells; ++k)
+        ports_.board->ResetCell(k, false);
+    ports_.panel->SetStepButtonsEnabled(false);
+    ports_.panel->SetClearEnabled(false);
 }
 
 bool FareController::MoveTo(int n)

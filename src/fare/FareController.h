@@ -5,6 +5,7 @@
 #include "fare/Ports.h"
 
 #include <QObject>
+#include <optional>
 
 class SettingsStore;
 
@@ -44,6 +45,20 @@ public:
     // announcement tables are looked up instead of Text2(0) and Text2(1)
     // (never written into the settings). Empty: the settings' folders.
     void SetDataFolderOverride(const QString& folder) { dataFolderOverride_ = folder; }
+    // The folder route setting reads fare files from: the override, else Text2(0).
+    QString FareFolder() const;
+    // Sets route `route` from `folder` (its fare file and announcement table)
+    // as the reset does, for this one setting; the keypad's display shows it.
+    void SetRouteFrom(const QString& folder, int route);
+
+    // A table not saved anywhere, on the board at stop `stop` (1..its count);
+    // the route the board had comes back with EndTrial. False, changing
+    // nothing, for an empty table or another stop.
+    bool ShowTrial(const FareReadResult& table, int stop);
+    // The board back to the route it had before the first ShowTrial (a route
+    // set since then stays).
+    void EndTrial();
+    bool InTrial() const { return beforeTrial_.has_value(); }
 
     // Keypad state.
     qint16 KeypadTarget() const { return keypadTarget_; }
@@ -60,6 +75,8 @@ signals:
 private:
     // The current stop's ticket drawn again, once a route is set.
     void RedrawPreview();
+    void SetRoute(
+        const QString& fareFolder, const QString& tapeFolder, const QString& routeText, int section);
     SettingsStore& settings_;
     FarePorts ports_;
     DataIo data_;
@@ -68,4 +85,5 @@ private:
     QString sectionDisplay_;
     QString ticketDate_;
     QString dataFolderOverride_;
+    std::optional<DataIo> beforeTrial_; // the route under a trial table
 };

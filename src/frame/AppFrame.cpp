@@ -10,6 +10,8 @@
 #include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "platform/Twips.h"
+#include "routes/widgets/RouteEditor.h"
+#include "routes/widgets/RouteImporter.h"
 #include "settings/SetProp.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
@@ -71,9 +73,20 @@ void FrameEnds::Quit()
     QCoreApplication::exit(0);
 }
 
+static void ShowWindow(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 // The frame as the windows' host: the options dialog, the shut-down, the
 // stop-name window, the panel's restored place and the tape's board steps.
-class AppFrame::Host : public PanelHost, public IBoardStepper {
+// The route windows' board: an imported route set, an edited table tried.
+class AppFrame::Host : public PanelHost,
+                       public IBoardStepper,
+                       public ImportedRouteTarget,
+                       public IBoardTrial {
 public:
     explicit Host(AppFrame& frame)
         : frame_(frame)
@@ -82,6 +95,19 @@ public:
     void ShowOptions() override { frame_.EnsureOptionDialog().exec(); }
     void ShutDown() override { frame_.ShutDown(); }
     void ToggleStopNameWindow() override { frame_.stopNames_->Toggle(); }
+    void ShowRouteImporter() override { ShowWindow(frame_.RouteImport()); }
+    void ShowRouteEditor() override { ShowWindow(frame_.RouteEdit()); }
+    void SetImportedRoute(int route, const QString& fareFolder) override
+    {
+        // Both files are read from where they were written, for this setting
+        // only: the options' folders stay as they are.
+        frame_.controller_->SetRouteFrom(fareFolder, route);
+    }
+    bool ShowOnBoard(const FareReadResult& table, int stop) override
+    {
+        return frame_.controller_->ShowTrial(table, stop);
+    }
+    void RestoreBoard() override { frame_.controller_->EndTrial(); }
     void PlacePanel(QWidget&, QPoint at) override { frame_.placement_->PlaceRestored(at); }
     void Command2Click(int i) override { frame_.controller_->Command2Click(i); }
 
@@ -140,6 +166,9 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
 
 AppFrame::~AppFrame()
 {
+    // The route windows are the panel's children and reach the controller.
+    editor_.reset();
+    importer_.reset();
     placement_.reset();
     surfaceWatch_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
@@ -219,6 +248,24 @@ void AppFrame::StartUp()
         board_->PrepareSurface();
     });
     stopNames_->RestoreShown();
+}
+
+RouteImporter& AppFrame::RouteImport()
+{
+    if (!importer_)
+        importer_ = std::make_unique<RouteImporter>(controller_->FareFolder(), host_.get(), panel_.get());
+    return *importer_;
+}
+
+RouteEditor& AppFrame::RouteEdit()
+{
+    if (!editor_) {
+        const QString tape
+            = options_.fareFolder.isEmpty() ? settings_->Text(Setting::Text2_1) : options_.fareFolder;
+        editor_ = std::make_unique<RouteEditor>(
+            RouteFolders { controller_->FareFolder(), tape }, panel_.get(), host_.get());
+    }
+    return *editor_;
 }
 
 frmOption& AppFrame::EnsureOptionDialog()

@@ -31,6 +31,8 @@ class SystemPreviewClock;
 class RouteNamesLoader;
 class StopNameTee;
 class StopNameWindow;
+class RouteImporter;
+class RouteEditor;
 
 // A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
@@ -81,6 +83,10 @@ public:
     TapePanel& Tape() { return *tape_; }
 
     PanelPlacement& Placement() { return *placement_; }
+    // "路線データの取り込み" and "運賃表の編集", made hidden at their first use
+    // with the folders route setting reads.
+    RouteImporter& RouteImport();
+    RouteEditor& RouteEdit();
 
 private:
     frmOption& EnsureOptionDialog();
@@ -115,4 +121,7 @@ private:
     std::unique_ptr<StopNameTee> stopNameTee_;
     std::unique_ptr<RouteNamesLoader> routeNames_;
     std::unique_ptr<OptionPreviewPage> optionPage_;
+    // Reset first in the destructor: the panel owns them, they reach the controller.
+    std::unique_ptr<RouteImporter> importer_;
+    std::unique_ptr<RouteEditor> editor_;
 };

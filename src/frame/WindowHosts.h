@@ -23,6 +23,10 @@ public:
     virtual void ShutDown() { }
     // The key T: shows or hides the stop-name window.
     virtual void ToggleStopNameWindow() { }
+    // The key I: the window "路線データの取り込み", made at its first use.
+    virtual void ShowRouteImporter() { }
+    // The key E: the window "運賃表の編集", made at its first use.
+    virtual void ShowRouteEditor() { }
     // The panel's frame to a restored place in pixels.
     virtual void PlacePanel(QWidget& panel, QPoint at);
 };

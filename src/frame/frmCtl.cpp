@@ -345,6 +345,14 @@ void frmCtl::BuildShortcuts()
     stopNames->setContext(Qt::ApplicationShortcut);
     connect(stopNames, &QShortcut::activated, this, [this] { host_.ToggleStopNameWindow(); });
 
+    const auto window = [this](Qt::Key key, void (PanelHost::*open)()) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, open] { (host_.*open)(); });
+    };
+    window(Qt::Key_I, &PanelHost::ShowRouteImporter);
+    window(Qt::Key_E, &PanelHost::ShowRouteEditor);
+
     auto* frameKey = new QShortcut(QKeySequence(Qt::Key_F), this);
     frameKey->setContext(Qt::ApplicationShortcut);
     connect(frameKey, &QShortcut::activated, this, [this] {

@@ -173,6 +173,7 @@ void RightSide(ControlTable& t)
 
     t.push_back(Row(K::Button, P::Command4, -1, QString(), QRect(3450, 2250, 840, 300), u"設定..."_s)
                     .SystemLook()
+                    .Tip(u"設定を開きます\nI: 路線データの取り込み\nE: 運賃表の編集"_s)
                     .Disabled()); // until an options dialog is installed
     t.push_back(
         Row(K::Button, P::Command8, -1, QString(), QRect(4290, 2250, 870, 300), u"ﾊﾞｰｼﾞｮﾝ"_s).SystemLook());

@@ -87,6 +87,8 @@ private slots:
     void previewDrawnWhenSwitched();
     void displayClear_data();
     void displayClear();
+    void routeFromAnotherFolder();
+    void trialTableAndBack();
 
 private:
     // Keys on the keypad, then its reset button.
@@ -593,3 +595,74 @@ void TestFareController::displayClear()
 
 QTEST_GUILESS_MAIN(TestFareController)
 #include "TestFareController.moc"
+
+// An imported route is set from the folder it was written to, fare file and
+// announcement table alike, and the keypad's display shows its number.
+void TestFareController::routeFromAnotherFolder()
+{
+    QTemporaryDir other;
+    QFile f(other.filePath(QStringLiteral("7.hy3")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(FareFileWriter::FileBytes(Route(4)));
+    f.close();
+    QSignalSpy changed(ctl_, &FareController::KeypadChanged);
+    ctl_->SetRouteFrom(other.path(), 7);
+    QCOMPARE(ctl_->Data().RecordCount, qint16(4));
+    QCOMPARE(ctl_->Data().RouteText, QStringLiteral("7"));
+    QCOMPARE(ctl_->RouteDisplay(), QStringLiteral("7"));
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(world_->log.lines.contains(QStringLiteral("tape [%1/] [7]").arg(other.path())));
+    QVERIFY(world_->log.lines.contains(Cell(1, Fare(1, 1))));
+    // The options' folders are left as they were.
+    QCOMPARE(settings_->Text(Setting::Text2_0), dir_.path());
+    QCOMPARE(ctl_->FareFolder(), dir_.path() + QLatin1Char('/'));
+}
+
+// A table not saved anywhere on the board, then the route the board had.
+void TestFareController::trialTableAndBack()
+{
+    FareReadResult trial;
+    trial.records = Route(3);
+    for (FareRecord& r : trial.records)
+        r.Values[1] = 7;
+
+    // Refused: an empty table, a stop past its end; nothing changes.
+    QVERIFY(!ctl_->ShowTrial(FareReadResult {}, 1));
+    QVERIFY(!ctl_->ShowTrial(trial, 4));
+    QVERIFY(!ctl_->ShowTrial(trial, 0));
+    QVERIFY(!ctl_->InTrial());
+
+    // Without a route before, the board goes blank again with its steps off.
+    QVERIFY(ctl_->ShowTrial(trial, 2));
+    QCOMPARE(ctl_->Data().CurrentIndex, qint16(1));
+    QVERIFY(world_->log.lines.contains(Cell(1, 7)));
+    QVERIFY(world_->log.lines.contains(QStringLiteral("steps 1")));
+    world_->log.Clear();
+    ctl_->EndTrial();
+    QCOMPARE(ctl_->Data().RecordCount, qint16(0));
+    QVERIFY(world_->log.lines.contains(QStringLiteral("steps 0")));
+    QVERIFY(!world_->log.lines.contains(Cell(1, 7)));
+
+    // With route 12 at stop 3: tried twice and stepped, then back at stop 3.
+    SetRoute(QStringLiteral("12"), QStringLiteral("2"));
+    ctl_->Command2Click(1);
+    QVERIFY(ctl_->ShowTrial(trial, 1));
+    ctl_->Command2Click(1);
+    QCOMPARE(ctl_->Data().CurrentIndex, qint16(1));
+    QVERIFY(ctl_->ShowTrial(trial, 3));
+    world_->log.Clear();
+    ctl_->EndTrial();
+    QCOMPARE(ctl_->Data().RecordCount, qint16(10));
+    QCOMPARE(ctl_->Data().CurrentIndex, qint16(2));
+    QCOMPARE(ctl_->Data().RouteText, QStringLiteral("12"));
+    QVERIFY(world_->log.lines.contains(Cell(2, Fare(3, 2))));
+    QVERIFY(!ctl_->InTrial());
+
+    // A route set during a trial is the one that stays.
+    QVERIFY(ctl_->ShowTrial(trial, 1));
+    SetRoute(QStringLiteral("12"), QStringLiteral("5"));
+    QVERIFY(!ctl_->InTrial());
+    ctl_->EndTrial();
+    QCOMPARE(ctl_->Data().CurrentIndex, qint16(4));
+    QCOMPARE(ctl_->Data().Row(1).Values[1], qint16(Fare(1, 1)));
+}

@@ -13,6 +13,8 @@
 #include "frame/frmCtl.h"
 #include "platform/UiWait.h"
 #include "platform/widgets/MessageBox.h"
+#include "routes/widgets/RouteEditor.h"
+#include "routes/widgets/RouteImporter.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/frmOption.h"
 #include "sound/SoundDevice.h"
@@ -21,8 +23,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -52,6 +58,7 @@ private slots:
     void previewOpensOnScreen();
     void restoredPanelAppearsAsItStays_data();
     void restoredPanelAppearsAsItStays();
+    void routeWindowsFromPanelKeys();
     void waylandPrefersXcb_data();
     void waylandPrefersXcb();
 
@@ -666,6 +673,107 @@ void TestAppFrame::restoredPanelAppearsAsItStays()
         QCOMPARE(stays.right(), screen.right());
     else
         QCOMPARE(stays.topLeft(), QPoint(savedLeft, 200));
+}
+
+// The keys I and E open one import window and one editor; an imported route
+// is set from the folder it went to; the editor's table is tried on the
+// board, and the board has its route again when the editor closes.
+void TestAppFrame::routeWindowsFromPanelKeys()
+{
+    QTemporaryDir fares, elsewhere;
+    WriteRoute12(fares);
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    app.StartUp();
+    app.Settings().SetText(Setting::Text2_0, fares.path());
+    frmCtl& panel = app.Panel();
+    Form1& board = app.Board();
+    // A key of the panel, as its shortcut takes it from any window of the program.
+    const auto press = [&panel](Qt::Key key) {
+        int found = 0;
+        for (QShortcut* s : panel.findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(key) && s->context() == Qt::ApplicationShortcut) {
+                emit s->activated();
+                ++found;
+            }
+        return found == 1;
+    };
+
+    QVERIFY(press(Qt::Key_I));
+    RouteImporter& importer = app.RouteImport();
+    QVERIFY(importer.isVisible());
+    importer.close();
+    QVERIFY(!importer.isVisible());
+    QVERIFY(press(Qt::Key_I)); // the same window again
+    QCOMPARE(&app.RouteImport(), &importer);
+    QVERIFY(importer.isVisible());
+    QCOMPARE(static_cast<QLineEdit*>(importer.Control(ImportControl::Folder))->text(), fares.path() + u'/');
+
+    // A feed's route written to another folder and set on the board from there.
+    QSignalSpy ended(&importer, &RouteImporter::ReadingEnded);
+    importer.OpenFeed(QStringLiteral(N47_GTFS_FEEDS "/gtfs.1034.uenomura_com.zip"));
+    QVERIFY(ended.wait(60000));
+    QVERIFY(ended.takeFirst().at(0).toBool());
+    QVERIFY(importer.SelectPattern(0));
+    static_cast<QLineEdit*>(importer.Control(ImportControl::Folder))->setText(elsewhere.path());
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(importer.ImportSelected());
+    const FareReadResult written = DataIo::ReadFareFile(elsewhere.path(), 1, 1);
+    QVERIFY2(written.Ok(), qPrintable(written.message));
+    QCOMPARE(app.Controller().Data().RouteText, QStringLiteral("1"));
+    QCOMPARE(int(app.Controller().Data().RecordCount), int(written.records.size()));
+    QCOMPARE(app.Controller().Data().Row(1).StopName, written.records[0].StopName);
+    QCOMPARE(app.Tape().Tape().LastPath(), elsewhere.filePath(QStringLiteral("1tp.csv")));
+    QVERIFY(panel.Command2[1]->isEnabled());
+    panel.Command2[1]->click();
+    QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
+    QCOMPARE(app.Settings().Text(Setting::Text2_0), fares.path());
+
+    // The editor on route 12 of the options' folder.
+    QVERIFY(press(Qt::Key_E));
+    RouteEditor& editor = app.RouteEdit();
+    QVERIFY(editor.isVisible());
+    QVERIFY(editor.OpenRoute(12));
+    // Plain keys typed in its tables stay there (the panel's Right, digits,
+    // Return would take them); Ctrl keys and function keys go on.
+    for (QWidget* w :
+        { static_cast<QWidget*>(editor.StopsView()), static_cast<QWidget*>(importer.PatternView()) })
+        for (const auto& [key, mods, kept] : { std::tuple { Qt::Key_Right, Qt::NoModifier, true },
+                 std::tuple { Qt::Key_5, Qt::NoModifier, true },
+                 std::tuple { Qt::Key_Return, Qt::NoModifier, true },
+                 std::tuple { Qt::Key_S, Qt::ControlModifier, false },
+                 std::tuple { Qt::Key_F5, Qt::NoModifier, false },
+                 std::tuple { Qt::Key_Escape, Qt::NoModifier, false } }) {
+            QKeyEvent over(QEvent::ShortcutOverride, key, mods);
+            over.ignore();
+            QApplication::sendEvent(w, &over);
+            QCOMPARE(over.isAccepted(), kept);
+        }
+
+    // An edit tried at the second stop, not saved.
+    QVERIFY(editor.MatrixModel().setData(
+        editor.MatrixModel().index(1, editor.MatrixModel().ColumnOf(RouteField::FirstColumn)), QVariant(999),
+        Qt::EditRole));
+    editor.StopsView()->setCurrentIndex(editor.StopsModel().index(1, 0));
+    auto* tryButton = static_cast<QPushButton*>(editor.Control(EditorControl::TryOnBoard));
+    QVERIFY(tryButton->isEnabled());
+    tryButton->click();
+    QCOMPARE(app.Controller().Data().RouteText, QStringLiteral("1"));
+    QCOMPARE(app.Controller().Data().RecordCount, qint16(3));
+    QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
+    QCOMPARE(board.Degit[1]->Value().toInt(), 999);
+
+    // Closed (its edit discarded): the imported route at its stop again.
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QVERIFY(editor.close());
+    QCOMPARE(int(app.Controller().Data().RecordCount), int(written.records.size()));
+    QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
+    QCOMPARE(app.Controller().Data().Row(2).StopName, written.records[1].StopName);
+    const FareReadResult kept = DataIo::ReadFareFile(fares.path(), 12, 1);
+    QCOMPARE(kept.records.at(1).Values[1], qint16(201));
+    QVERIFY(press(Qt::Key_E));
+    QCOMPARE(&app.RouteEdit(), &editor);
+    QVERIFY(editor.isVisible());
 }
 
 void TestAppFrame::waylandPrefersXcb_data()

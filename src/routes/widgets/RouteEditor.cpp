@@ -2,6 +2,7 @@
 
 #include "platform/Twips.h"
 #include "platform/widgets/MessageBox.h"
+#include "routes/widgets/PlainKeys.h"
 #include "routes/widgets/RouteCommands.h"
 #include "sound/TapeTable.h"
 
@@ -173,6 +174,11 @@ std::vector<BarRow> MakeBar()
             Row(K::CheckBox, QStringLiteral("chkShowData"), -1, {}, { 9960, second, 2400, h },
                 QStringLiteral("データ列 127～150"))
                 .Tip(QStringLiteral("運賃の後のデータ列をすべて表示 (値のある列はいつも表示)")) },
+        { E::TryOnBoard,
+            Row(K::Button, QStringLiteral("cmdTryOnBoard"), -1, {}, { 7440, top, 1500, h },
+                QStringLiteral("盤面で確認"))
+                .Tip(QStringLiteral("編集中の運賃表を選んだ停留所で盤面に表示 "
+                                    "(保存はしない。閉じると元の系統に戻る) (F5)")) },
     };
 }
 
@@ -235,9 +241,10 @@ QString NameOf(EditorControl id)
     return Bar()[static_cast<size_t>(id)].row.name;
 }
 
-RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent)
+RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent, IBoardTrial* board)
     : QWidget(parent, Qt::Window)
     , folders_(std::move(folders))
+    , board_(board)
     , stops_(doc_, undo_)
     , matrix_(doc_, undo_)
 {
@@ -313,6 +320,8 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent)
     connect(button(EditorControl::Down), &QPushButton::clicked, this, [this] { MoveStop(1); });
     connect(button(EditorControl::FillColumn), &QPushButton::clicked, this, [this] { FillColumn(); });
     connect(button(EditorControl::FillBand), &QPushButton::clicked, this, [this] { FillBand(); });
+    connect(button(EditorControl::TryOnBoard), &QPushButton::clicked, this, [this] { TryOnBoard(); });
+    button(EditorControl::TryOnBoard)->setEnabled(board_ != nullptr);
     connect(static_cast<QCheckBox*>(Control(EditorControl::ShowData)), &QCheckBox::toggled, this,
         [this] { ShowDataColumns(); });
     connect(&undo_, &QUndoStack::canUndoChanged, button(EditorControl::Undo), &QWidget::setEnabled);
@@ -341,6 +350,7 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent)
     key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveStop(-1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveStop(1); });
     key(QKeySequence(Qt::Key_F6), [this] { SwitchTable(); });
+    key(QKeySequence(Qt::Key_F5), [this] { TryOnBoard(); });
 
     resize(1200, 640);
     ShowDataColumns();
@@ -590,8 +600,32 @@ QString RouteEditor::Copy(QTableView* view) const
 
 void RouteEditor::closeEvent(QCloseEvent* event)
 {
-    if (MayDiscard())
-        event->accept();
-    else
+    if (!MayDiscard()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    if (onBoard_ && board_)
+        board_->RestoreBoard();
+    onBoard_ = false;
+}
+
+bool RouteEditor::event(QEvent* event)
+{
+    return KeepPlainKey(event) || QWidget::event(event);
+}
+
+bool RouteEditor::TryOnBoard()
+{
+    if (!board_)
+        return false;
+    QTableView* view = matrixView_->hasFocus() ? matrixView_ : stopsView_;
+    const int stop = std::max(view->currentIndex().row(), 0) + 1;
+    if (doc_.StopCount() == 0 || !board_->ShowOnBoard(doc_.BoardTable(), stop)) {
+        Said(QStringLiteral("盤面に表示できる停留所がありません"));
+        return false;
+    }
+    onBoard_ = true;
+    Said(QStringLiteral("停留所 %1 を盤面に表示しました (保存していません)").arg(stop));
+    return true;
 }

@@ -18,6 +18,17 @@ struct RouteFolders {
     QString tape;
 };
 
+// The board as the editor shows a table on it without saving ("盤面で確認").
+// The panel supplies one over route setting.
+class IBoardTrial {
+public:
+    virtual ~IBoardTrial() = default;
+    // `table` on the board at stop `stop` (1..its count); false when it cannot be shown.
+    virtual bool ShowOnBoard(const FareReadResult& table, int stop) = 0;
+    // The board back to the route it had before the first ShowOnBoard.
+    virtual void RestoreBoard() = 0;
+};
+
 // The controls of the command bar, by the name the table gives them.
 enum class EditorControl {
     RouteLabel,
@@ -39,6 +50,7 @@ enum class EditorControl {
     BandFar,
     FillBand,
     ShowData,
+    TryOnBoard,
     Count,
 };
 
@@ -54,7 +66,9 @@ class RouteEditor : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RouteEditor(RouteFolders folders, QWidget* parent = nullptr);
+    // `board` (may be null: the button is disabled) shows the table on the
+    // board and is told to restore it when the window closes.
+    explicit RouteEditor(RouteFolders folders, QWidget* parent = nullptr, IBoardTrial* board = nullptr);
     ~RouteEditor() override;
 
     // Opens route `number` of the folders (its tp.csv when there). False,
@@ -82,6 +96,8 @@ public:
     void MoveStop(int by);
     void FillColumn();
     void FillBand();
+    // "盤面で確認": the table as edited on the board at the current stop.
+    bool TryOnBoard();
     // F6: the keyboard goes to the other table, on the same stop.
     void SwitchTable();
     // Tab-separated text into the view at its current cell.
@@ -90,6 +106,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool MayDiscard();
@@ -100,6 +117,8 @@ private:
     int RouteNumber() const;
 
     RouteFolders folders_;
+    IBoardTrial* board_;
+    bool onBoard_ = false; // a table shown on the board since the window opened
     RouteDocument doc_;
     QUndoStack undo_;
     StopsTableModel stops_;

@@ -3,6 +3,7 @@
 #include "fare/DataIo.h"
 #include "platform/Twips.h"
 #include "platform/widgets/MessageBox.h"
+#include "routes/widgets/PlainKeys.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -515,4 +516,9 @@ bool RouteImporter::ImportSelected()
             == QMessageBox::Yes)
         target_->SetImportedRoute(number, folder);
     return true;
+}
+
+bool RouteImporter::event(QEvent* event)
+{
+    return KeepPlainKey(event) || QWidget::event(event);
 }

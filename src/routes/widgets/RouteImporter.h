@@ -77,6 +77,9 @@ signals:
     // How far the reading is, 0 to 1000.
     void Progressed(int permille);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     struct Reading;
     void Finished(const std::shared_ptr<Reading>& reading);
