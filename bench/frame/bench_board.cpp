@@ -7,6 +7,7 @@
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
+#include "frame/frmCtlTable.h"
 #include "platform/Typefaces.h"
 #include "resources/PanelLayout.h"
 #include "settings/SettingsStore.h"
@@ -152,17 +153,19 @@ int main(int argc, char** argv)
     frmCtl& panel = frame.Panel();
     panel.Frame1DblClick(0);
     for (int key : { 10, 1, 2, 11, 1 })
-        panel.CommandButton1[size_t(key)]->click();
-    panel.Command1[1]->click(); // with its lamp test
+        panel.Controls().Get<QPushButton>(PanelControl::CommandButton1, key)->click();
+    panel.Controls().Get<QPushButton>(PanelControl::Command1, 1)->click(); // with its lamp test
     QCoreApplication::processEvents();
-    if (!panel.Command2[1]->isEnabled()) {
+    if (!panel.Controls().Get<QPushButton>(PanelControl::Command2, 1)->isEnabled()) {
         std::printf("the route did not load: no whole-step figure\n");
         return 1;
     }
     PaintCounter framePaints;
     frame.Board().installEventFilter(&framePaints);
     auto whole = [&](int i) {
-        panel.Command2[i / 150 % 2 ? 0 : 1]->click(); // forward, then back
+        panel.Controls()
+            .Get<QPushButton>(PanelControl::Command2, i / 150 % 2 ? 0 : 1)
+            ->click(); // forward, then back
         UntilPainted(framePaints);
     };
     const auto [wmed, wp95] = Time(300, whole);

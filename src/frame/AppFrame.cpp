@@ -139,7 +139,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     routeNames_ = std::make_unique<RouteNamesLoader>(*stopNames_, tape_->Tape());
     seirikenCalls_ = std::make_unique<Vor4SeirikenCalls>();
     previewClock_ = std::make_unique<SystemPreviewClock>();
-    preview_ = std::make_unique<PanelPreview>(*panel_->picSeirikenPrev, panel_->Combo1);
+    preview_ = std::make_unique<PanelPreview>(panel_->PreviewPicture(), &panel_->PreviewCompanies());
     seiriken_ = std::make_unique<mdlSeiriken>(*settings_, *seirikenCalls_, *preview_, *previewClock_);
 
     FarePorts ports;

@@ -639,3 +639,24 @@ void frmCtl::closeEvent(QCloseEvent* event)
     event->accept();
     host_.ShutDown();
 }
+
+void frmCtl::SetLateNight(bool on)
+{
+    Check2->setChecked(on);
+}
+
+void frmCtl::ShowKeypadDisplays(const QString& route, const QString& section)
+{
+    Label2[0]->setText(route);
+    Label2[2]->setText(section);
+}
+
+IPreviewBox& frmCtl::PreviewPicture()
+{
+    return *picSeirikenPrev;
+}
+
+QComboBox& frmCtl::PreviewCompanies()
+{
+    return *Combo1;
+}

@@ -168,8 +168,29 @@ public:
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
 
-    // Every control of the panel's table by name and index.
+    // The late-night box, for tools that set up a board picture.
+    void SetLateNight(bool on);
+    // The keypad's route and section displays, for tools that type on a
+    // controller of their own.
+    void ShowKeypadDisplays(const QString& route, const QString& section);
+    // The fold-out ticket preview: its picture and the company list.
+    IPreviewBox& PreviewPicture();
+    QComboBox& PreviewCompanies();
+
+    // Every control of the panel's table by name and index (tests reach the
+    // widgets through it).
     const ControlSet& Controls() const { return controls_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildKeypadFrame();
+    void BuildListFrame();
+    void BuildRightSide();
+    void BuildShortcuts();
+    void UpdateKeypadDisplays();
+    void ListClicked(bool route, int i);
 
     // Controls, indexed as their arrays.
     std::array<InputFrameBox*, 2> Frame1 {};
@@ -203,17 +224,6 @@ public:
     QLabel* Label4 = nullptr;
     PreviewBox* picSeirikenPrev = nullptr;
     QComboBox* Combo1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void BuildKeypadFrame();
-    void BuildListFrame();
-    void BuildRightSide();
-    void BuildShortcuts();
-    void UpdateKeypadDisplays();
-    void ListClicked(bool route, int i);
 
     ControlSet controls_;
     SettingsStore& settings_;

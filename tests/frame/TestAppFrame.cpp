@@ -1,5 +1,6 @@
 // Start-up and shut-down of the whole window set, and the panel wired to the
 // fare engine.
+#include "PanelWidgets.h"
 #include "RecordingEnds.h"
 #include "controls/core/ChimeiEngine.h"
 #include "controls/widgets/ChimeiCtl_B.h"
@@ -118,11 +119,11 @@ void TestAppFrame::startUp()
     QCOMPARE(board.lblSeiriNum[19]->text(), QStringLiteral("１９"));
 
     // No route yet.
-    QVERIFY(!panel.Command2[0]->isEnabled());
-    QVERIFY(!panel.Command2[1]->isEnabled());
-    QVERIFY(!panel.Check1->isEnabled());
+    QVERIFY(!Widgets(panel).Command2(0)->isEnabled());
+    QVERIFY(!Widgets(panel).Command2(1)->isEnabled());
+    QVERIFY(!Widgets(panel).Check1()->isEnabled());
     QCOMPARE(panel.FrontFrame(), 0);
-    QCOMPARE(panel.Label1[0]->text(), QStringLiteral("1"));
+    QCOMPARE(Widgets(panel).Label1(0)->text(), QStringLiteral("1"));
     QCOMPARE(quits, 0);
 }
 
@@ -306,18 +307,18 @@ void TestAppFrame::keypadDisplays()
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
     auto press = [&panel](int key) {
-        QTest::mouseClick(panel.CommandButton1[key], Qt::LeftButton, {}, QPoint(15, 13));
+        QTest::mouseClick(Widgets(panel).CommandButton1(key), Qt::LeftButton, {}, QPoint(15, 13));
     };
     press(4); // no target chosen yet: the section display
-    QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
+    QCOMPARE(Widgets(panel).Label2(2)->text(), QStringLiteral("4"));
     press(10);
     for (int d : { 1, 2, 3, 4, 5, 6 })
         press(d);
-    QCOMPARE(panel.Label2[0]->text(), QStringLiteral("12345"));
-    QCOMPARE(panel.Label2[2]->text(), QStringLiteral("4"));
+    QCOMPARE(Widgets(panel).Label2(0)->text(), QStringLiteral("12345"));
+    QCOMPARE(Widgets(panel).Label2(2)->text(), QStringLiteral("4"));
     press(11);
-    QCOMPARE(panel.Label2[2]->text(), QString());
-    QCOMPARE(panel.Label2[0]->text(), QStringLiteral("12345"));
+    QCOMPARE(Widgets(panel).Label2(2)->text(), QString());
+    QCOMPARE(Widgets(panel).Label2(0)->text(), QStringLiteral("12345"));
 }
 
 void TestAppFrame::routeSettingAndStepping()
@@ -343,13 +344,13 @@ void TestAppFrame::routeSettingAndStepping()
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
     for (int key : { 10, 1, 2, 11, 1 })
-        panel.CommandButton1[key]->click();
-    panel.Command1[1]->click(); // includes the three-second lamp test
-    QVERIFY(panel.Command2[1]->isEnabled());
-    QVERIFY(panel.Check1->isEnabled());
+        Widgets(panel).CommandButton1(key)->click();
+    Widgets(panel).Command1(1)->click(); // includes the three-second lamp test
+    QVERIFY(Widgets(panel).Command2(1)->isEnabled());
+    QVERIFY(Widgets(panel).Check1()->isEnabled());
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 101);
 
-    panel.Command2[1]->click();
+    Widgets(panel).Command2(1)->click();
     QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
 
@@ -357,17 +358,17 @@ void TestAppFrame::routeSettingAndStepping()
     MessageBox::setNextAnswer(QMessageBox::No);
     QVERIFY(!panel.close());
     QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
-    QVERIFY(panel.Command2[0]->isEnabled());
+    QVERIFY(Widgets(panel).Command2(0)->isEnabled());
 
     // Display clear blanks the board and locks the input.
-    panel.Check1->click();
-    QVERIFY(!panel.Frame1[1]->isEnabled());
-    QVERIFY(!panel.Command2[1]->isEnabled());
-    QVERIFY(!panel.Frame6->isEnabled());
-    panel.Check1->click();
-    QVERIFY(panel.Frame1[1]->isEnabled());
+    Widgets(panel).Check1()->click();
+    QVERIFY(!Widgets(panel).Frame1(1)->isEnabled());
+    QVERIFY(!Widgets(panel).Command2(1)->isEnabled());
+    QVERIFY(!Widgets(panel).Frame6()->isEnabled());
+    Widgets(panel).Check1()->click();
+    QVERIFY(Widgets(panel).Frame1(1)->isEnabled());
     // The tape group opens again when there is a voice, though its load failed.
-    QCOMPARE(panel.grpM_Tape->isEnabled(), app.Tape().Tape().SpeechAvailable());
+    QCOMPARE(Widgets(panel).grpM_Tape()->isEnabled(), app.Tape().Tape().SpeechAvailable());
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 201);
     QCOMPARE(quits, 0);
 }
@@ -432,7 +433,7 @@ void TestAppFrame::fareFolderOptionWinsOverBothFolders()
     QCOMPARE(tape.TapeCount(), 33);
     QVERIFY(tape.EntryAt(1)->SpeechText.startsWith(QStringLiteral("ご乗車ありがとうございます。")));
     // With a voice, a loaded table opens the tape's buttons.
-    QCOMPARE(app.Panel().cmdTapeNext->isEnabled(), tape.SpeechAvailable());
+    QCOMPARE(Widgets(app.Panel()).cmdTapeNext()->isEnabled(), tape.SpeechAvailable());
 
     // The stored folders are left as they were.
     QCOMPARE(app.Settings().Text(Setting::Text2_0), setFolder.path());
@@ -452,15 +453,15 @@ void TestAppFrame::lampTestTakesNoQueuedKey()
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
     for (int key : { 10, 1, 2, 11, 1 })
-        panel.CommandButton1[key]->click();
-    panel.Command1[1]->click(); // first route: the step buttons are enabled from here on
-    QVERIFY(panel.Command2[1]->isEnabled());
+        Widgets(panel).CommandButton1(key)->click();
+    Widgets(panel).Command1(1)->click(); // first route: the step buttons are enabled from here on
+    QVERIFY(Widgets(panel).Command2(1)->isEnabled());
 
     QCoreApplication::postEvent(
         &panel, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
     QCoreApplication::postEvent(
         &panel, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
-    panel.Command1[1]->click();
+    Widgets(panel).Command1(1)->click();
     QCoreApplication::processEvents();
     QCOMPARE(app.Controller().Data().CurrentIndex, qint16(0));
     QCOMPARE(app.Board().Degit[1]->Value().toInt(), 101);
@@ -493,8 +494,8 @@ void TestAppFrame::closeDuringWaitAskedAfter()
     if (lampTest) {
         panel.Frame1DblClick(0);
         for (int key : { 10, 1, 2, 11, 1 })
-            panel.CommandButton1[key]->click();
-        panel.Command1[1]->click();
+            Widgets(panel).CommandButton1(key)->click();
+        Widgets(panel).Command1(1)->click();
         QCOMPARE(app.Controller().Data().CurrentIndex, qint16(0));
     } else {
         UiWait::WaitWithoutInput(50);
@@ -511,7 +512,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
     AppFrame app(Isolated());
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QVERIFY(panel.Command4->isEnabled()); // start-up installs the options dialog
+    QVERIFY(Widgets(panel).Command4()->isEnabled()); // start-up installs the options dialog
     bool windowsDisabledInside = false;
     frmOption* dialog = app.OptionDialog();
     QTimer::singleShot(0, dialog, [&] {
@@ -519,7 +520,7 @@ void TestAppFrame::optionsDialogRestartsScroller()
         dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
     });
     QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
-    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QTest::mouseClick(Widgets(panel).Command4(), Qt::LeftButton);
     QVERIFY(windowsDisabledInside);
     QVERIFY(app.Board().isEnabled());
     QVERIFY(panel.isEnabled());
@@ -550,7 +551,7 @@ void TestAppFrame::optionsDialogAppliesAtOk()
         dialog->Get<QPushButton>(QStringLiteral("Command4"))->click();
     });
     QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
-    QTest::mouseClick(panel.Command4, Qt::LeftButton);
+    QTest::mouseClick(Widgets(panel).Command4(), Qt::LeftButton);
     QVERIFY(disabledWhileOpen);
     QVERIFY(boardUnchangedBeforeOk);
     QVERIFY(dialog->isHidden());
@@ -601,17 +602,17 @@ void TestAppFrame::previewOpensOnScreen()
     frmCtl& panel = app.Panel();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // At the corner: opening and folding keep the right edge on the screen's.
-    panel.Check4->click();
+    Widgets(panel).Check4()->click();
     QCOMPARE(panel.width(), 594);
     QCOMPARE(panel.frameGeometry().right(), screen.right());
-    panel.Check4->click();
+    Widgets(panel).Check4()->click();
     QCOMPARE(panel.width(), 353);
     QCOMPARE(panel.frameGeometry().bottomRight(), screen.bottomRight());
     // Away from the edge the left stays where it is.
     panel.move(10, 20);
-    panel.Check4->click();
+    Widgets(panel).Check4()->click();
     QCOMPARE(panel.pos(), QPoint(10, 20));
-    panel.Check4->click();
+    Widgets(panel).Check4()->click();
     QCOMPARE(panel.pos(), QPoint(10, 20));
 }
 
@@ -724,8 +725,8 @@ void TestAppFrame::routeWindowsFromPanelKeys()
     QCOMPARE(int(app.Controller().Data().RecordCount), int(written.records.size()));
     QCOMPARE(app.Controller().Data().Row(1).StopName, written.records[0].StopName);
     QCOMPARE(app.Tape().Tape().LastPath(), elsewhere.filePath(QStringLiteral("1tp.csv")));
-    QVERIFY(panel.Command2[1]->isEnabled());
-    panel.Command2[1]->click();
+    QVERIFY(Widgets(panel).Command2(1)->isEnabled());
+    Widgets(panel).Command2(1)->click();
     QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
     QCOMPARE(app.Settings().Text(Setting::Text2_0), fares.path());
 

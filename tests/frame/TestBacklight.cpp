@@ -1,5 +1,6 @@
 // Backlight buttons: which picture goes on the board, the label colour, and
 // the error box of a user panel that cannot be loaded.
+#include "PanelWidgets.h"
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
 #include "frame/PanelPicture.h"
@@ -166,7 +167,7 @@ void TestBacklight::option4Click()
     const std::array<QColor, 3> colours = { QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255) };
     QCOMPARE(LabelColor(board, 1), colours[index]);
     QCOMPARE(LabelColor(board, 126), colours[index]);
-    QVERIFY(panel.Option4[index]->isChecked());
+    QVERIFY(Widgets(panel).Option4(index)->isChecked());
 }
 
 void TestBacklight::buttonsAreExclusive()
@@ -175,17 +176,17 @@ void TestBacklight::buttonsAreExclusive()
     Form1 board;
     frmCtl panel(settings, board);
     board.SetImgRes(2, Filled(12, 12, Qt::cyan));
-    QCOMPARE(panel.Option4[0]->text(), QStringLiteral("OFF"));
-    QCOMPARE(panel.Option4[1]->palette().color(QPalette::ButtonText), QColor(Qt::red));
-    QCOMPARE(panel.Option4[2]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
-    QTest::mouseClick(panel.Option4[2], Qt::LeftButton);
-    QVERIFY(panel.Option4[2]->isChecked());
-    QVERIFY(!panel.Option4[0]->isChecked());
+    QCOMPARE(Widgets(panel).Option4(0)->text(), QStringLiteral("OFF"));
+    QCOMPARE(Widgets(panel).Option4(1)->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QCOMPARE(Widgets(panel).Option4(2)->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    QTest::mouseClick(Widgets(panel).Option4(2), Qt::LeftButton);
+    QVERIFY(Widgets(panel).Option4(2)->isChecked());
+    QVERIFY(!Widgets(panel).Option4(0)->isChecked());
     QCOMPARE(panel.BacklightIndex(), 2);
     QCOMPARE(board.BoardPicture().size(), QSize(12, 12));
     QCOMPARE(LabelColor(board, 50), QColor(0xFF, 0xC0, 0x80)); // 0x80C0FF as 0x00BBGGRR
-    QTest::mouseClick(panel.Option4[2], Qt::LeftButton); // clicking the chosen one keeps it
-    QVERIFY(panel.Option4[2]->isChecked());
+    QTest::mouseClick(Widgets(panel).Option4(2), Qt::LeftButton); // clicking the chosen one keeps it
+    QVERIFY(Widgets(panel).Option4(2)->isChecked());
 }
 
 void TestBacklight::errorText_data()

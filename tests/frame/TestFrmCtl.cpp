@@ -1,5 +1,6 @@
 // The operation panel: layout, frame switch, scroll bars, panel record,
 // preview fold-out, version box and keyboard use.
+#include "PanelWidgets.h"
 #include "RecordingEnds.h"
 #include "controls/core/ChimeiEngine.h"
 #include "controls/widgets/ChimeiCtl_B.h"
@@ -126,7 +127,8 @@ void TestFrmCtl::layout()
 void TestFrmCtl::keyRegions()
 {
     PanelFixture f;
-    for (QPushButton* key : f.panel.CommandButton1) {
+    for (int k = 0; k < 12; ++k) {
+        QPushButton* key = Widgets(f.panel).CommandButton1(k);
         const QRegion mask = key->mask();
         QVERIFY(!mask.contains(QPoint(1, 1)));
         QVERIFY(!mask.contains(QPoint(2, 2)));
@@ -141,19 +143,20 @@ void TestFrmCtl::startState()
     PanelFixture f;
     QCOMPARE(f.panel.FrontFrame(), 0); // digit lists in front
     QCOMPARE(f.panel.InputFrame(), qint16(1)); // the keypad at the back, as saved untouched
-    QVERIFY(!f.panel.Check1->isEnabled());
-    QVERIFY(!f.panel.Command2[0]->isEnabled());
-    QVERIFY(!f.panel.Command2[1]->isEnabled());
-    QVERIFY(!f.panel.Command4->isEnabled());
-    QVERIFY(!f.panel.grpM_Tape->isEnabled());
-    QVERIFY(f.panel.Option4[0]->isChecked());
-    QCOMPARE(f.panel.HScroll1[0]->Value(), 1);
-    QCOMPARE(f.panel.HScroll1[0]->value(), f.panel.HScroll1[0]->maximum()); // thumb at the right end
-    QCOMPARE(f.panel.Label1[0]->text(), QStringLiteral("1"));
-    QCOMPARE(f.panel.HScroll1[1]->Value(), 0);
-    QCOMPARE(f.panel.Label1[1]->text(), QStringLiteral("0"));
-    QCOMPARE(f.panel.Label2[1]->text(), QStringLiteral("-"));
-    QCOMPARE(f.panel.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+    QVERIFY(!Widgets(f.panel).Check1()->isEnabled());
+    QVERIFY(!Widgets(f.panel).Command2(0)->isEnabled());
+    QVERIFY(!Widgets(f.panel).Command2(1)->isEnabled());
+    QVERIFY(!Widgets(f.panel).Command4()->isEnabled());
+    QVERIFY(!Widgets(f.panel).grpM_Tape()->isEnabled());
+    QVERIFY(Widgets(f.panel).Option4(0)->isChecked());
+    QCOMPARE(Widgets(f.panel).HScroll1(0)->Value(), 1);
+    QCOMPARE(Widgets(f.panel).HScroll1(0)->value(),
+        Widgets(f.panel).HScroll1(0)->maximum()); // thumb at the right end
+    QCOMPARE(Widgets(f.panel).Label1(0)->text(), QStringLiteral("1"));
+    QCOMPARE(Widgets(f.panel).HScroll1(1)->Value(), 0);
+    QCOMPARE(Widgets(f.panel).Label1(1)->text(), QStringLiteral("0"));
+    QCOMPARE(Widgets(f.panel).Label2(1)->text(), QStringLiteral("-"));
+    QCOMPARE(Widgets(f.panel).Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 }
 
 void TestFrmCtl::frameSwitch()
@@ -161,19 +164,19 @@ void TestFrmCtl::frameSwitch()
     PanelFixture f;
     const QPoint empty(5, 160);
     // The list frame to the back: the keypad shows.
-    QTest::mouseDClick(f.panel.Frame1[0], Qt::LeftButton, {}, empty);
+    QTest::mouseDClick(Widgets(f.panel).Frame1(0), Qt::LeftButton, {}, empty);
     QCOMPARE(f.panel.InputFrame(), qint16(0));
     QCOMPARE(f.panel.FrontFrame(), 1);
     // A double-click on a label inside the frame is not on its empty area.
-    QTest::mouseDClick(f.panel.Label9, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseDClick(Widgets(f.panel).Label9(), Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(f.panel.FrontFrame(), 1);
     // The keypad frame to the back: the lists show, and 1 is what is saved.
-    QTest::mouseDClick(f.panel.Frame1[1], Qt::LeftButton, {}, empty);
+    QTest::mouseDClick(Widgets(f.panel).Frame1(1), Qt::LeftButton, {}, empty);
     QCOMPARE(f.panel.InputFrame(), qint16(1));
     QCOMPARE(f.panel.FrontFrame(), 0);
     QCOMPARE(f.panel.GetCtrlDataInfo().InputFrame, qint16(1));
     // The right button does not switch.
-    QTest::mouseDClick(f.panel.Frame1[0], Qt::RightButton, {}, empty);
+    QTest::mouseDClick(Widgets(f.panel).Frame1(0), Qt::RightButton, {}, empty);
     QCOMPARE(f.panel.FrontFrame(), 0);
 }
 
@@ -196,8 +199,8 @@ void TestFrmCtl::scrollBars()
     QFETCH(int, speed);
     QFETCH(int, wait);
     PanelFixture f;
-    f.panel.HScroll1[bar]->SetValue(value);
-    QCOMPARE(f.panel.Label1[bar]->text(), QString::number(value));
+    Widgets(f.panel).HScroll1(bar)->SetValue(value);
+    QCOMPARE(Widgets(f.panel).Label1(bar)->text(), QString::number(value));
     // Both values are sent whichever bar moved.
     QCOMPARE(int(f.board.ChimeiCtl->Speed()), speed);
     QCOMPARE(f.board.ChimeiCtl->ScrollStartWait(), wait);
@@ -244,8 +247,8 @@ void TestFrmCtl::ctrlDataInfoRoundTrip()
     QCOMPARE(f.panel.GetCtrlDataInfo(), info);
     QCOMPARE(f.panel.width(), width);
     QCOMPARE(f.panel.FrontFrame(), front);
-    QCOMPARE(f.panel.Label1[0]->text(), QString::number(speed));
-    QCOMPARE(f.panel.Label1[1]->text(), QString::number(wait));
+    QCOMPARE(Widgets(f.panel).Label1(0)->text(), QString::number(speed));
+    QCOMPARE(Widgets(f.panel).Label1(1)->text(), QString::number(wait));
     QCOMPARE(f.panel.LateNight(), lateNight == 1);
     QCOMPARE(f.panel.pos(), QPoint(left / 15, top / 15));
 }
@@ -269,19 +272,19 @@ void TestFrmCtl::ctrlDataInfoOutOfRange()
 void TestFrmCtl::previewToggle()
 {
     PanelFixture f;
-    QTest::mouseClick(f.panel.Check4, Qt::LeftButton);
-    QVERIFY(f.panel.Check4->isChecked());
+    QTest::mouseClick(Widgets(f.panel).Check4(), Qt::LeftButton);
+    QVERIFY(Widgets(f.panel).Check4()->isChecked());
     QCOMPARE(f.panel.width(), (9000 - 90) / 15);
-    QCOMPARE(f.panel.Check4->text(), QStringLiteral("<<"));
-    QCOMPARE(f.panel.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+    QCOMPARE(Widgets(f.panel).Check4()->text(), QStringLiteral("<<"));
+    QCOMPARE(Widgets(f.panel).Check4()->toolTip(), QStringLiteral("整理券プレビューを隠します"));
     QCOMPARE(f.panel.GetCtrlDataInfo().PreviewOpen, int16_t(1));
-    const QImage preview = f.panel.picSeirikenPrev->grab().toImage();
+    const QImage preview = Widgets(f.panel).picSeirikenPrev()->grab().toImage();
     QCOMPARE(QColor(preview.pixel(10, 10)), QColor(Qt::white));
 
-    QTest::mouseClick(f.panel.Check4, Qt::LeftButton);
+    QTest::mouseClick(Widgets(f.panel).Check4(), Qt::LeftButton);
     QCOMPARE(f.panel.width(), (5385 - 90) / 15);
-    QCOMPARE(f.panel.Check4->text(), QStringLiteral(">>"));
-    QCOMPARE(f.panel.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+    QCOMPARE(Widgets(f.panel).Check4()->text(), QStringLiteral(">>"));
+    QCOMPARE(Widgets(f.panel).Check4()->toolTip(), QStringLiteral("整理券プレビューを開きます"));
 }
 
 void TestFrmCtl::versionBox()
@@ -295,7 +298,7 @@ void TestFrmCtl::versionBox()
         owner = &o;
         boardEnabledInside = f.board.isEnabled();
     };
-    QTest::mouseClick(f.panel.Command8, Qt::LeftButton);
+    QTest::mouseClick(Widgets(f.panel).Command8(), Qt::LeftButton);
     QVERIFY(!boardEnabledInside);
     QVERIFY(f.board.isEnabled());
     QCOMPARE(owner, static_cast<QWidget*>(&f.panel));
@@ -319,9 +322,9 @@ void TestFrmCtl::listDigits()
     QCOMPARE(f.panel.ListDigits(true), QString());
     const std::array<int, 5> route = { 0, 0, 0, 1, 2 };
     for (int i = 0; i < 5; ++i)
-        f.panel.List2[i]->setCurrentRow(route[i]);
-    f.panel.List3[0]->setCurrentRow(4);
-    f.panel.List3[2]->setCurrentRow(9);
+        Widgets(f.panel).List2(i)->setCurrentRow(route[i]);
+    Widgets(f.panel).List3(0)->setCurrentRow(4);
+    Widgets(f.panel).List3(2)->setCurrentRow(9);
     QCOMPARE(f.panel.ListDigits(true), QStringLiteral("00012"));
     QCOMPARE(f.panel.ListDigits(false), QStringLiteral("49")); // the middle list adds nothing
 }
@@ -388,7 +391,7 @@ void TestFrmCtl::keyboardWhileBoardActive()
     f.board.show();
     QApplication::setActiveWindow(&f.board);
     QVERIFY(QTest::qWaitForWindowActive(&f.board));
-    QSignalSpy spy(f.panel.Command2[1], &QPushButton::clicked);
+    QSignalSpy spy(Widgets(f.panel).Command2(1), &QPushButton::clicked);
     QTest::keyClick(&f.board, Qt::Key_Right);
     QCOMPARE(spy.count(), 1);
 }
@@ -410,21 +413,21 @@ void TestFrmCtl::keypadKeysFromTheLists()
     QVERIFY(QTest::qWaitForWindowActive(&panel));
     QTest::keyClicks(&panel, QStringLiteral("r1s1"));
     QCOMPARE(panel.FrontFrame(), 1);
-    QCOMPARE(panel.Label2[0]->text(), QStringLiteral("1"));
-    QCOMPARE(panel.Label2[2]->text(), QStringLiteral("1"));
+    QCOMPARE(Widgets(panel).Label2(0)->text(), QStringLiteral("1"));
+    QCOMPARE(Widgets(panel).Label2(2)->text(), QStringLiteral("1"));
 
-    QVERIFY(panel.Frame1[0]->toolTip().contains(QStringLiteral("(F)")));
+    QVERIFY(Widgets(panel).Frame1(0)->toolTip().contains(QStringLiteral("(F)")));
     QTest::keyClick(&panel, Qt::Key_F);
     QCOMPARE(panel.FrontFrame(), 0);
-    panel.List2[4]->setFocus();
+    Widgets(panel).List2(4)->setFocus();
     QTest::keyClick(&panel, Qt::Key_7);
     QCOMPARE(panel.FrontFrame(), 0);
-    QCOMPARE(panel.List2[4]->currentRow(), 7);
+    QCOMPARE(Widgets(panel).List2(4)->currentRow(), 7);
     QTest::keyClick(&panel, Qt::Key_F);
     QCOMPARE(panel.FrontFrame(), 1);
 
     // Locked input (display clear) switches nothing.
-    panel.Frame1[1]->setEnabled(false);
+    Widgets(panel).Frame1(1)->setEnabled(false);
     QTest::keyClick(&panel, Qt::Key_F);
     QCOMPARE(panel.FrontFrame(), 1);
 }
@@ -445,7 +448,7 @@ void TestFrmCtl::optionsBlankTheNameFirst()
     };
     QVERIFY(!blank());
     f.panel.SetOptionsEnabled(true);
-    f.panel.Command4->click();
+    Widgets(f.panel).Command4()->click();
     QCOMPARE(f.host.optionsShown, 1);
     QVERIFY(blank());
 }

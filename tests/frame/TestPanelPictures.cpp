@@ -2,6 +2,7 @@
 // pictures kept in the fixtures. N47_WRITE_PANEL_PICTURES=1 writes them anew.
 // The pictures hold for the toolkit, style and fonts named in setup.txt beside
 // them; elsewhere the comparison is skipped.
+#include "PanelWidgets.h"
 #include "frame/AppFrame.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
@@ -79,24 +80,25 @@ void TestPanelPictures::pictures_data()
     QTest::addColumn<Setup>("setup");
     QTest::newRow("start, lists in front") << "start" << Setup([](frmCtl&) {});
     QTest::newRow("keypad in front") << "keypad" << Setup([](frmCtl& p) { p.Frame1DblClick(0); });
-    QTest::newRow("preview open") << "open" << Setup([](frmCtl& p) { p.Check4->setChecked(true); });
+    QTest::newRow("preview open") << "open"
+                                  << Setup([](frmCtl& p) { Widgets(p).Check4()->setChecked(true); });
     QTest::newRow("running: steps, clear, tape on; ON2; late night") << "running" << Setup([](frmCtl& p) {
         p.Frame1DblClick(0);
         p.SetStepButtonsEnabled(true);
         p.SetClearEnabled(true);
         p.SetTapeGroupEnabled(true);
         p.Option4_Click(2);
-        p.Check2->setChecked(true);
+        Widgets(p).Check2()->setChecked(true);
         p.SetOptionsEnabled(true);
     });
     QTest::newRow("display cleared: frames and bars dead") << "cleared" << Setup([](frmCtl& p) {
         p.SetClearEnabled(true);
-        p.Check1->setChecked(true);
+        Widgets(p).Check1()->setChecked(true);
         p.SetInputFramesEnabled(false);
         p.SetFrame6Enabled(false);
-        p.HScroll1[0]->SetValue(1000);
-        p.HScroll1[1]->SetValue(3000);
-        p.Check4->setChecked(true);
+        Widgets(p).HScroll1(0)->SetValue(1000);
+        Widgets(p).HScroll1(1)->SetValue(3000);
+        Widgets(p).Check4()->setChecked(true);
     });
 }
 

@@ -1,5 +1,6 @@
 // The operation panel's control table: kinds and start states as documented,
 // the tape group, and the built panel against the table.
+#include "PanelWidgets.h"
 #include "frame/Form1.h"
 #include "frame/frmCtl.h"
 #include "frame/frmCtlTable.h"
@@ -202,26 +203,26 @@ void TestPanelTable::builtAsTabled()
             QCOMPARE(list->count(), int(row.items.size()));
     }
     const ControlSet& c = panel.Controls();
-    QCOMPARE(static_cast<QWidget*>(panel.Frame1[1]), c(u"Frame1"_s, 1));
-    QCOMPARE(static_cast<QWidget*>(panel.CommandButton1[11]), c(u"CommandButton1"_s, 11));
-    QCOMPARE(static_cast<QWidget*>(panel.List3[2]), c(u"List3"_s, 2));
-    QCOMPARE(static_cast<QWidget*>(panel.Option4[2]), c(u"Option4"_s, 2));
-    QCOMPARE(static_cast<QWidget*>(panel.HScroll1[1]), c(u"HScroll1"_s, 1));
-    QCOMPARE(static_cast<QWidget*>(panel.cmdTapeSet), c(u"cmdTapeSet"_s));
-    QCOMPARE(static_cast<QWidget*>(panel.picSeirikenPrev), c(u"picSeirikenPrev"_s));
-    QCOMPARE(static_cast<QWidget*>(panel.Combo1), c(u"Combo1"_s));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).Frame1(1)), c(u"Frame1"_s, 1));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).CommandButton1(11)), c(u"CommandButton1"_s, 11));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).List3(2)), c(u"List3"_s, 2));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).Option4(2)), c(u"Option4"_s, 2));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).HScroll1(1)), c(u"HScroll1"_s, 1));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).cmdTapeSet()), c(u"cmdTapeSet"_s));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).picSeirikenPrev()), c(u"picSeirikenPrev"_s));
+    QCOMPARE(static_cast<QWidget*>(Widgets(panel).Combo1()), c(u"Combo1"_s));
     // The backlight buttons exclude each other; "OFF" is chosen at start.
-    QVERIFY(panel.Option4[0]->isChecked());
-    panel.Option4[2]->click();
-    QVERIFY(!panel.Option4[0]->isChecked());
+    QVERIFY(Widgets(panel).Option4(0)->isChecked());
+    Widgets(panel).Option4(2)->click();
+    QVERIFY(!Widgets(panel).Option4(0)->isChecked());
     QCOMPARE(panel.BacklightIndex(), 2);
     // The bars' values run from the documented left end to the right end.
-    QCOMPARE(panel.HScroll1[0]->Value(), 1);
-    QCOMPARE(panel.HScroll1[1]->Value(), 0);
-    panel.HScroll1[0]->setValue(panel.HScroll1[0]->minimum());
-    panel.HScroll1[1]->setValue(panel.HScroll1[1]->minimum());
-    QCOMPARE(panel.HScroll1[0]->Value(), 2000);
-    QCOMPARE(panel.HScroll1[1]->Value(), 3000);
+    QCOMPARE(Widgets(panel).HScroll1(0)->Value(), 1);
+    QCOMPARE(Widgets(panel).HScroll1(1)->Value(), 0);
+    Widgets(panel).HScroll1(0)->setValue(Widgets(panel).HScroll1(0)->minimum());
+    Widgets(panel).HScroll1(1)->setValue(Widgets(panel).HScroll1(1)->minimum());
+    QCOMPARE(Widgets(panel).HScroll1(0)->Value(), 2000);
+    QCOMPARE(Widgets(panel).HScroll1(1)->Value(), 3000);
 }
 
 QTEST_MAIN(TestPanelTable)

@@ -1,5 +1,6 @@
 // The tape group on the real panel: its states, buttons and keys, and the
 // voice's adjustment dialog remembering its values.
+#include "PanelWidgets.h"
 #include "frame/Form1.h"
 #include "frame/SpeechDialog.h"
 #include "frame/TapePanel.h"
@@ -113,12 +114,12 @@ private slots:
 void TestTapePanel::NoEngine()
 {
     Fixture f(false);
-    QCOMPARE(f.panel.grpM_Tape->title(), QStringLiteral("音合使用不可"));
-    QVERIFY(!f.panel.grpM_Tape->isEnabled());
+    QCOMPARE(Widgets(f.panel).grpM_Tape()->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!Widgets(f.panel).grpM_Tape()->isEnabled());
     f.LoadRoute();
-    QVERIFY(!f.panel.cmdTapeNext->isEnabled());
+    QVERIFY(!Widgets(f.panel).cmdTapeNext()->isEnabled());
     f.tape->Tape().SpeechLost(); // nothing to lose
-    QCOMPARE(f.panel.grpM_Tape->title(), QStringLiteral("音合使用不可"));
+    QCOMPARE(Widgets(f.panel).grpM_Tape()->title(), QStringLiteral("音合使用不可"));
 }
 
 void TestTapePanel::SaysWhyNothingCanBeSaid_data()
@@ -196,10 +197,11 @@ void TestTapePanel::SaysWhyNothingCanBeSaid()
     f.write("one,0,0\r\n");
     f.close();
     tape.Tape().TapeLoad(dir.path(), QStringLiteral("7"));
-    QTRY_VERIFY2(panel.grpM_Tape->toolTip().contains(tip), qPrintable(panel.grpM_Tape->toolTip()));
-    QVERIFY(panel.grpM_Tape->toolTip().startsWith(QStringLiteral("放送は使えません。")));
-    QCOMPARE(panel.grpM_Tape->title(), QStringLiteral("音合使用不可"));
-    QVERIFY(!panel.grpM_Tape->isEnabled());
+    QTRY_VERIFY2(Widgets(panel).grpM_Tape()->toolTip().contains(tip),
+        qPrintable(Widgets(panel).grpM_Tape()->toolTip()));
+    QVERIFY(Widgets(panel).grpM_Tape()->toolTip().startsWith(QStringLiteral("放送は使えません。")));
+    QCOMPARE(Widgets(panel).grpM_Tape()->title(), QStringLiteral("音合使用不可"));
+    QVERIFY(!Widgets(panel).grpM_Tape()->isEnabled());
 }
 
 void TestTapePanel::ButtonsAndKeys()
@@ -207,29 +209,29 @@ void TestTapePanel::ButtonsAndKeys()
     Fixture f(true);
     f.panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.panel));
-    QCOMPARE(f.panel.grpM_Tape->title(), QStringLiteral("音合使用可"));
-    QVERIFY(f.panel.grpM_Tape->isEnabled());
-    for (QPushButton* b :
-        { f.panel.cmdTapeBack, f.panel.cmdTapeNext, f.panel.cmdTapeStop, f.panel.cmdTapeSet })
+    QCOMPARE(Widgets(f.panel).grpM_Tape()->title(), QStringLiteral("音合使用可"));
+    QVERIFY(Widgets(f.panel).grpM_Tape()->isEnabled());
+    for (QPushButton* b : { Widgets(f.panel).cmdTapeBack(), Widgets(f.panel).cmdTapeNext(),
+             Widgets(f.panel).cmdTapeStop(), Widgets(f.panel).cmdTapeSet() })
         QVERIFY(!b->isEnabled());
     QTest::keyClick(&f.panel, Qt::Key_N); // no table: the key does nothing
     QCOMPARE(f.log, QStringList {});
 
     f.LoadRoute();
-    QVERIFY(f.panel.cmdTapeNext->isEnabled());
+    QVERIFY(Widgets(f.panel).cmdTapeNext()->isEnabled());
     // Each button's tooltip names its key.
     const struct {
         QPushButton* button;
         Qt::Key key;
         QString name;
-    } keys[] = { { f.panel.cmdTapeNext, Qt::Key_N, QStringLiteral("(N)") },
-        { f.panel.cmdTapeBack, Qt::Key_B, QStringLiteral("(B)") },
-        { f.panel.cmdTapeStop, Qt::Key_Escape, QStringLiteral("(Esc)") },
-        { f.panel.cmdTapeSet, Qt::Key_A, QStringLiteral("(A)") } };
+    } keys[] = { { Widgets(f.panel).cmdTapeNext(), Qt::Key_N, QStringLiteral("(N)") },
+        { Widgets(f.panel).cmdTapeBack(), Qt::Key_B, QStringLiteral("(B)") },
+        { Widgets(f.panel).cmdTapeStop(), Qt::Key_Escape, QStringLiteral("(Esc)") },
+        { Widgets(f.panel).cmdTapeSet(), Qt::Key_A, QStringLiteral("(A)") } };
     for (const auto& k : keys)
         QVERIFY2(k.button->toolTip().contains(k.name), qPrintable(k.button->toolTip()));
 
-    f.panel.cmdTapeNext->click();
+    Widgets(f.panel).cmdTapeNext()->click();
     QTest::keyClick(&f.panel, Qt::Key_N);
     QTest::keyClick(&f.panel, Qt::Key_B);
     QTest::keyClick(&f.panel, Qt::Key_Escape);

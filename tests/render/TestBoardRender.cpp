@@ -1,5 +1,6 @@
 // The renderer's picture against the board of the program itself, set and
 // stepped through its own controller, pixel for pixel.
+#include "../frame/PanelWidgets.h"
 #include "render/BoardRender.h"
 
 #include "fare/FareController.h"
@@ -76,7 +77,7 @@ void TestBoardRender::sameAsTheProgram()
         options.settingsFile = in4;
         AppFrame frame(options);
         frame.StartUp();
-        frame.Panel().Check2->setChecked(lateNight);
+        Widgets(frame.Panel()).Check2()->setChecked(lateNight);
         FareController& c = frame.Controller();
         c.CommandButton1Click(10);
         c.CommandButton1Click(route);
@@ -120,8 +121,8 @@ void TestBoardRender::panelAndOptions()
         frame.StartUp();
         options = frame.OptionDialog()->grab().toImage();
         panelSize = frame.Panel().size();
-        const QLabel* route = frame.Panel().Label2[0];
-        const QLabel* section = frame.Panel().Label2[2];
+        const QLabel* route = Widgets(frame.Panel()).Label2(0);
+        const QLabel* section = Widgets(frame.Panel()).Label2(2);
         display = QRect(route->mapTo(&frame.Panel(), QPoint()), route->size())
                       .united(QRect(section->mapTo(&frame.Panel(), QPoint()), section->size()));
     }

@@ -1,5 +1,6 @@
 // The settings file on the real board and panel: every field of every block
 // changed, saved, loaded into a fresh set of windows and read back.
+#include "../frame/PanelWidgets.h"
 #include "../frame/RecordingEnds.h"
 #include "IniFixtures.h"
 #include "controls/widgets/ChimeiCtl_B.h"
@@ -127,7 +128,7 @@ void TestIniWindows::roundTrip()
     QCOMPARE(b.panel.GetCtrlDataInfo(), panelState);
     QCOMPARE(b.panel.FrontFrame(), 1); // the digit lists were sent to the back
     QCOMPARE(b.panel.width(), (frmCtl::kOpenWidthTwips - frmCtl::kBorderTwips) / 15);
-    QVERIFY(b.panel.Check2->isChecked());
+    QVERIFY(Widgets(b.panel).Check2()->isChecked());
     QCOMPARE(b.board.GetFormInfo(), (FormInfo { -300, 1200 }));
     QCOMPARE(b.board.lblSeiriNum[1]->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF,
         qRgb(static_cast<int>(b.store.Int(Setting::Command5_2) & 0xFF),

@@ -1,6 +1,7 @@
 // The whole window set started on a settings file that names a ticket
 // plug-in: the plug-in is adopted again at start, and the panel's preview
 // shows the ticket after a route is set.
+#include "../frame/PanelWidgets.h"
 #include "fare/FareController.h"
 #include "fare/FareFileWriter.h"
 #include "frame/AppFrame.h"
@@ -72,26 +73,26 @@ void TestSeirikenStartUp::storedPluginIsAdoptedAndDrawn()
     AppFrame app(options);
     app.StartUp();
     frmCtl& panel = app.Panel();
-    QCOMPARE(panel.Combo1->count(), 3);
-    QCOMPARE(panel.Combo1->currentIndex(), -1);
-    QCOMPARE(panel.picSeirikenPrev->size(), QSize(224, 112));
+    QCOMPARE(Widgets(panel).Combo1()->count(), 3);
+    QCOMPARE(Widgets(panel).Combo1()->currentIndex(), -1);
+    QCOMPARE(Widgets(panel).picSeirikenPrev()->size(), QSize(224, 112));
     QCOMPARE(app.OptionDialog()->Get<QListWidget>(QStringLiteral("List1"))->count(), 10);
     QVERIFY(app.OptionDialog()
                 ->Get<QPlainTextEdit>(QStringLiteral("txtPlginComment"))
                 ->toPlainText()
                 .startsWith(QStringLiteral("共同運行")));
-    QVERIFY(AllWhite(panel.picSeirikenPrev->grab().toImage()));
+    QVERIFY(AllWhite(Widgets(panel).picSeirikenPrev()->grab().toImage()));
 
     FareController& ctl = app.Controller();
     for (int key : { 10, 1, 2, 11, 1 })
         ctl.CommandButton1Click(key);
     ctl.Command1Click(1); // includes the lamp test
-    const QImage first = panel.picSeirikenPrev->grab().toImage();
+    const QImage first = Widgets(panel).picSeirikenPrev()->grab().toImage();
     QVERIFY(!AllWhite(first));
     // Another company and the next stop: another ticket.
-    panel.Combo1->setCurrentIndex(2);
+    Widgets(panel).Combo1()->setCurrentIndex(2);
     ctl.Command2Click(1);
-    const QImage second = panel.picSeirikenPrev->grab().toImage();
+    const QImage second = Widgets(panel).picSeirikenPrev()->grab().toImage();
     QVERIFY(!AllWhite(second));
     QVERIFY(second != first);
 }
@@ -107,7 +108,7 @@ void TestSeirikenStartUp::storedInvalidPluginGivesNoMessage()
     AppFrame app(options);
     app.StartUp();
     QCOMPARE(MessageBox::Count(), 0);
-    QCOMPARE(app.Panel().Combo1->count(), 0);
+    QCOMPARE(Widgets(app.Panel()).Combo1()->count(), 0);
     QCOMPARE(app.OptionDialog()->Get<QListWidget>(QStringLiteral("List1"))->count(), 0);
 }
 

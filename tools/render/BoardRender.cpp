@@ -97,7 +97,7 @@ IoResult<QImage> Render(const RenderRequest& request)
     FareController controller(frame.Settings(), ports);
     controller.SetDataFolderOverride(folder);
 
-    frame.Panel().Check2->setChecked(request.lateNight);
+    frame.Panel().SetLateNight(request.lateNight);
     controller.CommandButton1Click(10); // 系統
     for (const QChar digit : QString::number(number.toInt()))
         controller.CommandButton1Click(digit.digitValue());
@@ -121,8 +121,7 @@ IoResult<QImage> Render(const RenderRequest& request)
         // follows the program's own controller, and this one typed the digits.
         if (frame.Panel().FrontFrame() != 1)
             frame.Panel().Frame1DblClick(frame.Panel().FrontFrame());
-        frame.Panel().Label2[0]->setText(controller.RouteDisplay());
-        frame.Panel().Label2[2]->setText(controller.SectionDisplay());
+        frame.Panel().ShowKeypadDisplays(controller.RouteDisplay(), controller.SectionDisplay());
         image = frame.Panel().grab().toImage();
         break;
     case RenderWindow::Options:

@@ -275,7 +275,7 @@ public:
     }
     void RideStateChanged(RideState) override { }
     void ShowRideTime(int) override { }
-    void TickLateNight() override { panel_.Check2->setChecked(true); }
+    void TickLateNight() override { panel_.SetLateNight(true); }
 
 private:
     frmCtl& panel_;
@@ -548,7 +548,7 @@ RideRenderResult Render(const RideRenderRequest& request)
 
     // The route is set at section 1 on the keypad, silently: the recording
     // starts with the ride.
-    frame.Panel().Check2->setChecked(false);
+    frame.Panel().SetLateNight(false);
     sound.muted = true;
     controller.CommandButton1Click(10); // 系統
     for (const QChar digit : QString::number(routeNumber.toInt()))
