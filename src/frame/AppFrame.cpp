@@ -73,6 +73,11 @@ void FrameEnds::Quit()
     QCoreApplication::exit(0);
 }
 
+OptionPickers FrameEnds::Pickers() const
+{
+    return OptionPickers::Library();
+}
+
 static void ShowWindow(QWidget& window)
 {
     window.show();
@@ -271,7 +276,7 @@ RouteEditor& AppFrame::RouteEdit()
 frmOption& AppFrame::EnsureOptionDialog()
 {
     if (!optionDialog_) {
-        optionDialog_ = std::make_unique<frmOption>(*settings_, *board_, *panel_);
+        optionDialog_ = std::make_unique<frmOption>(*settings_, *board_, *panel_, ends_.Pickers());
         // Its ticket-preview page belongs to the plug-in side, and shows the
         // plug-in adopted before the dialog was made.
         optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);

@@ -22,6 +22,7 @@ class SettingsStore;
 class TapePanel;
 class frmCtl;
 class frmOption;
+struct OptionPickers;
 class mdlSndAPI;
 class mdlSeiriken;
 class PanelPreview;
@@ -51,6 +52,8 @@ public:
     virtual void ReadSettingsFile(mdlIniIo& file);
     virtual void WriteSettingsFile(mdlIniIo& file);
     virtual void Quit();
+    // The options dialog's pickers and file manager: the real ones.
+    virtual OptionPickers Pickers() const;
 };
 
 class AppFrame {

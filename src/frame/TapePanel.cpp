@@ -18,15 +18,13 @@ namespace {
 class PanelSpeech : public ISpeech {
 public:
     PanelSpeech(ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options,
-        QWidget* owner, QString settingsPath)
-        : engine_(device, alias, options)
+        QWidget* owner, QString settingsPath, SpeechEngine::Unavailable onUnavailable)
+        : engine_(device, alias, options, std::move(onUnavailable))
         , owner_(owner)
         , settingsPath_(std::move(settingsPath))
     {
         engine_.SetParams(SpeechSettings::Load(settingsPath_));
     }
-
-    SpeechEngine& Engine() { return engine_; }
 
     void Speak(const QString& text) override { engine_.Speak(text); }
     void SpeakWithEnglish(const QString& text, const QString& english) override
@@ -109,8 +107,8 @@ TapePanel::TapePanel(
 {
     if (options_.speechSettings.isEmpty())
         options_.speechSettings = SpeechSettings::DefaultPath();
-    tape_ = std::make_unique<mdlM_Tape>(settings, sound_, *this, [this] { return MakeSpeech(); });
-    tape_->osInfo = [] { return QString::fromLatin1(GetOsInfo()); };
+    tape_ = std::make_unique<mdlM_Tape>(
+        settings, sound_, *this, [this] { return MakeSpeech(); }, QString::fromLatin1(GetOsInfo()));
 
     const struct {
         QPushButton* button;
@@ -151,14 +149,12 @@ std::unique_ptr<ISpeech> TapePanel::MakeSpeech()
         ReportSpeechTrouble(trouble, QString());
         return nullptr;
     }
-    auto speech = std::make_unique<PanelSpeech>(sound_.Device(), sound_.Alias(QStringLiteral("Speech")),
-        options_.engine, &group_.window, options_.speechSettings);
-    SpeechEngine* engine = &speech->Engine();
-    engine->onUnavailable = [this, engine] {
-        ReportSpeechTrouble(engine->Trouble(), engine->TroubleDetail());
-        tape_->SpeechLost();
-    };
-    return speech;
+    return std::make_unique<PanelSpeech>(sound_.Device(), sound_.Alias(QStringLiteral("Speech")),
+        options_.engine, &group_.window, options_.speechSettings,
+        [this](SpeechTrouble trouble, const QString& detail) {
+            ReportSpeechTrouble(trouble, detail);
+            tape_->SpeechLost();
+        });
 }
 
 void TapePanel::ReportSpeechTrouble(SpeechTrouble trouble, const QString& detail)

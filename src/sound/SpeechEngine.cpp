@@ -192,15 +192,17 @@ struct SpeechEngine::Impl {
     }
 };
 
-SpeechEngine::SpeechEngine(ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options)
+SpeechEngine::SpeechEngine(
+    ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options, Unavailable onUnavailable)
     : d(std::make_unique<Impl>(device, alias, options))
+    , onUnavailable_(std::move(onUnavailable))
 {
     d->reportUnavailable = [this] {
         QMetaObject::invokeMethod(
             &context_,
             [this] {
-                if (onUnavailable)
-                    onUnavailable();
+                if (onUnavailable_)
+                    onUnavailable_(Trouble(), TroubleDetail());
             },
             Qt::QueuedConnection);
     };

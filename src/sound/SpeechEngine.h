@@ -43,8 +43,14 @@ enum class SpeechTrouble {
 
 class SpeechEngine {
 public:
+    // Called on the thread that made the engine when it turns out that
+    // nothing can be said (module, dictionary or voice missing, no device),
+    // with why; the detail is the loader's own account for a broken module.
+    using Unavailable = std::function<void(SpeechTrouble trouble, const QString& detail)>;
+
     // Streams into `device` (which must outlive the engine) on `alias`.
-    SpeechEngine(ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options = {});
+    SpeechEngine(ISoundDevice& device, const QString& alias, const SpeechEngineOptions& options = {},
+        Unavailable onUnavailable = {});
     ~SpeechEngine();
 
     // Whether everything the engine needs is installed, without loading it.
@@ -70,9 +76,6 @@ public:
     void SetParams(const SpeechParams& params);
     SpeechParams Params() const;
 
-    // Called on the thread that made the engine when it turns out that
-    // nothing can be said (module, dictionary or voice missing, no device).
-    std::function<void()> onUnavailable;
     // Why, once unavailable; the detail is the loader's own account for a
     // broken module.
     SpeechTrouble Trouble() const;
@@ -84,5 +87,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+    Unavailable onUnavailable_;
     QObject context_; // queued calls back to the making thread
 };

@@ -10,11 +10,12 @@ const QString kCaptionNone = QStringLiteral("音合使用不可");
 } // namespace
 
 mdlM_Tape::mdlM_Tape(
-    SettingsStore& settings, ISoundPlayer& sound, ITapeView& view, SpeechFactory createSpeech)
+    SettingsStore& settings, ISoundPlayer& sound, ITapeView& view, SpeechFactory createSpeech, QString osName)
     : settings_(settings)
     , sound_(sound)
     , view_(view)
     , createSpeech_(std::move(createSpeech))
+    , osName_(std::move(osName))
 {
 }
 
@@ -22,7 +23,7 @@ mdlM_Tape::~mdlM_Tape() = default;
 
 bool mdlM_Tape::Vista() const
 {
-    return osInfo && osInfo() == QStringLiteral("Windows Vista");
+    return osName_ == QStringLiteral("Windows Vista");
 }
 
 void mdlM_Tape::TapeInit()

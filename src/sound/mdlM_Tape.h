@@ -56,12 +56,11 @@ public:
     // Makes the speech object; null when there is no engine.
     using SpeechFactory = std::function<std::unique_ptr<ISpeech>()>;
 
-    mdlM_Tape(SettingsStore& settings, ISoundPlayer& sound, ITapeView& view, SpeechFactory createSpeech);
+    // `osName` is the operating system's name (GetOsInfo); on "Windows
+    // Vista" the tape has no engine.
+    mdlM_Tape(SettingsStore& settings, ISoundPlayer& sound, ITapeView& view, SpeechFactory createSpeech,
+        QString osName = {});
     ~mdlM_Tape() override;
-
-    // The operating system's name (GetOsInfo); on "Windows Vista" the tape
-    // has no engine.
-    std::function<QString()> osInfo;
 
     void TapeInit();
     void TapeLoad(const QString& folder, const QString& routeText) override;
@@ -108,6 +107,7 @@ private:
     ISoundPlayer& sound_;
     ITapeView& view_;
     SpeechFactory createSpeech_;
+    QString osName_;
     std::unique_ptr<ISpeech> speech_;
     bool speechAvailable_ = false;
     std::vector<TapeEntry> table_;

@@ -3,6 +3,7 @@
 // writing logged, each done unless the test gives what to do instead.
 #include "frame/AppFrame.h"
 #include "settings/mdlIniIo.h"
+#include "settings/widgets/frmOption.h"
 
 #include <QStringList>
 #include <functional>
@@ -12,6 +13,7 @@ struct RecordingEnds : FrameEnds {
     QStringList* log = nullptr; // "write settings", "quit"
     std::function<void(mdlIniIo&)> read; // instead of reading the file
     std::function<void(mdlIniIo&)> write; // instead of writing it
+    OptionPickers pickers = OptionPickers::Library(); // handed to the options dialog when it is made
 
     void ReadSettingsFile(mdlIniIo& file) override
     {
@@ -29,6 +31,7 @@ struct RecordingEnds : FrameEnds {
         else
             FrameEnds::WriteSettingsFile(file);
     }
+    OptionPickers Pickers() const override { return pickers; }
     void Quit() override
     {
         ++quits;

@@ -530,17 +530,18 @@ void TestAppFrame::optionsDialogRestartsScroller()
 // and the labelling scheme changed there reach the board only at OK.
 void TestAppFrame::optionsDialogAppliesAtOk()
 {
-    AppFrame app(Isolated());
+    RecordingEnds ends;
+    ends.pickers.colour = [](QWidget*, quint32& colour, SettingsStore::CustColorTable&) {
+        colour = 0x0000FF;
+        return true;
+    };
+    AppFrame app(Isolated(), nullptr, &ends);
     app.StartUp();
     frmCtl& panel = app.Panel();
     Form1& board = app.Board();
     frmOption* dialog = app.OptionDialog();
     QVERIFY(dialog);
-    QVERIFY(dialog->isHidden()); // created hidden at start-up
-    dialog->pickers.colour = [](QWidget*, quint32& colour, SettingsStore::CustColorTable&) {
-        colour = 0x0000FF;
-        return true;
-    };
+    QVERIFY(dialog->isHidden()); // created hidden
     const QString label1 = board.lblSeiriNum[1]->text();
     bool disabledWhileOpen = false, boardUnchangedBeforeOk = false;
     QTimer::singleShot(0, dialog, [&] {
@@ -573,14 +574,15 @@ void TestAppFrame::optionsPreviewPageReachesPlugins()
     QVERIFY(notPlugin.open(QIODevice::WriteOnly));
     notPlugin.write("not a plug-in");
     notPlugin.close();
-    AppFrame app(Isolated());
-    app.StartUp();
-    frmOption* dialog = app.OptionDialog();
     QString title;
-    dialog->pickers.file = [&](QWidget*, const QString&, const QString& t) {
+    RecordingEnds ends;
+    ends.pickers.file = [&](QWidget*, const QString&, const QString& t) {
         title = t;
         return notPlugin.fileName();
     };
+    AppFrame app(Isolated(), nullptr, &ends);
+    app.StartUp();
+    frmOption* dialog = app.OptionDialog();
     app.Settings().SetInt(Setting::chkUseSeiriPrev, 1);
     app.Settings().SetText(Setting::txtSeiriPlgDir, QStringLiteral("/kept.4SP"));
     MessageBox::ResetHistory();

@@ -149,24 +149,32 @@ void TestIniWindows::roundTrip()
 // The fixed print date, as the date picker gives it.
 const QString kPickedDate = QStringLiteral("2031/02/03");
 
-// Every setting set to `wanted` the way a user does: typing, clicking, picking
-// from a list, and through the colour and date pickers (the colour picker also
-// fills the custom colours). Controls are worked in table order, which
-// enables each dependent control before its turn; the caller compares the
-// store with `wanted`, so a control that could not be worked shows there.
-void ChangeThroughControls(frmOption& dialog, SettingsStore& wanted)
+// Pickers that answer as the user of ChangeThroughControls: the colour
+// `pending` (filling the custom colours of `wanted`) and kPickedDate.
+OptionPickers AnsweringPickers(const SettingsStore& wanted, const quint32& pending)
 {
-    wanted.SetText(Setting::Label10, kPickedDate);
-    quint32 pending = 0;
-    dialog.pickers.colour = [&](QWidget*, quint32& colour, SettingsStore::CustColorTable& table) {
+    OptionPickers pickers = OptionPickers::Library();
+    pickers.colour = [&](QWidget*, quint32& colour, SettingsStore::CustColorTable& table) {
         colour = pending;
         table = wanted.CustColors();
         return true;
     };
-    dialog.pickers.date = [](QWidget*, QDate& date) {
+    pickers.date = [](QWidget*, QDate& date) {
         date = QDate::fromString(kPickedDate, QStringLiteral("yyyy/MM/dd"));
         return true;
     };
+    return pickers;
+}
+
+// Every setting set to `wanted` the way a user does: typing, clicking, picking
+// from a list, and through the colour and date pickers of AnsweringPickers
+// (the colour picker also fills the custom colours). Controls are worked in
+// table order, which enables each dependent control before its turn; the
+// caller compares the store with `wanted`, so a control that could not be
+// worked shows there.
+void ChangeThroughControls(frmOption& dialog, SettingsStore& wanted, quint32& pending)
+{
+    wanted.SetText(Setting::Label10, kPickedDate);
     // A box being cleared may disable the controls after it (Check1 those of
     // the labels): boxes are cleared last, and disabled controls tried again.
     std::vector<Setting> later;
@@ -221,12 +229,14 @@ void TestIniWindows::wholeProgramRoundTrip()
     options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
     const CtrlDataInfo panelState { 0, 1500, 2500, 1, 1, 1500, 3000 };
     {
-        RecordingEnds firstEnds;
-        AppFrame first(options, nullptr, &firstEnds);
-        first.StartUp();
         SettingsStore wanted(FixedDay);
         IniFixtures::ChangeEverything(wanted);
-        ChangeThroughControls(*first.OptionDialog(), wanted);
+        quint32 pending = 0;
+        RecordingEnds firstEnds;
+        firstEnds.pickers = AnsweringPickers(wanted, pending);
+        AppFrame first(options, nullptr, &firstEnds);
+        first.StartUp();
+        ChangeThroughControls(*first.OptionDialog(), wanted, pending);
         for (const SettingDef& d : SettingsStore::Definitions())
             QVERIFY2(first.Settings().Value(d.key) == wanted.Value(d.key), qPrintable(d.name));
         QCOMPARE(first.Settings().CustColors(), wanted.CustColors());

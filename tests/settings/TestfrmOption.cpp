@@ -1,5 +1,6 @@
 // The options dialog: its controls, the binding to the settings store, the
 // enabling rules, the pickers, and the OK-only closing.
+#include "ForwardingPickers.h"
 #include "RecordingAppearance.h"
 #include "controls/widgets/M_Degit.h"
 #include "platform/Cp932.h"
@@ -26,7 +27,8 @@ namespace {
 struct Fixture {
     SettingsStore settings { [] { return QDate(2026, 12, 20); } };
     Recorder board;
-    frmOption dialog { settings, board, board };
+    OptionPickers answers = OptionPickers::Library(); // what the dialog's pickers answer
+    frmOption dialog { settings, board, board, ForwardingPickers(answers) };
     QStringList asked; // what the pickers were asked
     QString answer; // what the file and folder pickers answer
     QString openFailure; // why opening a folder fails; empty: it opens
@@ -34,15 +36,15 @@ struct Fixture {
     Fixture()
     {
         MessageBox::ResetHistory();
-        dialog.pickers.folder = [this](QWidget* owner, const QString& prompt) {
+        answers.folder = [this](QWidget* owner, const QString& prompt) {
             asked << u"folder "_s + prompt + (owner == &dialog ? u""_s : u" (other owner)"_s);
             return answer;
         };
-        dialog.pickers.file = [this](QWidget*, const QString& filter, const QString& title) {
+        answers.file = [this](QWidget*, const QString& filter, const QString& title) {
             asked << u"file "_s + title + u" "_s + QString(filter).replace(QChar(0), u'|');
             return answer;
         };
-        dialog.pickers.openFolder = [this](const QString& folder) {
+        answers.openFolder = [this](const QString& folder) {
             asked << u"open "_s + folder;
             return openFailure;
         };
@@ -730,7 +732,7 @@ void TestfrmOption::colourPicker()
     quint32 offered = 0;
     SettingsStore::CustColorTable* table = nullptr;
     bool choose = true;
-    f.dialog.pickers.colour = [&](QWidget*, quint32& colour, SettingsStore::CustColorTable& t) {
+    f.answers.colour = [&](QWidget*, quint32& colour, SettingsStore::CustColorTable& t) {
         offered = colour;
         table = &t;
         t[16] = 0x123456;
@@ -760,7 +762,7 @@ void TestfrmOption::datePicker()
     Fixture f;
     QDate offered;
     QDate answer(2027, 1, 5);
-    f.dialog.pickers.date = [&](QWidget*, QDate& d) {
+    f.answers.date = [&](QWidget*, QDate& d) {
         offered = d;
         if (!answer.isValid())
             return false;

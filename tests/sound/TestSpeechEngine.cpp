@@ -70,7 +70,7 @@ private slots:
     void MissingPartsReportMinusOne();
 
 private:
-    void Start(const SpeechEngineOptions& options);
+    void Start(const SpeechEngineOptions& options, SpeechEngine::Unavailable onUnavailable = {});
     void Start() { Start(Options()); }
     static SpeechEngineOptions Options();
     bool WaitSilent(int ms);
@@ -108,11 +108,12 @@ void TestSpeechEngine::cleanup()
     dir_.reset();
 }
 
-void TestSpeechEngine::Start(const SpeechEngineOptions& options)
+void TestSpeechEngine::Start(const SpeechEngineOptions& options, SpeechEngine::Unavailable onUnavailable)
 {
     sound_ = std::make_unique<SoundEngine>();
     sound_->SetOutputTap([this](const float* s, int n) { meter_.Tap(s, n); });
-    speech_ = std::make_unique<SpeechEngine>(*sound_, QStringLiteral("N47Speech"), options);
+    speech_ = std::make_unique<SpeechEngine>(
+        *sound_, QStringLiteral("N47Speech"), options, std::move(onUnavailable));
 }
 
 bool TestSpeechEngine::WaitSilent(int ms)
@@ -278,9 +279,8 @@ void TestSpeechEngine::MissingPartsReportMinusOne()
         o.modulePath = module;
     if (!dictionary.isEmpty())
         o.dictionaries = { dictionary };
-    Start(o);
     int reports = 0;
-    speech_->onUnavailable = [&reports] { ++reports; };
+    Start(o, [&reports](SpeechTrouble, const QString&) { ++reports; });
     speech_->Prepare(); // as a table load does
     QTRY_COMPARE(reports, 1);
     QCOMPARE(speech_->Status(), -1);

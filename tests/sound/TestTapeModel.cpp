@@ -107,13 +107,16 @@ struct Rig {
     mdlM_Tape tape;
     QTemporaryDir dir;
 
-    explicit Rig(bool engine = true, int status = 1)
-        : tape(settings, sound, view, [this, engine, status]() -> std::unique_ptr<ISpeech> {
-            ++factoryCalls;
-            if (!engine)
-                return nullptr;
-            return std::make_unique<FakeSpeech>(log, status);
-        })
+    explicit Rig(bool engine = true, int status = 1, const QString& osName = QStringLiteral("Linux"))
+        : tape(
+            settings, sound, view,
+            [this, engine, status]() -> std::unique_ptr<ISpeech> {
+                ++factoryCalls;
+                if (!engine)
+                    return nullptr;
+                return std::make_unique<FakeSpeech>(log, status);
+            },
+            osName)
     {
         for (int n = 3; n <= 6; ++n)
             settings.SetText(
@@ -178,8 +181,7 @@ void TestTapeModel::InitStates()
     QFETCH(QString, os);
     QFETCH(int, factoryCalls);
     QFETCH(QStringList, log);
-    Rig rig(engine);
-    rig.tape.osInfo = [os] { return os; };
+    Rig rig(engine, 1, os);
     rig.tape.TapeInit();
     QCOMPARE(rig.factoryCalls, factoryCalls);
     QCOMPARE(rig.Take(), log);

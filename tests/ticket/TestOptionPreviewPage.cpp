@@ -1,6 +1,7 @@
 // The options page "整理券プレビュー" of the real dialog driven through its
 // buttons: the picker, the refusal box, the clearing button and the panel's
 // company list.
+#include "../settings/ForwardingPickers.h"
 #include "../settings/RecordingAppearance.h"
 #include "platform/widgets/MessageBox.h"
 #include "settings/SettingsStore.h"
@@ -29,7 +30,8 @@ void TestOptionPreviewPage::pageThroughItsButtons()
 {
     SettingsStore settings;
     Recorder board;
-    frmOption dialog(settings, board, board);
+    OptionPickers pickers;
+    frmOption dialog(settings, board, board, ForwardingPickers(pickers));
     struct Box : IPreviewBox {
         QWidget widget;
         QImage image;
@@ -47,7 +49,7 @@ void TestOptionPreviewPage::pageThroughItsButtons()
 
     QString picked;
     QString filter, title;
-    dialog.pickers.file = [&](QWidget*, const QString& f, const QString& t) {
+    pickers.file = [&](QWidget*, const QString& f, const QString& t) {
         filter = f;
         title = t;
         return picked;
@@ -123,7 +125,8 @@ void TestOptionPreviewPage::previewSwitchAndFixedDate()
 {
     SettingsStore settings([] { return QDate(2008, 12, 24); });
     Recorder board;
-    frmOption dialog(settings, board, board);
+    OptionPickers pickers;
+    frmOption dialog(settings, board, board, ForwardingPickers(pickers));
     QWidget* frames[]
         = { dialog.Control(QStringLiteral("Frame10")), dialog.Control(QStringLiteral("Frame7")) };
     auto* preview = dialog.Get<QCheckBox>(QStringLiteral("chkUseSeiriPrev"));
@@ -141,7 +144,7 @@ void TestOptionPreviewPage::previewSwitchAndFixedDate()
     preview->click();
     QDate offered;
     QDate answer(987, 1, 5);
-    dialog.pickers.date = [&](QWidget*, QDate& date) {
+    pickers.date = [&](QWidget*, QDate& date) {
         offered = date;
         if (!answer.isValid())
             return false;

@@ -111,9 +111,10 @@ QString frmOption::PanelFilter()
         { u"JPEG画像(*.jpg)"_s, u"*.jpg"_s } });
 }
 
-frmOption::frmOption(SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel)
+frmOption::frmOption(
+    SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel, OptionPickers pickers)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , pickers(OptionPickers::Library())
+    , pickers_(std::move(pickers))
     , settings_(settings)
     , board_(board)
     , panel_(panel)
@@ -299,7 +300,7 @@ void frmOption::Refuse(const QString& path)
 
 QString frmOption::GetPathString(const QString&)
 {
-    return pickers.folder ? pickers.folder(this, u"フォルダーを選択してください"_s) : QString();
+    return pickers_.folder ? pickers_.folder(this, u"フォルダーを選択してください"_s) : QString();
 }
 
 void frmOption::Command3Click(int i)
@@ -313,10 +314,10 @@ void frmOption::Command3Click(int i)
 
 void frmOption::Command10Click(int i)
 {
-    if (i < 0 || i > 1 || !pickers.openFolder)
+    if (i < 0 || i > 1 || !pickers_.openFolder)
         return;
     const QString folder = settings_.Text(Settings::Text2[static_cast<size_t>(i)]);
-    const QString why = pickers.openFolder(folder);
+    const QString why = pickers_.openFolder(folder);
     if (!why.isEmpty())
         MessageBox::Show(this, QMessageBox::Warning, MessageBox::AppTitle(),
             u"フォルダー「%1」を開けませんでした。\n"_s.arg(QDir::toNativeSeparators(folder)) + why,
@@ -343,27 +344,27 @@ void frmOption::Command6Click(int i)
 
 QString frmOption::PickFile(const QString& filter, const QString& title)
 {
-    const QString path = pickers.file ? pickers.file(this, filter, title) : QString();
+    const QString path = pickers_.file ? pickers_.file(this, filter, title) : QString();
     return !path.isEmpty() && Acceptable(path) ? path : QString();
 }
 
 void frmOption::GetBtnColor(Setting key)
 {
-    if (!pickers.colour)
+    if (!pickers_.colour)
         return;
     quint32 colour = static_cast<quint32>(settings_.Int(key));
-    if (pickers.colour(this, colour, settings_.CustColors()))
+    if (pickers_.colour(this, colour, settings_.CustColors()))
         settings_.SetInt(key, static_cast<int>(colour & 0xFFFFFF));
 }
 
 void frmOption::Command7Click()
 {
-    if (!pickers.date)
+    if (!pickers_.date)
         return;
     QDate date = QDate::fromString(settings_.Text(Setting::Label10), u"yyyy/MM/dd"_s);
     if (!date.isValid())
         date = QDate::currentDate();
-    if (pickers.date(this, date))
+    if (pickers_.date(this, date))
         settings_.SetText(Setting::Label10,
             u"%1/%2/%3"_s.arg(date.year())
                 .arg(date.month(), 2, 10, QChar(u'0'))

@@ -15,7 +15,7 @@ class IPanelBacklight;
 class M_Degit;
 class StoreBinding;
 
-// The pickers and the file manager, replaceable so tests answer them.
+// The pickers and the file manager, handed to the dialog so tests answer them.
 struct OptionPickers {
     // Folder picker with its prompt; empty when cancelled.
     std::function<QString(QWidget* owner, const QString& prompt)> folder;
@@ -43,7 +43,8 @@ public:
     static constexpr int kBorderTwips = 90;
 
     // SetProp and the backlight re-application reach `board` and `panel`.
-    frmOption(SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel);
+    frmOption(SettingsStore& settings, IBoardAppearance& board, IPanelBacklight& panel,
+        OptionPickers pickers = OptionPickers::Library());
     ~frmOption() override;
 
     // A control by name and index, as in the control table.
@@ -73,7 +74,7 @@ public:
     // Description/pattern pairs, each ended by NUL, one more NUL at the end.
     static QString FilterList(std::initializer_list<std::pair<QString, QString>> pairs);
 
-    OptionPickers pickers;
+    const OptionPickers& Pickers() const { return pickers_; }
     // A picked path the settings file cannot hold is refused with a message;
     // so is a typed one, by the text boxes' binding.
     bool Acceptable(const QString& path);
@@ -100,6 +101,7 @@ protected:
     void reject() override;
 
 private:
+    OptionPickers pickers_;
     void Refuse(const QString& path);
     void Load();
     void ConnectHandlers();

@@ -49,11 +49,11 @@ void OptionPreviewPage::ClearComment()
 
 QString OptionPreviewPage::PickFile(const QString& filterName, const QString& pattern, const QString& title)
 {
-    if (!dialog_.pickers.file)
+    if (!dialog_.Pickers().file)
         return QString();
     // Description and pattern, each ended by NUL, one more NUL at the end.
     const QString filter = filterName + QChar(0) + pattern + QChar(0) + QChar(0);
-    const QString path = dialog_.pickers.file(&dialog_, filter, title);
+    const QString path = dialog_.Pickers().file(&dialog_, filter, title);
     // A path the settings file cannot hold is refused as the other pickers refuse it.
     return path.isEmpty() || dialog_.Acceptable(path) ? path : QString();
 }
