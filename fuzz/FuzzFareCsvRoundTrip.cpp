@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QByteArray text = FareCsv::Format(table);
     const FareCsvResult back = FareCsv::Parse(text);
-    if (!back.Ok() || back.records.size() != table.size())
+    if (!back.ok() || back.value().records.size() != table.size())
         __builtin_trap();
     for (size_t i = 0; i < table.size(); ++i) {
         const FareRecord& a = table[i];
-        const FareRecord& b = back.records[i];
+        const FareRecord& b = back.value().records[i];
         if (a.StopName != b.StopName || a.TicketNo != b.TicketNo || a.Values != b.Values)
             __builtin_trap();
     }

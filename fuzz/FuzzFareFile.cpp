@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int section : { 0, 1, 300 }) {
         FareFileInfo info;
         const FareReadResult r = DataIo::ParseFareBytes(bytes, section, QStringLiteral("fuzz.hy3"), &info);
-        if (r.Ok()) {
+        if (r.ok()) {
             DataIo table;
             table.Adopt(r, 1, QStringLiteral("1"));
-        } else if (r.message.isEmpty()) {
+        } else if (r.error().message.isEmpty()) {
             __builtin_trap(); // a refusal always says why
         }
     }
     const FareCsvResult csv = FareCsv::Parse(bytes);
-    if (csv.Ok())
-        (void)FareCsv::Parse(FareCsv::Format(csv.records));
+    if (csv.ok())
+        (void)FareCsv::Parse(FareCsv::Format(csv.value().records));
     return 0;
 }

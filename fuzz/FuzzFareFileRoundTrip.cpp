@@ -13,14 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes
         = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const FareReadResult read = DataIo::ParseFareBytes(bytes, 0, QStringLiteral("fuzz.hy3"));
-    if (!read.Ok() || !FareFileWriter::Problem(read.records).None())
+    if (!read.ok() || !FareFileWriter::Problem(read.value()).None())
         return 0;
-    const QByteArray file = FareFileWriter::FileBytes(read.records);
+    const QByteArray file = FareFileWriter::FileBytes(read.value());
     const FareReadResult again = DataIo::ParseFareBytes(file, 0, QStringLiteral("fuzz.hy3"));
-    if (!again.Ok())
+    if (!again.ok())
         __builtin_trap();
-    const FareCsvResult built = FareCsv::Parse(FareCsv::Format(again.records));
-    if (!built.Ok() || FareFileWriter::FileBytes(built.records) != file)
+    const FareCsvResult built = FareCsv::Parse(FareCsv::Format(again.value()));
+    if (!built.ok() || FareFileWriter::FileBytes(built.value().records) != file)
         __builtin_trap();
     return 0;
 }

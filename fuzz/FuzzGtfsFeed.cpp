@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A table the writer accepts comes back from its text form unchanged.
         if (FareFileWriter::Problem(r.records).None()) {
             const FareCsvResult back = FareCsv::Parse(FareCsv::Format(r.records));
-            if (!back.Ok() || FareFileWriter::FileBytes(back.records) != FareFileWriter::FileBytes(r.records))
+            if (!back.ok()
+                || FareFileWriter::FileBytes(back.value().records) != FareFileWriter::FileBytes(r.records))
                 __builtin_trap();
         }
     }

@@ -56,24 +56,24 @@ int Build(const QString& csvPath, const QString& outPath, FareCsv::Encoding enco
         return BadFile;
     }
     const FareCsvResult csv = FareCsv::Parse(in.readAll(), encoding);
-    if (!csv.Ok()) {
-        Err() << csvPath << ": " << csv.error << Qt::endl;
+    if (!csv.ok()) {
+        Err() << csvPath << ": " << csv.error().message << Qt::endl;
         return BadFile;
     }
     // A fault of one stop is placed at its name; one of the table, at the file.
-    const FareFileWriter::FareProblem problem = FareFileWriter::Problem(csv.records);
+    const FareFileWriter::FareProblem problem = FareFileWriter::Problem(csv.value().records);
     if (!problem.None()) {
         Err() << csvPath << ": "
-              << (problem.stop >= 0 ? csv.Where(static_cast<size_t>(problem.stop)) : QString())
+              << (problem.stop >= 0 ? csv.value().Where(static_cast<size_t>(problem.stop)) : QString())
               << problem.message << Qt::endl;
         return BadFile;
     }
     QString error;
-    if (!FareFileWriter::Write(outPath, FareFileWriter::FileBytes(csv.records), &error)) {
+    if (!FareFileWriter::Write(outPath, FareFileWriter::FileBytes(csv.value().records), &error)) {
         Err() << "n47-farefile: " << error << Qt::endl;
         return BadFile;
     }
-    Out() << outPath << ": " << csv.records.size() << " stops written" << Qt::endl;
+    Out() << outPath << ": " << csv.value().records.size() << " stops written" << Qt::endl;
     return Ok;
 }
 
@@ -102,11 +102,11 @@ int Dump(const QString& path)
         return BadFile;
     // Section 0 passes the section test, so every file with a count of 1 or more dumps.
     const FareReadResult r = DataIo::ReadFarePath(path, 0);
-    if (!r.Ok()) {
-        Err() << path << ": " << r.message << Qt::endl;
+    if (!r.ok()) {
+        Err() << path << ": " << r.error().message << Qt::endl;
         return BadFile;
     }
-    Out() << QString::fromUtf8(FareCsv::Format(r.records));
+    Out() << QString::fromUtf8(FareCsv::Format(r.value()));
     Out().flush();
     return Ok;
 }
@@ -115,8 +115,8 @@ int Check(const QString& path, int section)
 {
     FareFileInfo info;
     const FareReadResult r = DataIo::ReadFarePath(path, section, &info);
-    if (!r.Ok()) {
-        Out() << path << ": refused at section " << section << ": " << r.message << Qt::endl;
+    if (!r.ok()) {
+        Out() << path << ": refused at section " << section << ": " << r.error().message << Qt::endl;
         return BadFile;
     }
     Out() << path << ": " << info.count << " stops; sections 1 to " << info.count - 1 << " can be set"

@@ -139,11 +139,11 @@ int main(int argc, char** argv)
     DataIo data;
     const double readOnly = PerCall(5, 400, [&] {
         const FareReadResult r = DataIo::ReadFareFile(dir.path(), 301, 1);
-        g_sink = g_sink + (static_cast<long>(r.records.size()));
+        g_sink = g_sink + (static_cast<long>(r.value().size()));
     });
     const FareReadResult once = DataIo::ReadFareFile(dir.path(), 301, 1);
-    if (!once.Ok()) {
-        std::printf("read failed: %s\n", qPrintable(once.message));
+    if (!once.ok()) {
+        std::printf("read failed: %s\n", qPrintable(once.error().message));
         return 1;
     }
     const double adoptOnly = PerCall(5, 400, [&] { data.Adopt(once, 1, QStringLiteral("301")); });
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     });
     const double parseOnly = PerCall(5, 400, [&] {
         const FareReadResult r = DataIo::ParseFareBytes(bytes, 1, path);
-        g_sink = g_sink + static_cast<long>(r.records.size());
+        g_sink = g_sink + static_cast<long>(r.value().size());
     });
     std::printf("  parse from memory %.2f us\n", parseOnly);
     std::printf("  ReadFareFile alone %.2f us, Adopt alone %.2f us\n", readOnly, adoptOnly);
@@ -213,15 +213,15 @@ int main(int argc, char** argv)
     ::utimensat(AT_FDCWD, QFile::encodeName(big.path()).constData(), times, 0);
     QElapsedTimer first;
     first.start();
-    const bool found = DataIo::ReadFareFile(big.path(), 12, 1).Ok();
+    const bool found = DataIo::ReadFareFile(big.path(), 12, 1).ok();
     const double firstUs = static_cast<double>(first.nsecsElapsed()) / 1000.0;
     const double other
-        = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 12, 1).Ok(); });
+        = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 12, 1).ok(); });
     FareFileWriter::Write(
         big.filePath(QStringLiteral("13.hy3")), FareFileWriter::FileBytes(Stops12()), &error);
     ::utimensat(AT_FDCWD, QFile::encodeName(big.path()).constData(), times, 0);
     const double exact
-        = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 13, 1).Ok(); });
+        = PerCall(3, 50, [&] { g_sink = g_sink + DataIo::ReadFareFile(big.path(), 13, 1).ok(); });
     std::printf("folder of %d files: route file in another case %s; first look-up (one listing) %.0f us\n",
         kFiles, found ? "found" : "NOT FOUND", firstUs);
     Report("  later route attempts, other case", other, 1000, "the exact name", exact);

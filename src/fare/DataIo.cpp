@@ -49,10 +49,7 @@ QString WhereLooked(const QString& path)
 
 FareReadResult Failure(FareReadError error, const QString& message)
 {
-    FareReadResult r;
-    r.error = error;
-    r.message = message;
-    return r;
+    return FareReadResult::Fail(static_cast<int>(error), message);
 }
 
 qint16 I16(const char* p)
@@ -259,8 +256,7 @@ FareReadResult DataIo::ParseFareBytes(
                     .arg(count)
                     .arg(kRows)));
 
-    FareReadResult result;
-    result.records.resize(static_cast<size_t>(count));
+    std::vector<FareRecord> records(static_cast<size_t>(count));
 
     const char* const data = bytes.constData();
     const qsizetype size = bytes.size();
@@ -269,7 +265,7 @@ FareReadResult DataIo::ParseFareBytes(
     qsizetype pos = 2;
     int r = 0;
     for (; r < count; ++r) {
-        FareRecord& rec = result.records[static_cast<size_t>(r)];
+        FareRecord& rec = records[static_cast<size_t>(r)];
         if (pos == size)
             break; // the rest of the records read as empty
         if (size - pos < 2) {
@@ -305,27 +301,27 @@ FareReadResult DataIo::ParseFareBytes(
     }
     inf.trailingBytes = r == count ? size - pos : 0;
 
-    DecodeNames(data, names, result.records);
+    DecodeNames(data, names, records);
     for (size_t i = 0; i < names.size(); ++i)
-        if (result.records[i].StopName.contains(QChar::ReplacementCharacter))
+        if (records[i].StopName.contains(QChar::ReplacementCharacter))
             ++inf.namesWithBadBytes;
-    return result;
+    return FareReadResult::Ok(std::move(records));
 }
 
 void DataIo::Adopt(const FareReadResult& result, int section, const QString& routeText)
 {
-    if (!result.Ok() || result.records.size() > static_cast<size_t>(kRows))
+    if (!result.ok() || result.value().size() > static_cast<size_t>(kRows))
         return;
     ClearFareTable();
     int row = 1;
-    for (const FareRecord& rec : result.records) {
+    for (const FareRecord& rec : result.value()) {
         SetFareTableItem(row, 1, rec.StopName);
         SetFareTableItem(row, 2, static_cast<int>(rec.TicketNo));
         for (int c = 3; c <= kValues + 2; ++c)
             SetFareTableItem(row, c, static_cast<int>(rec.Values[static_cast<size_t>(c - 2)]));
         ++row;
     }
-    RecordCount = static_cast<qint16>(result.records.size());
+    RecordCount = static_cast<qint16>(result.value().size());
     StartSection = static_cast<qint16>(section);
     RouteText = routeText;
     CurrentIndex = static_cast<qint16>(section - 1);

@@ -1,5 +1,7 @@
 #pragma once
 // The loaded route: the fare table of 301 rows and its state variables.
+#include "platform/IoResult.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -11,20 +13,17 @@ struct FareRecord {
     std::array<qint16, 151> Values {}; // Values[1..150]; index 0 unused
 };
 
+// The error codes of a fare file's read (IoError::code).
 enum class FareReadError {
-    None,
+    None, // read whole (code 0)
     NotFound, // "指定した系統のデータがありません..." and a line with the file and folder looked in
     CountZero, // "指定した系統はデータの数が0(未登録)の可能性があります..."
     SectionTooBig, // "指定した区間はデータの数よりも多いです..." CRLF "  解決法：正しい区間を入力して下さい."
     Generic, // the description is the whole message
 };
 
-struct FareReadResult {
-    FareReadError error = FareReadError::None;
-    QString message; // the text to show on failure
-    std::vector<FareRecord> records; // on success, N records
-    bool Ok() const { return error == FareReadError::None; }
-};
+// On success, the file's N records.
+using FareReadResult = IoResult<std::vector<FareRecord>>;
 
 // What a parse found beyond its result, for checking tools.
 struct FareFileInfo {

@@ -126,8 +126,8 @@ void FareController::SetRoute(
     ports_.tape->TapeLoad(tapeFolder, routeText);
 
     const FareReadResult read = DataIo::ReadFareFile(fareFolder, routeNumber, section);
-    if (!read.Ok()) {
-        ports_.messages->ShowFailure(read.message);
+    if (!read.ok()) {
+        ports_.messages->ShowFailure(read.error().message);
         return;
     }
     data_.Adopt(read, section, routeText);
@@ -189,8 +189,8 @@ void FareController::Command2Click(int i)
 
 bool FareController::ShowTrial(const FareReadResult& table, int stop)
 {
-    if (!table.Ok() || table.records.empty() || table.records.size() > static_cast<size_t>(DataIo::kRows)
-        || stop < 1 || stop > static_cast<int>(table.records.size()))
+    if (!table.ok() || table.value().empty() || table.value().size() > static_cast<size_t>(DataIo::kRows)
+        || stop < 1 || stop > static_cast<int>(table.value().size()))
         return false;
     if (!beforeTrial_)
         beforeTrial_ = data_;

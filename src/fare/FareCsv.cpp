@@ -212,7 +212,7 @@ QString Quoted(const QString& name)
 
 } // namespace
 
-QString FareCsvResult::Where(size_t i) const
+QString FareCsvTable::Where(size_t i) const
 {
     return FareCsv::Where(names.at(i));
 }
@@ -226,7 +226,10 @@ QString Where(TextPlace place)
 
 FareCsvResult Parse(const QByteArray& input, Encoding encoding)
 {
-    FareCsvResult result;
+    const auto fail = [](FareCsvError code, const QString& message) {
+        return FareCsvResult::Fail(static_cast<int>(code), message);
+    };
+    FareCsvTable result;
     QByteArray bytes = input;
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (bom)
@@ -238,18 +241,17 @@ FareCsvResult Parse(const QByteArray& input, Encoding encoding)
     if (encoding == Encoding::Cp932 || (encoding == Encoding::Auto && !bom && badUtf8 >= 0)) {
         text = Cp932::Decode(bytes);
         const qsizetype bad = text.indexOf(QChar(0xFFFD));
-        if (bad >= 0) {
-            result.error = Where(PlaceOf(text, bad))
-                + (encoding == Encoding::Cp932
-                        ? QStringLiteral("the text is not code page 932")
-                        : QStringLiteral("the text is neither UTF-8 nor code page 932"));
-            return result;
-        }
+        if (bad >= 0)
+            return fail(FareCsvError::BadText,
+                Where(PlaceOf(text, bad))
+                    + (encoding == Encoding::Cp932
+                            ? QStringLiteral("the text is not code page 932")
+                            : QStringLiteral("the text is neither UTF-8 nor code page 932")));
     } else if (badUtf8 >= 0) {
         // The place of the bad byte is the end of the good text before it.
         const QString good = QString::fromUtf8(bytes.left(badUtf8));
-        result.error = Where(PlaceOf(good, good.size())) + QStringLiteral("the text is not valid UTF-8");
-        return result;
+        return fail(FareCsvError::BadText,
+            Where(PlaceOf(good, good.size())) + QStringLiteral("the text is not valid UTF-8"));
     }
 
     Scanner scanner(text);
@@ -257,42 +259,39 @@ FareCsvResult Parse(const QByteArray& input, Encoding encoding)
     QString error;
     while (scanner.Next(fields, error)) {
         auto where = [&](qsizetype f) { return Where(fields.at(f).place); };
-        if (fields.size() < 2) {
-            result.error = where(0) + QStringLiteral("a stop needs at least a name and a ticket number");
-            return result;
-        }
-        if (fields.size() > 152) {
-            result.error
-                = where(152) + QStringLiteral("%1 values; a stop holds at most 150").arg(fields.size() - 2);
-            return result;
-        }
+        if (fields.size() < 2)
+            return fail(FareCsvError::TooFewFields,
+                where(0) + QStringLiteral("a stop needs at least a name and a ticket number"));
+        if (fields.size() > 152)
+            return fail(FareCsvError::TooManyValues,
+                where(152) + QStringLiteral("%1 values; a stop holds at most 150").arg(fields.size() - 2));
         FareRecord rec;
         rec.StopName = fields.at(0).text;
         if (fields.at(1).text.isEmpty() || !ToI16(fields.at(1).text, rec.TicketNo)) {
-            result.error = where(1)
+            QString message = where(1)
                 + QStringLiteral("ticket number \"%1\" is not a whole number from -32768 to 32767")
                       .arg(fields.at(1).text);
             // The first stop's line is often a row of column names.
             if (result.records.empty())
-                result.error += QStringLiteral(
+                message += QStringLiteral(
                     " (a line of column names is not read as one: start it with # to make it a comment)");
-            return result;
+            return fail(FareCsvError::BadTicketNumber, message);
         }
         for (qsizetype f = 2; f < fields.size(); ++f) {
             if (!ToI16(fields.at(f).text, rec.Values[static_cast<size_t>(f - 1)])) {
-                result.error = where(f)
-                    + QStringLiteral("value %1 \"%2\" is not a whole number from -32768 to 32767")
-                          .arg(f - 1)
-                          .arg(fields.at(f).text);
-                return result;
+                return fail(FareCsvError::BadValue,
+                    where(f)
+                        + QStringLiteral("value %1 \"%2\" is not a whole number from -32768 to 32767")
+                              .arg(f - 1)
+                              .arg(fields.at(f).text));
             }
         }
         result.records.push_back(rec);
         result.names.push_back(fields.at(0).place);
     }
     if (!error.isEmpty())
-        result.error = error;
-    return result;
+        return fail(FareCsvError::BadQuotes, error);
+    return FareCsvResult::Ok(std::move(result));
 }
 
 QByteArray Format(const std::vector<FareRecord>& records)

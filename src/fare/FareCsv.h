@@ -18,14 +18,25 @@ struct TextPlace {
     int column = 1;
 };
 
-struct FareCsvResult {
+// The error codes of a read (IoError::code); every message reads
+// "line L, column C: what is wrong".
+enum class FareCsvError {
+    BadText = 1, // not UTF-8 or code page 932 as asked
+    BadQuotes, // a quote not closed, or text after a closing one
+    TooFewFields, // no ticket number
+    TooManyValues, // more than 150 values
+    BadTicketNumber,
+    BadValue,
+};
+
+struct FareCsvTable {
     std::vector<FareRecord> records;
     std::vector<TextPlace> names; // where each record's name field starts
-    QString error; // empty on success, else "line L, column C: what is wrong"
-    bool Ok() const { return error.isEmpty(); }
     // "line L, column C: " of record `i`'s name, for what is found wrong later.
     QString Where(size_t i) const;
 };
+
+using FareCsvResult = IoResult<FareCsvTable>;
 
 namespace FareCsv {
 

@@ -149,22 +149,23 @@ void TestDataIo::readFareFile()
     const FareReadResult r = DataIo::ReadFareFile(dir.path(), 7, section);
     QCOMPARE(OpenDescriptors(), fdsBefore); // closed on every path
 
-    QCOMPARE(r.error, error);
-    QCOMPARE(static_cast<int>(r.records.size()), records);
+    QCOMPARE(FareReadError(r.error().code), error);
+    QCOMPARE(r.ok(), error == FareReadError::None);
+    QCOMPARE(r.ok() ? static_cast<int>(r.value().size()) : 0, records);
     if (error == FareReadError::None) {
-        QVERIFY(r.message.isEmpty());
+        QVERIFY(r.error().message.isEmpty());
         for (int i = 0; i < records; ++i) {
-            const FareRecord& got = r.records[static_cast<size_t>(i)];
+            const FareRecord& got = r.value()[static_cast<size_t>(i)];
             const FareRecord want = Stop(i + 1);
             QCOMPARE(got.StopName, want.StopName);
             QCOMPARE(got.TicketNo, want.TicketNo);
             QVERIFY(got.Values == want.Values);
         }
     } else if (!message.isEmpty()) {
-        QCOMPARE(r.message, message);
+        QCOMPARE(r.error().message, message);
     } else {
         // A description in words that names the file.
-        QVERIFY2(r.message.contains(QStringLiteral("7.hy3")), qPrintable(r.message));
+        QVERIFY2(r.error().message.contains(QStringLiteral("7.hy3")), qPrintable(r.error().message));
     }
 }
 
@@ -220,24 +221,24 @@ void TestDataIo::shortFiles()
     QTemporaryDir dir;
     WriteFile(dir.filePath(QStringLiteral("3.hy3")), bytes);
     const FareReadResult r = DataIo::ReadFareFile(dir.path() + u'/', 3, 1);
-    QVERIFY2(r.Ok(), qPrintable(r.message));
-    QCOMPARE(static_cast<int>(r.records.size()), count);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(static_cast<int>(r.value().size()), count);
 
     for (int i = 0; i < whole; ++i) {
         FareRecord want = Stop(i + 1);
-        if (r.records[static_cast<size_t>(i)].StopName.isEmpty())
+        if (r.value()[static_cast<size_t>(i)].StopName.isEmpty())
             want.StopName.clear(); // the empty-name case
-        QCOMPARE(r.records[static_cast<size_t>(i)].StopName, want.StopName);
-        QVERIFY(r.records[static_cast<size_t>(i)].Values == want.Values);
+        QCOMPARE(r.value()[static_cast<size_t>(i)].StopName, want.StopName);
+        QVERIFY(r.value()[static_cast<size_t>(i)].Values == want.Values);
     }
-    const FareRecord& part = r.records[static_cast<size_t>(whole)];
+    const FareRecord& part = r.value()[static_cast<size_t>(whole)];
     QCOMPARE(part.StopName, partName);
     QCOMPARE(static_cast<int>(part.TicketNo), partTicket);
     const FareRecord full = Stop(4);
     for (size_t c = 1; c <= 150; ++c)
         QCOMPARE(part.Values[c], c <= static_cast<size_t>(partValues) ? full.Values[c] : qint16(0));
-    for (size_t i = static_cast<size_t>(whole) + 1; i < r.records.size(); ++i)
-        QVERIFY(IsEmptyRecord(r.records[i]));
+    for (size_t i = static_cast<size_t>(whole) + 1; i < r.value().size(); ++i)
+        QVERIFY(IsEmptyRecord(r.value()[i]));
 }
 
 void TestDataIo::namesDecodeFromCodePage932()
@@ -260,10 +261,10 @@ void TestDataIo::namesDecodeFromCodePage932()
     WriteFile(dir.filePath(QStringLiteral("1.hy3")), bytes);
     FareFileInfo info;
     const FareReadResult r = DataIo::ReadFarePath(dir.filePath(QStringLiteral("1.hy3")), 1, &info);
-    QVERIFY(r.Ok());
-    QCOMPARE(r.records[0].StopName, QStringLiteral("駅前"));
-    QCOMPARE(r.records[0].Values[1], qint16(230));
-    QCOMPARE(r.records[1].StopName, QStringLiteral("A\uFFFDB"));
+    QVERIFY(r.ok());
+    QCOMPARE(r.value()[0].StopName, QStringLiteral("駅前"));
+    QCOMPARE(r.value()[0].Values[1], qint16(230));
+    QCOMPARE(r.value()[1].StopName, QStringLiteral("A\uFFFDB"));
     QCOMPARE(info.completeRecords, 2);
     QCOMPARE(info.namesWithBadBytes, 1);
     QVERIFY(!info.cutInRecord);
@@ -286,9 +287,9 @@ void TestDataIo::namesDecodeOneByOne()
         for (const QByteArray& n : set)
             bytes += FareFileWriter::RecordBytes(n, FareRecord {});
         const FareReadResult r = DataIo::ParseFareBytes(bytes, 1, QStringLiteral("x"));
-        QVERIFY(r.Ok());
+        QVERIFY(r.ok());
         for (qsizetype i = 0; i < set.size(); ++i)
-            QCOMPARE(r.records[static_cast<size_t>(i)].StopName, Cp932::Decode(set.at(i)));
+            QCOMPARE(r.value()[static_cast<size_t>(i)].StopName, Cp932::Decode(set.at(i)));
     }
 }
 
@@ -330,18 +331,18 @@ void TestDataIo::fileLookup()
     }
     const FareReadResult r = DataIo::ReadFareFile(dir.path() + folderTail, route, 1);
     if (opened.isEmpty()) {
-        QCOMPARE(r.error, FareReadError::NotFound);
+        QCOMPARE(FareReadError(r.error().code), FareReadError::NotFound);
         // The fixed text, then on a line of its own the name and the folder looked in.
         const bool folderThere = QFileInfo(dir.path() + folderTail).isDir();
-        QCOMPARE(r.message,
+        QCOMPARE(r.error().message,
             kNotFound
                 + QStringLiteral("\n探したファイル：%1.hy3　フォルダー：%2")
                       .arg(route)
                       .arg(QDir::cleanPath(dir.path() + folderTail))
                 + (folderThere ? QString() : QStringLiteral("（このフォルダーはありません）")));
     } else {
-        QVERIFY2(r.Ok(), qPrintable(r.message));
-        QCOMPARE(r.records[0].StopName, opened);
+        QVERIFY2(r.ok(), qPrintable(r.error().message));
+        QCOMPARE(r.value()[0].StopName, opened);
         QCOMPARE(DataIo::FarePath(dir.path() + folderTail, route), dir.filePath(opened));
     }
 }
@@ -355,11 +356,12 @@ void TestDataIo::emptyFolderMeansCurrentDirectory()
     const FareReadResult r = DataIo::ReadFareFile(QString(), 5, 1);
     const FareReadResult missing = DataIo::ReadFareFile(QString(), 6, 1);
     QDir::setCurrent(before);
-    QVERIFY2(r.Ok(), qPrintable(r.message));
-    QCOMPARE(r.records.size(), size_t(2));
-    QCOMPARE(missing.error, FareReadError::NotFound);
-    QVERIFY2(missing.message.endsWith(QStringLiteral("探したファイル：6.hy3　フォルダー：") + dir.path()),
-        qPrintable(missing.message));
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(r.value().size(), size_t(2));
+    QCOMPARE(FareReadError(missing.error().code), FareReadError::NotFound);
+    QVERIFY2(
+        missing.error().message.endsWith(QStringLiteral("探したファイル：6.hy3　フォルダー：") + dir.path()),
+        qPrintable(missing.error().message));
     QCOMPARE(DataIo::FarePath(QString(), 6), QStringLiteral("6.hy3"));
 }
 
@@ -397,9 +399,9 @@ void TestDataIo::notAFareFile()
     const FareReadResult r = DataIo::ReadFareFile(dir.path(), 9, 1);
     if (asRoot)
         QCOMPARE(::seteuid(0), 0);
-    QCOMPARE(r.error, FareReadError::Generic);
-    QVERIFY2(r.message.contains(QStringLiteral("9.hy3")), qPrintable(r.message));
-    QVERIFY(r.records.empty());
+    QCOMPARE(FareReadError(r.error().code), FareReadError::Generic);
+    QVERIFY2(r.error().message.contains(QStringLiteral("9.hy3")), qPrintable(r.error().message));
+    QVERIFY(!r.ok());
 }
 
 void TestDataIo::linksThatMislead()
@@ -411,17 +413,17 @@ void TestDataIo::linksThatMislead()
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("8b.hy3")), loop));
     QVERIFY(QFile::link(loop, dir.filePath(QStringLiteral("8b.hy3"))));
     const FareReadResult looped = DataIo::ReadFareFile(dir.path(), 8, 1);
-    QCOMPARE(looped.error, FareReadError::Generic);
-    QVERIFY2(
-        looped.message.contains(QStringLiteral("8.hy3")) && looped.message.contains(QStringLiteral("循環")),
-        qPrintable(looped.message));
+    QCOMPARE(FareReadError(looped.error().code), FareReadError::Generic);
+    QVERIFY2(looped.error().message.contains(QStringLiteral("8.hy3"))
+            && looped.error().message.contains(QStringLiteral("循環")),
+        qPrintable(looped.error().message));
 
     QVERIFY(QFile::link(QStringLiteral("/proc/self/status"), dir.filePath(QStringLiteral("9.hy3"))));
     QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("9.hy3"))).size(), 0);
     const FareReadResult proc = DataIo::ReadFareFile(dir.path(), 9, 1);
     // "Name:\t..." begins with the count 0x614E: more records than are read.
-    QCOMPARE(proc.error, FareReadError::Generic);
-    QVERIFY2(proc.message.contains(QString::number(0x614E)), qPrintable(proc.message));
+    QCOMPARE(FareReadError(proc.error().code), FareReadError::Generic);
+    QVERIFY2(proc.error().message.contains(QString::number(0x614E)), qPrintable(proc.error().message));
 }
 
 void TestDataIo::lookupFollowsFolderChanges()
@@ -437,7 +439,7 @@ void TestDataIo::lookupFollowsFolderChanges()
     };
     const auto opened = [&] {
         const FareReadResult r = DataIo::ReadFareFile(folder, 12, 1);
-        return r.Ok() ? r.records[0].StopName : QString();
+        return r.ok() ? r.value()[0].StopName : QString();
     };
     withName(QStringLiteral("3.hy3"));
     QCOMPARE(opened(), QString());
@@ -468,15 +470,15 @@ void TestDataIo::lookupFollowsFolderChanges()
 void TestDataIo::fileIsNeverCreatedOrChanged()
 {
     QTemporaryDir dir;
-    QCOMPARE(DataIo::ReadFareFile(dir.path(), 4, 1).error, FareReadError::NotFound);
+    QCOMPARE(DataIo::ReadFareFile(dir.path(), 4, 1).error().code, int(FareReadError::NotFound));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
     const QString path = dir.filePath(QStringLiteral("4.hy3"));
     const QByteArray bytes = FareFileWriter::FileBytes(Stops(4));
     WriteFile(path, bytes);
     const QDateTime mtime = QFileInfo(path).lastModified();
-    QVERIFY(DataIo::ReadFareFile(dir.path(), 4, 1).Ok());
-    QVERIFY(DataIo::ReadFareFile(dir.path(), 4, 4).error == FareReadError::SectionTooBig);
+    QVERIFY(DataIo::ReadFareFile(dir.path(), 4, 1).ok());
+    QCOMPARE(DataIo::ReadFareFile(dir.path(), 4, 4).error().code, int(FareReadError::SectionTooBig));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), bytes);
@@ -545,8 +547,7 @@ void TestDataIo::adoptReplacesTheWholeTable()
     QCOMPARE(d.RecordCount, qint16(0));
     QVERIFY(d.RouteText.isEmpty());
 
-    FareReadResult five;
-    five.records = Stops(5);
+    const FareReadResult five = FareReadResult::Ok(Stops(5));
     d.Adopt(five, 3, QStringLiteral("00012"));
     QCOMPARE(d.RecordCount, qint16(5));
     QCOMPARE(d.StartSection, qint16(3));
@@ -555,8 +556,7 @@ void TestDataIo::adoptReplacesTheWholeTable()
     QCOMPARE(d.Row(5).StopName, QStringLiteral("停留所5"));
     QVERIFY(d.Row(5).Values == Stop(5).Values);
 
-    FareReadResult two;
-    two.records = Stops(2);
+    const FareReadResult two = FareReadResult::Ok(Stops(2));
     d.Adopt(two, 1, QStringLiteral("7"));
     QCOMPARE(d.RecordCount, qint16(2));
     QCOMPARE(d.CurrentIndex, qint16(0));
@@ -564,8 +564,8 @@ void TestDataIo::adoptReplacesTheWholeTable()
     QVERIFY(IsEmptyRecord(d.Row(5)));
 
     // A refused read changes nothing.
-    FareReadResult refused;
-    refused.error = FareReadError::NotFound;
+    const FareReadResult refused
+        = FareReadResult::Fail(int(FareReadError::NotFound), DataIo::NotFoundMessage());
     d.Adopt(refused, 1, QStringLiteral("9"));
     QCOMPARE(d.RouteText, QStringLiteral("7"));
     QCOMPARE(d.Row(2).StopName, QStringLiteral("停留所2"));

@@ -621,13 +621,12 @@ void TestFareController::routeFromAnotherFolder()
 // A table not saved anywhere on the board, then the route the board had.
 void TestFareController::trialTableAndBack()
 {
-    FareReadResult trial;
-    trial.records = Route(3);
-    for (FareRecord& r : trial.records)
+    FareReadResult trial = FareReadResult::Ok(Route(3));
+    for (FareRecord& r : trial.value())
         r.Values[1] = 7;
 
     // Refused: an empty table, a stop past its end; nothing changes.
-    QVERIFY(!ctl_->ShowTrial(FareReadResult {}, 1));
+    QVERIFY(!ctl_->ShowTrial(FareReadResult::Ok({}), 1));
     QVERIFY(!ctl_->ShowTrial(trial, 4));
     QVERIFY(!ctl_->ShowTrial(trial, 0));
     QVERIFY(!ctl_->InTrial());

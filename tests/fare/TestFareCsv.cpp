@@ -23,6 +23,8 @@ class TestFareCsv : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void errorCodes_data();
+    void errorCodes();
     void namePlaces_data();
     void namePlaces();
     void formatReadsBack();
@@ -120,14 +122,14 @@ void TestFareCsv::parse()
 
     const FareCsvResult r = FareCsv::Parse(text);
     if (!error.isEmpty()) {
-        QVERIFY2(r.error.startsWith(error), qPrintable(r.error));
+        QVERIFY2(r.error().message.startsWith(error), qPrintable(r.error().message));
         return;
     }
-    QVERIFY2(r.Ok(), qPrintable(r.error));
-    QCOMPARE(static_cast<int>(r.records.size()), stops);
-    QCOMPARE(r.records.back().StopName, lastName);
-    QCOMPARE(static_cast<int>(r.records.back().TicketNo), lastTicket);
-    QCOMPARE(static_cast<int>(r.records.back().Values[1]), lastValue1);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(static_cast<int>(r.value().records.size()), stops);
+    QCOMPARE(r.value().records.back().StopName, lastName);
+    QCOMPARE(static_cast<int>(r.value().records.back().TicketNo), lastTicket);
+    QCOMPARE(static_cast<int>(r.value().records.back().Values[1]), lastValue1);
 }
 
 void TestFareCsv::namePlaces_data()
@@ -146,10 +148,10 @@ void TestFareCsv::namePlaces()
     QFETCH(QByteArray, text);
     QFETCH(QString, places);
     const FareCsvResult r = FareCsv::Parse(text);
-    QVERIFY2(r.Ok(), qPrintable(r.error));
-    QCOMPARE(r.names.size(), r.records.size());
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(r.value().names.size(), r.value().records.size());
     QStringList got;
-    for (const TextPlace& p : r.names)
+    for (const TextPlace& p : r.value().names)
         got << QStringLiteral("%1:%2").arg(p.line).arg(p.column);
     QCOMPARE(got.join(u' '), places);
 }
@@ -167,20 +169,20 @@ void TestFareCsv::formatReadsBack()
         recs[i].Values[150] = static_cast<qint16>(i == 2 ? 0 : 32767);
     }
     const FareCsvResult back = FareCsv::Parse(FareCsv::Format(recs));
-    QVERIFY2(back.Ok(), qPrintable(back.error));
-    QCOMPARE(back.records.size(), recs.size());
+    QVERIFY2(back.ok(), qPrintable(back.error().message));
+    QCOMPARE(back.value().records.size(), recs.size());
     for (size_t i = 0; i < recs.size(); ++i) {
-        QCOMPARE(back.records[i].StopName, recs[i].StopName);
-        QCOMPARE(back.records[i].TicketNo, recs[i].TicketNo);
-        QVERIFY(back.records[i].Values == recs[i].Values);
+        QCOMPARE(back.value().records[i].StopName, recs[i].StopName);
+        QCOMPARE(back.value().records[i].TicketNo, recs[i].TicketNo);
+        QVERIFY(back.value().records[i].Values == recs[i].Values);
     }
     // A first name starting with U+FEFF is not taken for the file's byte order mark.
     for (const QString& name : { QStringLiteral("\uFEFF駅前"), QStringLiteral("\uFEFF\uFEFF駅前") }) {
         std::vector<FareRecord> one(1);
         one[0].StopName = name;
         const FareCsvResult read = FareCsv::Parse(FareCsv::Format(one));
-        QVERIFY2(read.Ok(), qPrintable(read.error));
-        QCOMPARE(read.records.at(0).StopName, name);
+        QVERIFY2(read.ok(), qPrintable(read.error().message));
+        QCOMPARE(read.value().records.at(0).StopName, name);
     }
 }
 
@@ -217,16 +219,43 @@ void TestFareCsv::encodingChosen_data()
                                      << QStringLiteral("line 1, column 1: the text is not valid UTF-8");
 }
 
+// Each kind of refusal has its own code beside its message.
+void TestFareCsv::errorCodes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<FareCsvError>("code");
+    QTest::newRow("bad text") << QByteArray("a,1\nb,2,\x85\x40\n") << FareCsvError::BadText;
+    QTest::newRow("bad UTF-8 after a BOM") << QByteArray("\xEF\xBB\xBF\x41,\xFF\n") << FareCsvError::BadText;
+    QTest::newRow("quote not closed") << QByteArray("\"a,1\n") << FareCsvError::BadQuotes;
+    QTest::newRow("text after a quote") << QByteArray("\"a\"b,1\n") << FareCsvError::BadQuotes;
+    QTest::newRow("no ticket number") << QByteArray("a\n") << FareCsvError::TooFewFields;
+    QTest::newRow("151 values") << QByteArray("a,1") + QByteArray(",0").repeated(151) + "\n"
+                                << FareCsvError::TooManyValues;
+    QTest::newRow("ticket number") << QByteArray("a,x\n") << FareCsvError::BadTicketNumber;
+    QTest::newRow("value") << QByteArray("a,1,y\n") << FareCsvError::BadValue;
+}
+
+void TestFareCsv::errorCodes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(FareCsvError, code);
+    const FareCsvResult r = FareCsv::Parse(text);
+    QVERIFY(!r.ok());
+    QCOMPARE(FareCsvError(r.error().code), code);
+    QVERIFY2(r.error().message.startsWith(QStringLiteral("line ")), qPrintable(r.error().message));
+}
+
 void TestFareCsv::encodingChosen()
 {
     QFETCH(QByteArray, text);
     QFETCH(int, encoding);
     QFETCH(QString, result);
     const FareCsvResult r = FareCsv::Parse(text, static_cast<FareCsv::Encoding>(encoding));
-    if (r.Ok())
-        QVERIFY2(r.records.front().StopName.startsWith(result), qPrintable(r.records.front().StopName));
+    if (r.ok())
+        QVERIFY2(r.value().records.front().StopName.startsWith(result),
+            qPrintable(r.value().records.front().StopName));
     else
-        QVERIFY2(r.error.startsWith(result), qPrintable(r.error));
+        QVERIFY2(r.error().message.startsWith(result), qPrintable(r.error().message));
 }
 
 void TestFareCsv::writerProblems_data()
@@ -274,8 +303,8 @@ void TestFareCsv::writerProblems()
         // What the writer makes, the reader gives back.
         const FareReadResult r
             = DataIo::ParseFareBytes(FareFileWriter::FileBytes(recs), 1, QStringLiteral("x"));
-        QVERIFY(r.Ok());
-        QCOMPARE(r.records.at(static_cast<size_t>(oddAt)).StopName, oddName);
+        QVERIFY(r.ok());
+        QCOMPARE(r.value().at(static_cast<size_t>(oddAt)).StopName, oddName);
     } else {
         QVERIFY2(got.message.startsWith(problem), qPrintable(got.message));
         QCOMPARE(got.stop, qsizetype(stop));
@@ -308,29 +337,29 @@ void TestFareCsv::sampleRoutes()
     QFETCH(int, route);
     const QString dir = QStringLiteral(N47_SAMPLE);
     const FareCsvResult csv = FareCsv::Parse(ReadAll(QStringLiteral("%1/%2.csv").arg(dir).arg(route)));
-    QVERIFY2(csv.Ok(), qPrintable(csv.error));
-    QVERIFY(FareFileWriter::Problem(csv.records).None());
+    QVERIFY2(csv.ok(), qPrintable(csv.error().message));
+    QVERIFY(FareFileWriter::Problem(csv.value().records).None());
     // The committed file is what its text source builds.
-    QCOMPARE(
-        ReadAll(QStringLiteral("%1/%2.hy3").arg(dir).arg(route)), FareFileWriter::FileBytes(csv.records));
+    QCOMPARE(ReadAll(QStringLiteral("%1/%2.hy3").arg(dir).arg(route)),
+        FareFileWriter::FileBytes(csv.value().records));
 
     const FareReadResult r = DataIo::ReadFareFile(dir, route, 1);
-    QVERIFY2(r.Ok(), qPrintable(r.message));
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
     QSet<int> nameLengths;
     QSet<int> column130;
-    for (const FareRecord& rec : r.records) {
+    for (const FareRecord& rec : r.value()) {
         nameLengths << static_cast<int>(rec.StopName.size());
         column130 << rec.Values[130];
         QVERIFY(!rec.StopName.contains(QChar::ReplacementCharacter));
     }
     if (route == 1) {
-        QVERIFY(r.records.size() >= 30);
+        QVERIFY(r.value().size() >= 30);
         QVERIFY(nameLengths.contains(1) && nameLengths.contains(12));
         for (int len : nameLengths)
             QVERIFY(len >= 1 && len <= 12);
         // Fares fall for tickets taken later, and the base fare is 170.
-        const FareRecord& last = r.records.back();
-        QCOMPARE(last.Values[static_cast<size_t>(r.records.size())], qint16(170));
+        const FareRecord& last = r.value().back();
+        QCOMPARE(last.Values[static_cast<size_t>(r.value().size())], qint16(170));
         QVERIFY(last.Values[1] > last.Values[10]);
     } else {
         QVERIFY(column130.contains(1) && column130.contains(2) && column130.contains(3));

@@ -722,10 +722,10 @@ void TestAppFrame::routeWindowsFromPanelKeys()
     MessageBox::setNextAnswer(QMessageBox::Yes);
     QVERIFY(importer.ImportSelected());
     const FareReadResult written = DataIo::ReadFareFile(elsewhere.path(), 1, 1);
-    QVERIFY2(written.Ok(), qPrintable(written.message));
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
     QCOMPARE(app.Controller().Data().RouteText, QStringLiteral("1"));
-    QCOMPARE(int(app.Controller().Data().RecordCount), int(written.records.size()));
-    QCOMPARE(app.Controller().Data().Row(1).StopName, written.records[0].StopName);
+    QCOMPARE(int(app.Controller().Data().RecordCount), int(written.value().size()));
+    QCOMPARE(app.Controller().Data().Row(1).StopName, written.value()[0].StopName);
     QCOMPARE(app.Tape().Tape().LastPath(), elsewhere.filePath(QStringLiteral("1tp.csv")));
     QVERIFY(Widgets(panel).Command2(1)->isEnabled());
     Widgets(panel).Command2(1)->click();
@@ -769,11 +769,11 @@ void TestAppFrame::routeWindowsFromPanelKeys()
     // Closed (its edit discarded): the imported route at its stop again.
     MessageBox::setNextAnswer(QMessageBox::No);
     QVERIFY(editor.close());
-    QCOMPARE(int(app.Controller().Data().RecordCount), int(written.records.size()));
+    QCOMPARE(int(app.Controller().Data().RecordCount), int(written.value().size()));
     QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
-    QCOMPARE(app.Controller().Data().Row(2).StopName, written.records[1].StopName);
+    QCOMPARE(app.Controller().Data().Row(2).StopName, written.value()[1].StopName);
     const FareReadResult kept = DataIo::ReadFareFile(fares.path(), 12, 1);
-    QCOMPARE(kept.records.at(1).Values[1], qint16(201));
+    QCOMPARE(kept.value().at(1).Values[1], qint16(201));
     QVERIFY(press(Qt::Key_E));
     QCOMPARE(&app.RouteEdit(), &editor);
     QVERIFY(editor.isVisible());

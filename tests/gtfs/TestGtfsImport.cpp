@@ -669,10 +669,10 @@ void TestGtfsImport::namesWithLineBreaks()
         QCOMPARE(r.records[i].StopName, want.at(static_cast<qsizetype>(i)));
     // The text form takes the table back unchanged.
     const FareCsvResult back = FareCsv::Parse(FareCsv::Format(r.records));
-    QVERIFY2(back.Ok(), qPrintable(back.error));
-    QCOMPARE(back.records.size(), r.records.size());
+    QVERIFY2(back.ok(), qPrintable(back.error().message));
+    QCOMPARE(back.value().records.size(), r.records.size());
     for (size_t i = 0; i < 3; ++i)
-        QCOMPARE(back.records[i].StopName, want.at(static_cast<qsizetype>(i)));
+        QCOMPARE(back.value().records[i].StopName, want.at(static_cast<qsizetype>(i)));
     for (const TapeLine& l : r.tape)
         QVERIFY2(!l.text.contains(u'\n') && !l.text.contains(QChar(0)), qPrintable(l.text));
 }

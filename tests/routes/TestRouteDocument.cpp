@@ -309,19 +309,19 @@ void TestRouteDocument::SavesWhatTheFareToolBuilds()
                                           "終点,5,250,230,200,170,170\n")
                                .toUtf8();
     const FareCsvResult parsed = FareCsv::Parse(csv);
-    QVERIFY(parsed.Ok());
+    QVERIFY(parsed.ok());
     RouteDocument doc;
     Fill(doc, QStringLiteral("1\t駅前\n2\t本町, 北\n3\t市役所前\n4\t中央\n5\t終点\n"));
     Fill(doc, QStringLiteral("170\n170\t170\n200\t170\t170\n230\t200\t170\t170\n250\t230\t200\t170\t170\n"),
         1);
-    QCOMPARE(doc.FareBytes(), FareFileWriter::FileBytes(parsed.records));
+    QCOMPARE(doc.FareBytes(), FareFileWriter::FileBytes(parsed.value().records));
 
     QTemporaryDir dir;
     const QString fare = dir.filePath(QStringLiteral("5.hy3"));
     const QString tape = dir.filePath(QStringLiteral("5tp.csv"));
     QVERIFY(!doc.HasTape());
     QVERIFY(doc.Save(fare, tape));
-    QCOMPARE(ReadAll(fare), FareFileWriter::FileBytes(parsed.records));
+    QCOMPARE(ReadAll(fare), FareFileWriter::FileBytes(parsed.value().records));
     QVERIFY2(!QFile::exists(tape), "a route without announcements writes no table");
 
     // With announcements the table goes with it, an entry per stop up to the
@@ -340,7 +340,7 @@ void TestRouteDocument::SavesWhatTheFareToolBuilds()
     Fill(one, QStringLiteral("1\t駅前\n"));
     QCOMPARE(one.CheckSave(), QStringLiteral("停留所が 2 つ以上ないと保存できません"));
     QVERIFY(!one.Save(fare, tape));
-    QCOMPARE(ReadAll(fare), FareFileWriter::FileBytes(parsed.records));
+    QCOMPARE(ReadAll(fare), FareFileWriter::FileBytes(parsed.value().records));
 }
 
 void TestRouteDocument::SampleRoutesSaveUnchanged_data()
@@ -437,11 +437,11 @@ void TestRouteDocument::BoardTableIsTheStops()
     Fill(doc, kFiveStops);
     doc.Set(3, 2, QStringLiteral("260"));
     const FareReadResult t = doc.BoardTable();
-    QVERIFY(t.Ok());
-    QCOMPARE(t.records.size(), size_t(5));
-    QCOMPARE(t.records[3].StopName, QStringLiteral("中央"));
-    QCOMPARE(t.records[3].TicketNo, qint16(4));
-    QCOMPARE(t.records[3].Values[2], qint16(260));
+    QVERIFY(t.ok());
+    QCOMPARE(t.value().size(), size_t(5));
+    QCOMPARE(t.value()[3].StopName, QStringLiteral("中央"));
+    QCOMPARE(t.value()[3].TicketNo, qint16(4));
+    QCOMPARE(t.value()[3].Values[2], qint16(260));
     DataIo io;
     io.Adopt(t, 1, QStringLiteral("5"));
     QCOMPARE(io.RecordCount, qint16(5));

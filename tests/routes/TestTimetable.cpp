@@ -294,9 +294,9 @@ void TestTimetable::SampleTimetableFitsItsRoute()
 {
     const QString folder = QStringLiteral(N47_SAMPLE "/");
     const FareReadResult route = DataIo::ReadFarePath(folder + QStringLiteral("1.hy3"), 1);
-    QVERIFY(route.Ok());
+    QVERIFY(route.ok());
     QStringList names;
-    for (const FareRecord& r : route.records)
+    for (const FareRecord& r : route.value())
         names << r.StopName;
     const IoResult<Timetable> tt
         = TimetableFile::ReadForRoute(TimetableFile::TimetablePath(folder, QStringLiteral("1")), names);

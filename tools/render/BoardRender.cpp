@@ -63,10 +63,10 @@ IoResult<QImage> Render(const RenderRequest& request)
     }
     FareFileInfo info;
     const FareReadResult read = DataIo::ReadFarePath(route.absoluteFilePath(), request.section, &info);
-    if (!read.Ok()) {
-        return Refused(QStringLiteral("%1: %2").arg(request.routeFile, read.message));
+    if (!read.ok()) {
+        return Refused(QStringLiteral("%1: %2").arg(request.routeFile, read.error().message));
     }
-    const int count = static_cast<int>(read.records.size());
+    const int count = static_cast<int>(read.value().size());
     const int stop = request.stop == 0 ? request.section : request.stop;
     if (stop < request.section || stop > count) {
         return Refused(QStringLiteral("the stop must be from the section (%1) to the last stop (%2)")

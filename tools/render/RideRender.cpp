@@ -474,17 +474,17 @@ RideRenderResult Render(const RideRenderRequest& request)
         return result;
     }
     const FareReadResult read = DataIo::ReadFarePath(route.absoluteFilePath(), 1);
-    if (!read.Ok()) {
-        result.error = QStringLiteral("%1: %2").arg(request.routeFile, read.message);
+    if (!read.ok()) {
+        result.error = QStringLiteral("%1: %2").arg(request.routeFile, read.error().message);
         return result;
     }
-    const int count = static_cast<int>(read.records.size());
+    const int count = static_cast<int>(read.value().size());
     if (request.from < 1 || request.from > count) {
         result.error = QStringLiteral("the ride must start at a stop from 1 to %1").arg(count);
         return result;
     }
     QStringList names;
-    for (const FareRecord& r : read.records)
+    for (const FareRecord& r : read.value())
         names << r.StopName;
 
     // The timetable beside the fare file, else a fixed time between stops

@@ -98,8 +98,8 @@ IoStatus RouteDocument::Load(const QString& farePath, const QString& tapePath)
 {
     // Section 0 passes the section test: every file with stops opens.
     const FareReadResult fare = DataIo::ReadFarePath(farePath, 0);
-    if (!fare.Ok())
-        return IoStatus::Fail(int(fare.error), fare.message);
+    if (!fare.ok())
+        return IoStatus::Fail(fare.error().code, fare.error().message);
     TapeTable tape;
     const bool hasTape = !tapePath.isEmpty() && QFileInfo::exists(tapePath);
     if (hasTape) {
@@ -112,8 +112,8 @@ IoStatus RouteDocument::Load(const QString& farePath, const QString& tapePath)
     }
     emit AboutToReset();
     stops_.clear();
-    stops_.reserve(fare.records.size());
-    for (const FareRecord& r : fare.records)
+    stops_.reserve(fare.value().size());
+    for (const FareRecord& r : fare.value())
         stops_.push_back({ r, {} });
     tapeTail_.clear();
     for (size_t i = 0; i < tape.entries.size(); ++i) {
@@ -409,11 +409,11 @@ void RouteDocument::Run(const EditPlan& plan, bool forward)
 
 FareReadResult RouteDocument::BoardTable() const
 {
-    FareReadResult out;
-    out.records.reserve(stops_.size());
+    std::vector<FareRecord> out;
+    out.reserve(stops_.size());
     for (const RouteStop& s : stops_)
-        out.records.push_back(s.record);
-    return out;
+        out.push_back(s.record);
+    return FareReadResult::Ok(std::move(out));
 }
 
 QString RouteDocument::CheckSave() const
@@ -434,7 +434,7 @@ QString RouteDocument::CheckSave() const
 
 QByteArray RouteDocument::FareBytes() const
 {
-    return FareFileWriter::FileBytes(BoardTable().records);
+    return FareFileWriter::FileBytes(BoardTable().value());
 }
 
 QByteArray RouteDocument::TapeBytes() const
