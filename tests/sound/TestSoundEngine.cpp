@@ -4,6 +4,7 @@
 // sound's own length, not by the clock: a loaded machine mixes late, but
 // never less.
 #include "AllocationCounter.h"
+#include "LevelSource.h"
 #include "SoundFixtures.h"
 #include "sound/SoundEngine.h"
 #include "sound/mdlSndAPI.h"
@@ -55,43 +56,6 @@ struct Mix {
                 return i;
         return -1;
     }
-};
-
-// A level at 22050 Hz that comes a few frames at a time, now and then none,
-// and notes the threads it is read on.
-class SlowLevel : public ISoundSource {
-public:
-    SlowLevel(size_t frames, float level, std::vector<std::thread::id>& readers)
-        : frames_(frames)
-        , level_(level)
-        , readers_(readers)
-    {
-    }
-    int Rate() const override { return 22050; }
-    std::int64_t Frames() const override { return std::int64_t(frames_); }
-    size_t Read(float* stereo, size_t frames) override
-    {
-        readers_.push_back(std::this_thread::get_id());
-        if (++calls_ % 3 == 0)
-            return 0;
-        const size_t n = std::min({ frames, frames_ - pos_, size_t(50) });
-        std::fill(stereo, stereo + 2 * n, level_);
-        pos_ += n;
-        return n;
-    }
-    bool AtEnd() const override { return pos_ >= frames_; }
-    bool Rewind() override
-    {
-        pos_ = 0;
-        return true;
-    }
-
-private:
-    size_t frames_;
-    float level_;
-    std::vector<std::thread::id>& readers_;
-    size_t pos_ = 0;
-    int calls_ = 0;
 };
 
 // Counts the key presses that reach it.
@@ -672,8 +636,8 @@ void TestSoundEngine::SourceIsReadOffTheCallersThread()
     Start();
     QVERIFY(!engine_->OpenSource(QStringLiteral("speech"), nullptr));
     api_->SndPlay(a, QStringLiteral("S1"), false);
-    QVERIFY(
-        engine_->OpenSource(QStringLiteral("speech"), std::make_unique<SlowLevel>(22050 / 5, 0.5f, readers)));
+    QVERIFY(engine_->OpenSource(
+        QStringLiteral("speech"), std::make_unique<LevelSource>(22050 / 5, 0.5f, 50, &readers)));
     const qint64 from = mixed_;
     engine_->PlayFromStart(QStringLiteral("speech"), true);
     QVERIFY2(mixed_ - from >= Frames(0.2) - kBuffer, qPrintable(QString::number(mixed_ - from)));

@@ -1,5 +1,6 @@
 // The player as the program builds it: the mixer module beside the executable,
 // loaded at the first sound.
+#include "LevelSource.h"
 #include "SoundFixtures.h"
 #include "sound/SoundModule.h"
 #include "sound/mdlSndAPI.h"
@@ -8,40 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
-
-namespace {
-
-// A sound made in the program, which links none of the mixer's code.
-class Level : public ISoundSource {
-public:
-    explicit Level(size_t frames)
-        : frames_(frames)
-    {
-    }
-    int Rate() const override { return 22050; }
-    std::int64_t Frames() const override { return std::int64_t(frames_); }
-    size_t Read(float* stereo, size_t frames) override
-    {
-        const size_t n = std::min(frames, frames_ - pos_);
-        std::fill(stereo, stereo + 2 * n, 0.25f);
-        pos_ += n;
-        return n;
-    }
-    bool AtEnd() const override { return pos_ >= frames_; }
-    bool Rewind() override
-    {
-        pos_ = 0;
-        return true;
-    }
-
-private:
-    size_t frames_;
-    size_t pos_ = 0;
-};
-
-} // namespace
 
 class TestSoundModule : public QObject {
     Q_OBJECT
@@ -79,7 +47,7 @@ void TestSoundModule::sourcesReachTheModule()
 {
     // A sound the program makes, handed to the mixer inside the module.
     LazySoundDevice device;
-    QVERIFY(device.OpenSource(QStringLiteral("N47Speech"), std::make_unique<Level>(22050 / 2)));
+    QVERIFY(device.OpenSource(QStringLiteral("N47Speech"), std::make_unique<LevelSource>(22050 / 2, 0.25f)));
     QVERIFY(device.Loaded());
     QElapsedTimer clock;
     clock.start();
