@@ -1,5 +1,7 @@
 #include "frame/frmCtlTable.h"
 
+#include "frame/PanelKeys.h"
+
 using namespace Qt::StringLiterals;
 using K = ControlKind;
 using P = PanelControl;
@@ -28,11 +30,28 @@ ControlRow Row(ControlKind kind, PanelControl id, int index, const QString& pare
 }
 
 // The stop-name window shares the scroller's bars, so their tooltip names its key.
-const QString kScrollTip = QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）");
+QString ScrollTip()
+{
+    const PanelKeyRow& key = KeyRow(PanelKey::StopNames);
+    return u"停名のスクロール（"_s + key.does + u"は "_s + key.keys + u"）"_s;
+}
 
 const QString kGothic = u"ＭＳ ゴシック"_s;
 const QString kPGothic = u"ＭＳ Ｐゴシック"_s;
-const QString kFrameTip = u"キーパッドと数字リストの切り替え: 空いた所をダブルクリック (F)"_s;
+QString FrameTip()
+{
+    const PanelKeyRow& key = KeyRow(PanelKey::SwitchFrame);
+    return key.does + u": 空いた所をダブルクリック ("_s + key.keys + u")"_s;
+}
+
+// "設定..." names the keys of the windows it does not open itself.
+QString OptionsTip()
+{
+    QString tip = u"設定を開きます"_s;
+    for (PanelKey id : { PanelKey::RouteImporter, PanelKey::RouteEditor })
+        tip += u"\n"_s + KeyRow(id).keys + u": "_s + KeyRow(id).does;
+    return tip;
+}
 
 // Items of the digit lists.
 QStringList Digits()
@@ -48,7 +67,7 @@ void KeypadFrame(ControlTable& t)
 {
     const QString f = u"Frame1(1)"_s;
     t.push_back(
-        Row(K::Custom, P::Frame1, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
+        Row(K::Custom, P::Frame1, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(FrameTip()));
     t.push_back(Row(K::Label, P::Label9, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
     // Route digits right-aligned against the separator, section digits after it.
     const Qt::Alignment displayAlign[3]
@@ -76,14 +95,14 @@ void KeypadFrame(ControlTable& t)
                              .Back(i < 10 ? 0x00E0E0E0 : 0x0000FFFF)
                              .Fore(0x000000);
         if (i == 10)
-            key.Tip(u"系統の入力 (R)"_s);
+            key.Tip(KeyTip(PanelKey::Route));
         if (i == 11)
-            key.Tip(u"区間の入力 (S)"_s);
+            key.Tip(KeyTip(PanelKey::Section));
         t.push_back(key);
     }
     t.push_back(Row(K::Button, P::Command1, 1, f, QRect(330, 2250, 1380, 315), u"リセット"_s)
                     .SystemLook()
-                    .Tip(u"系統設定 (Enter)"_s));
+                    .Tip(KeyTip(PanelKey::Reset)));
 }
 
 // Digit-list frame: route and section digit lists and their reset button.
@@ -91,7 +110,7 @@ void ListFrame(ControlTable& t)
 {
     const QString f = u"Frame1(0)"_s;
     t.push_back(
-        Row(K::Custom, P::Frame1, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
+        Row(K::Custom, P::Frame1, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(FrameTip()));
     t.push_back(Row(K::Label, P::Label5, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
                     .Font(kPGothic, 14.25)
                     .Fore(0xFFFFFF)
@@ -113,7 +132,7 @@ void ListFrame(ControlTable& t)
                         .SystemLook());
     t.push_back(Row(K::Button, P::Command1, 0, f, QRect(105, 1455, 1845, 315), u"リセット"_s)
                     .SystemLook()
-                    .Tip(u"系統設定 (Enter)"_s));
+                    .Tip(KeyTip(PanelKey::Reset)));
 }
 
 void RightSide(ControlTable& t)
@@ -125,13 +144,13 @@ void RightSide(ControlTable& t)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
-                    .Tip(u"データ戻し (← / PageUp)"_s)
+                    .Tip(KeyTip(PanelKey::Back))
                     .Disabled());
     t.push_back(Row(K::Custom, P::Command2, 1, QString(), QRect(2730, 495, 690, 750), u"データ送り"_s)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
-                    .Tip(u"データ送り (→ / PageDown / Space)"_s)
+                    .Tip(KeyTip(PanelKey::Forward))
                     .Disabled());
 
     const QString tape = u"grpM_Tape"_s;
@@ -157,8 +176,8 @@ void RightSide(ControlTable& t)
     t.push_back(Row(K::PlainFrame, P::Frame6, -1, QString(), QRect(3450, 780, 1725, 1410)).Back(0x000000));
     t.push_back(Row(K::Label, P::Label3, 0, f6, QRect(60, 150, 945, 240), u"ｽｸﾛｰﾙ速度"_s).Fore(0xFFFFFF));
     t.push_back(Row(K::Label, P::Label3, 1, f6, QRect(60, 645, 945, 240), u"ｽｸﾛｰﾙ間隔"_s).Fore(0xFFFFFF));
-    t.push_back(Row(K::Custom, P::HScroll1, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
-    t.push_back(Row(K::Custom, P::HScroll1, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
+    t.push_back(Row(K::Custom, P::HScroll1, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(ScrollTip()));
+    t.push_back(Row(K::Custom, P::HScroll1, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(ScrollTip()));
     t.push_back(Row(K::Label, P::Label1, 0, f6, QRect(1050, 135, 570, 240), u"1"_s)
                     .Fore(0x0080C0FF)
                     .Border()
@@ -173,7 +192,7 @@ void RightSide(ControlTable& t)
 
     t.push_back(Row(K::Button, P::Command4, -1, QString(), QRect(3450, 2250, 840, 300), u"設定..."_s)
                     .SystemLook()
-                    .Tip(u"設定を開きます\nI: 路線データの取り込み\nE: 運賃表の編集"_s)
+                    .Tip(OptionsTip())
                     .Disabled()); // until an options dialog is installed
     t.push_back(
         Row(K::Button, P::Command8, -1, QString(), QRect(4290, 2250, 870, 300), u"ﾊﾞｰｼﾞｮﾝ"_s).SystemLook());

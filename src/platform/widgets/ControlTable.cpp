@@ -192,6 +192,8 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
             SetBackColor(w, static_cast<quint32>(row.back));
         if (!row.tooltip.isEmpty())
             w->setToolTip(row.tooltip);
+        if (!row.accessibleName.isEmpty())
+            w->setAccessibleName(row.accessibleName);
         w->setEnabled(row.enabled);
         w->setVisible(row.visible);
         set.Add(row, w);

@@ -48,6 +48,7 @@ struct ControlRow {
     qint64 fore = -1; // 0x00BBGGRR; -1 keeps the inherited colour
     qint64 back = -1;
     QString tooltip;
+    QString accessibleName; // what a screen reader calls it; empty: its caption
     bool enabled = true;
     bool visible = true;
     QStringList items; // entries of lists
@@ -78,6 +79,11 @@ struct ControlRow {
     ControlRow& Tip(const QString& text)
     {
         tooltip = text;
+        return *this;
+    }
+    ControlRow& Named(const QString& text)
+    {
+        accessibleName = text;
         return *this;
     }
     ControlRow& Enabled(bool on)
