@@ -283,6 +283,8 @@ void frmCtl::BuildRightSide()
         HScroll1[static_cast<size_t>(i)] = bar;
         auto* value = controls_.Get<QLabel>(P::Label1, i);
         value->setText(QString::number(bar->Value()));
+        ControlBuilder::SetNamedValue(value, value->text());
+        ControlBuilder::SetNamedValue(bar, value->text());
         Label1[static_cast<size_t>(i)] = value;
     }
     Check2 = controls_.Get<QCheckBox>(P::Check2);
@@ -400,6 +402,8 @@ void frmCtl::UpdateKeypadDisplays()
         return;
     Label2[0]->setText(controller_->RouteDisplay());
     Label2[2]->setText(controller_->SectionDisplay());
+    for (int i : { 0, 2 })
+        ControlBuilder::SetNamedValue(Label2[size_t(i)], Label2[size_t(i)]->text());
 }
 
 void frmCtl::ListClicked(bool route, int i)
@@ -486,7 +490,10 @@ int frmCtl::FrontFrame() const
 
 void frmCtl::HScroll1Change(int i)
 {
-    Label1[static_cast<size_t>(i)]->setText(QString::number(HScroll1[static_cast<size_t>(i)]->Value()));
+    const QString shown = QString::number(HScroll1[static_cast<size_t>(i)]->Value());
+    Label1[static_cast<size_t>(i)]->setText(shown);
+    ControlBuilder::SetNamedValue(Label1[static_cast<size_t>(i)], shown);
+    ControlBuilder::SetNamedValue(HScroll1[static_cast<size_t>(i)], shown);
     // Both values go to the scroller whichever bar moved.
     board_.pace.SetScrollPace(static_cast<qint16>(HScroll1[0]->Value()), HScroll1[1]->Value());
 }

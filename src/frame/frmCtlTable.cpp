@@ -66,19 +66,27 @@ QStringList Digits()
 void KeypadFrame(ControlTable& t)
 {
     const QString f = u"Frame1(1)"_s;
-    t.push_back(
-        Row(K::Custom, P::Frame1, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(FrameTip()));
-    t.push_back(Row(K::Label, P::Label9, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
+    t.push_back(Row(K::Custom, P::Frame1, 1, QString(), QRect(30, -60, 1995, 2625))
+                    .Back(0x000000)
+                    .Tip(FrameTip())
+                    .Named(u"キーパッド"_s));
+    t.push_back(Row(K::Label, P::Label9, -1, f, QRect(255, 165, 1545, 330))
+                    .Fore(0xFFFFFF)
+                    .Border()
+                    .Named(u"入力表示"_s));
     // Route digits right-aligned against the separator, section digits after it.
     const Qt::Alignment displayAlign[3]
         = { Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter };
     const QRect displays[3]
         = { QRect(225, 180, 810, 315), QRect(1125, 180, 150, 150), QRect(1290, 180, 465, 270) };
+    // Named by what they show: "系統 12", "区間 3".
+    const QString displayName[3] = { u"系統 %1"_s, u"区切り"_s, u"区間 %1"_s };
     for (int i = 0; i < 3; ++i)
         t.push_back(Row(K::Label, P::Label2, i, f, displays[i], i == 1 ? u"-"_s : QString())
                         .Font(kGothic, 14.25)
                         .Fore(0x000080FF)
-                        .Align(displayAlign[i]));
+                        .Align(displayAlign[i])
+                        .Named(displayName[i]));
     const int keyLeft[3] = { 330, 810, 1290 };
     const int keyTop[3] = { 570, 975, 1395 }; // rows 7 8 9 / 4 5 6 / 1 2 3
     for (int i = 0; i <= 11; ++i) {
@@ -109,8 +117,10 @@ void KeypadFrame(ControlTable& t)
 void ListFrame(ControlTable& t)
 {
     const QString f = u"Frame1(0)"_s;
-    t.push_back(
-        Row(K::Custom, P::Frame1, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(FrameTip()));
+    t.push_back(Row(K::Custom, P::Frame1, 0, QString(), QRect(30, -60, 1995, 2625))
+                    .Back(0x000000)
+                    .Tip(FrameTip())
+                    .Named(u"数字リスト"_s));
     t.push_back(Row(K::Label, P::Label5, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
                     .Font(kPGothic, 14.25)
                     .Fore(0xFFFFFF)
@@ -122,14 +132,17 @@ void ListFrame(ControlTable& t)
         t.push_back(Row(K::ListBox, P::List2, i, f, QRect(routeLeft[i], 915, 465, 315))
                         .Font(kGothic, 12.75)
                         .Items(Digits())
-                        .SystemLook());
-    t.push_back(Row(K::Picture, P::Picture1, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000));
+                        .SystemLook()
+                        .Named(u"系統の左から%1桁目"_s.arg(i + 1)));
+    t.push_back(
+        Row(K::Picture, P::Picture1, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000).Named(u"区切り"_s));
     const int sectionLeft[3] = { 1230, 1470, 1710 };
     for (int i = 0; i < 3; ++i)
         t.push_back(Row(K::ListBox, P::List3, i, f, QRect(sectionLeft[i], 915, 225, 315))
                         .Font(kGothic, 12.75)
                         .Items(Digits())
-                        .SystemLook());
+                        .SystemLook()
+                        .Named(u"区間の左から%1桁目"_s.arg(i + 1)));
     t.push_back(Row(K::Button, P::Command1, 0, f, QRect(105, 1455, 1845, 315), u"リセット"_s)
                     .SystemLook()
                     .Tip(KeyTip(PanelKey::Reset)));
@@ -159,7 +172,9 @@ void RightSide(ControlTable& t)
                     .Disabled());
     t.push_back(Row(K::Button, P::cmdTapeBack, -1, tape, QRect(90, 270, 540, 450), u"戻し"_s).Disabled());
     t.push_back(Row(K::Button, P::cmdTapeNext, -1, tape, QRect(660, 270, 540, 450), u"送り"_s).Disabled());
-    t.push_back(Row(K::Button, P::cmdTapeStop, -1, tape, QRect(90, 780, 540, 390), u"■"_s).Disabled());
+    t.push_back(Row(K::Button, P::cmdTapeStop, -1, tape, QRect(90, 780, 540, 390), u"■"_s)
+                    .Disabled()
+                    .Named(u"放送停止"_s));
     t.push_back(Row(K::Button, P::cmdTapeSet, -1, tape, QRect(660, 780, 540, 390), u"調整"_s).Disabled());
 
     t.push_back(
@@ -173,16 +188,27 @@ void RightSide(ControlTable& t)
                 .Bold());
 
     const QString f6 = u"Frame6"_s;
-    t.push_back(Row(K::PlainFrame, P::Frame6, -1, QString(), QRect(3450, 780, 1725, 1410)).Back(0x000000));
+    t.push_back(Row(K::PlainFrame, P::Frame6, -1, QString(), QRect(3450, 780, 1725, 1410))
+                    .Back(0x000000)
+                    .Named(u"スクロールと深夜料金"_s));
     t.push_back(Row(K::Label, P::Label3, 0, f6, QRect(60, 150, 945, 240), u"ｽｸﾛｰﾙ速度"_s).Fore(0xFFFFFF));
     t.push_back(Row(K::Label, P::Label3, 1, f6, QRect(60, 645, 945, 240), u"ｽｸﾛｰﾙ間隔"_s).Fore(0xFFFFFF));
-    t.push_back(Row(K::Custom, P::HScroll1, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(ScrollTip()));
-    t.push_back(Row(K::Custom, P::HScroll1, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(ScrollTip()));
+    // The bars run backwards (2000 at the left): named with the value their label shows.
+    t.push_back(Row(K::Custom, P::HScroll1, 0, f6, QRect(120, 405, 1440, 180))
+                    .SystemLook()
+                    .Tip(ScrollTip())
+                    .Named(u"ｽｸﾛｰﾙ速度 %1"_s));
+    t.push_back(Row(K::Custom, P::HScroll1, 1, f6, QRect(135, 900, 1410, 180))
+                    .SystemLook()
+                    .Tip(ScrollTip())
+                    .Named(u"ｽｸﾛｰﾙ間隔 %1"_s));
     t.push_back(Row(K::Label, P::Label1, 0, f6, QRect(1050, 135, 570, 240), u"1"_s)
+                    .Named(u"ｽｸﾛｰﾙ速度の値 %1"_s)
                     .Fore(0x0080C0FF)
                     .Border()
                     .Align(Qt::AlignRight | Qt::AlignVCenter));
     t.push_back(Row(K::Label, P::Label1, 1, f6, QRect(1050, 615, 570, 240), u"0"_s)
+                    .Named(u"ｽｸﾛｰﾙ間隔の値 %1"_s)
                     .Fore(0x0080C0FF)
                     .Border()
                     .Align(Qt::AlignRight | Qt::AlignVCenter));
@@ -198,12 +224,16 @@ void RightSide(ControlTable& t)
         Row(K::Button, P::Command8, -1, QString(), QRect(4290, 2250, 870, 300), u"ﾊﾞｰｼﾞｮﾝ"_s).SystemLook());
     t.push_back(Row(K::ToggleButton, P::Check4, -1, QString(), QRect(4935, 45, 330, 300), u">>"_s)
                     .SystemLook()
-                    .Tip(u"整理券プレビューを開きます"_s));
+                    .Tip(u"整理券プレビューを開きます"_s)
+                    .Named(u"整理券プレビュー"_s));
 
     t.push_back(Row(K::Label, P::Label4, -1, QString(), QRect(5370, 135, 2000, 240), u"整理券プレビュー"_s)
                     .Fore(0xFFFFFF));
-    t.push_back(Row(K::Custom, P::picSeirikenPrev, -1, QString(), QRect(5415, 390, 3375, 1710)));
-    t.push_back(Row(K::ComboBox, P::Combo1, -1, QString(), QRect(5430, 2160, 3360, 300)).SystemLook());
+    t.push_back(Row(K::Custom, P::picSeirikenPrev, -1, QString(), QRect(5415, 390, 3375, 1710))
+                    .Named(u"整理券の見本"_s));
+    t.push_back(Row(K::ComboBox, P::Combo1, -1, QString(), QRect(5430, 2160, 3360, 300))
+                    .SystemLook()
+                    .Named(u"整理券の会社"_s));
 }
 
 } // namespace

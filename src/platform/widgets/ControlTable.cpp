@@ -79,6 +79,8 @@ void UseSystemLook(QWidget* w)
 
 namespace {
 
+const char* const kNameProperty = "n47AccessibleName";
+
 QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
 {
     switch (row.kind) {
@@ -156,6 +158,13 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
 
 } // namespace
 
+void SetNamedValue(QWidget* w, const QString& value)
+{
+    const QString pattern = w->property(kNameProperty).toString();
+    if (!pattern.isEmpty())
+        w->setAccessibleName(QString(pattern).replace(QStringLiteral("%1"), value).trimmed());
+}
+
 ControlSet Build(QWidget* window, const ControlTable& table, const Factory& custom)
 {
     ControlSet set;
@@ -192,8 +201,13 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
             SetBackColor(w, static_cast<quint32>(row.back));
         if (!row.tooltip.isEmpty())
             w->setToolTip(row.tooltip);
-        if (!row.accessibleName.isEmpty())
-            w->setAccessibleName(row.accessibleName);
+        if (!row.accessibleName.isEmpty()) {
+            if (row.accessibleName.contains(QStringLiteral("%1")))
+                w->setProperty(kNameProperty, row.accessibleName);
+            SetNamedValue(w, row.caption);
+            if (!w->property(kNameProperty).isValid())
+                w->setAccessibleName(row.accessibleName);
+        }
         w->setEnabled(row.enabled);
         w->setVisible(row.visible);
         set.Add(row, w);
