@@ -5,6 +5,7 @@
 #include "platform/Typefaces.h"
 #include "platform/widgets/ControlWidgets.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -207,6 +208,8 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
             SetNamedValue(w, row.caption);
             if (!w->property(kNameProperty).isValid())
                 w->setAccessibleName(row.accessibleName);
+            if (auto* combo = qobject_cast<QComboBox*>(w)) // its drop-down list too
+                combo->view()->setAccessibleName(combo->accessibleName());
         }
         w->setEnabled(row.enabled);
         w->setVisible(row.visible);

@@ -1,0 +1,94 @@
+"""Reads the running N47 through the accessibility bus, as a screen reader does.
+
+  atspi_probe.py ready                 the registry is up (starts it)
+  atspi_probe.py board                 one line per fare cell: row col name x y w h,
+                                       then "stop NAME"
+  atspi_probe.py panel                 the panel's controls: role<TAB>name, one a line
+  atspi_probe.py stopname TEXT SECONDS waits until the stop-name window reads TEXT
+Exits 1 with a message on stderr when N47 or what is asked for is not found.
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def app():
+    for _ in range(100):
+        for a in pyatspi.Registry.getDesktop(0):
+            if a is not None and a.name == "N47":
+                return a
+        time.sleep(0.1)
+    sys.exit("N47 is not on the accessibility bus")
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def find(root, role, name=None):
+    for node in walk(root):
+        if node.getRoleName() == role and (name is None or node.name == name):
+            return node
+    return None
+
+
+def board():
+    table = find(app(), "table", "運賃表示器")
+    if table is None:
+        sys.exit("no table 運賃表示器")
+    t = table.queryTable()
+    for r in range(t.nRows):
+        for c in range(t.nColumns):
+            cell = t.getAccessibleAt(r, c)
+            print(r, c, cell.name.replace(" ", "_"), *extents(cell))
+    stop = find(table, "status bar")
+    print("stop", stop.name if stop is not None else "-")
+
+
+def panel():
+    frame = None
+    for window in app():
+        if window is not None and window.name == "集中操作盤":
+            frame = window
+    if frame is None:
+        sys.exit("no window 集中操作盤")
+    for node in walk(frame):
+        if node is not frame:
+            print(f"{node.getRoleName()}\t{node.name}")
+
+
+def stopname(text, seconds):
+    deadline = time.time() + float(seconds)
+    seen = set()
+    while time.time() < deadline:
+        for window in app():
+            if window is not None and window.name == "停名表示器":
+                for node in walk(window):
+                    seen.add(node.name)
+                    if node.name == text:
+                        return
+        time.sleep(0.2)
+    sys.exit(f"the stop-name window never read {text!r}; it read {sorted(seen)}")
+
+
+if __name__ == "__main__":
+    what = sys.argv[1]
+    if what == "ready":
+        pyatspi.Registry.getDesktop(0)
+    elif what == "board":
+        board()
+    elif what == "panel":
+        panel()
+    elif what == "stopname":
+        stopname(sys.argv[2], sys.argv[3])
+    else:
+        sys.exit(__doc__)
