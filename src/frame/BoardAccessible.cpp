@@ -312,25 +312,24 @@ private:
     Form1* board_;
 };
 
-// The index k of "Name(k)", 1..126, or 0.
-int IndexIn(const QObject* o, const QString& name)
+// The index k (1..126) of a cell or label, from its place among its layer's
+// children (made in index order from 0), or 0: its name may not be set yet.
+int IndexIn(const QObject* o)
 {
-    const QString n = o->objectName();
-    if (!n.startsWith(name + u'(') || !n.endsWith(u')'))
-        return 0;
-    const int k = n.mid(name.size() + 1, n.size() - name.size() - 2).toInt();
-    return k >= 1 && k <= Form1::kCells ? k : 0;
+    const qsizetype k = o->parent()->children().indexOf(o);
+    return k >= 1 && k <= Form1::kCells ? int(k) : 0;
 }
 
-// Decided by the widgets' names and places, not the board's arrays: the
-// toolkit may ask while the board is still making its cells.
+// Decided by the widgets' places, not the board's arrays or their names: the
+// toolkit may ask while the board is still making its cells, and keeps the
+// first answer.
 QAccessibleInterface* Factory(const QString&, QObject* o)
 {
     if (auto* board = qobject_cast<Form1*>(o))
         return new BoardTable(board);
     QObject* layer = o ? o->parent() : nullptr;
     if (auto* cell = qobject_cast<M_Degit*>(o); cell && layer && qobject_cast<Form1*>(layer->parent())) {
-        const int k = IndexIn(cell, u"Degit"_s);
+        const int k = IndexIn(cell);
         if (!k)
             return nullptr;
         // A cell's new picture is a new name for a screen reader.
@@ -343,7 +342,7 @@ QAccessibleInterface* Factory(const QString&, QObject* o)
         return new CellPart(cell, k);
     }
     if (auto* label = qobject_cast<QLabel*>(o); label && layer && qobject_cast<Form1*>(layer->parent()))
-        return IndexIn(label, u"lblSeiriNum"_s) ? new LabelPart(label) : nullptr;
+        return IndexIn(label) ? new LabelPart(label) : nullptr;
     if (auto* stop = qobject_cast<ChimeiCtl_B*>(o); stop && qobject_cast<Form1*>(layer))
         return new StopPart(stop);
     return nullptr;

@@ -5,6 +5,8 @@
                                        then "stop NAME"
   atspi_probe.py panel                 the panel's controls: role<TAB>name, one a line
   atspi_probe.py stopname TEXT SECONDS waits until the stop-name window reads TEXT
+  atspi_probe.py events SECONDS        prints "role<TAB>new name" of N47's name
+                                       changes for SECONDS, after a line "listening"
 Exits 1 with a message on stderr when N47 or what is asked for is not found.
 """
 import sys
@@ -80,6 +82,22 @@ def stopname(text, seconds):
     sys.exit(f"the stop-name window never read {text!r}; it read {sorted(seen)}")
 
 
+def events(seconds):
+    from gi.repository import GLib
+
+    def changed(event):
+        try:
+            if event.host_application.name == "N47":
+                print(f"{event.source.getRoleName()}\t{event.source.name}", flush=True)
+        except Exception:  # an object gone meanwhile
+            pass
+
+    pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
+    print("listening", flush=True)
+    GLib.timeout_add(int(float(seconds) * 1000), pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+
+
 if __name__ == "__main__":
     what = sys.argv[1]
     if what == "ready":
@@ -88,6 +106,8 @@ if __name__ == "__main__":
         board()
     elif what == "panel":
         panel()
+    elif what == "events":
+        events(sys.argv[2])
     elif what == "stopname":
         stopname(sys.argv[2], sys.argv[3])
     else:

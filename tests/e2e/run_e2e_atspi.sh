@@ -89,10 +89,15 @@ check_board 1 駅前
 step "the stop-name window in English"
 timeout 30 "${atspi[@]}" stopname Ekimae 15 || fail "no English name on the bus"
 
-step "データ送り"
+step "データ送り, heard as a screen reader hears it"
+"${atspi[@]}" events 4 >"$work/events" 2>&1 &
+listener=$!
+for _ in $(seq 100); do grep -q listening "$work/events" && break; sleep 0.1; done
 focus_window "$panel"
 xdotool key --window "$panel" Right || fail "key"
-sleep 1
+wait "$listener"
+grep -qP '^status bar\t中央一丁目$' "$work/events" || fail "the new stop was not announced: $(tr '\n' ' ' <"$work/events")"
+grep -qP '^table cell\t2番 170円$' "$work/events" || fail "cell 2's new fare was not announced"
 check_board 2 中央一丁目
 timeout 30 "${atspi[@]}" stopname "Chuo 1-chome" 15 || fail "no English name for the second stop"
 
