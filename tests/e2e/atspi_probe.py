@@ -1,9 +1,9 @@
 """Reads the running N47 through the accessibility bus, as a screen reader does.
 
   atspi_probe.py ready                 the registry is up (starts it)
-  atspi_probe.py board                 one line per fare cell: row col name x y w h,
-                                       then "stop NAME"
-  atspi_probe.py panel                 the panel's controls: role<TAB>name, one a line
+  atspi_probe.py board                 one line per fare cell: "cell row col name x y w h",
+                                       per label: "label name x y w h", then "stop NAME"
+  atspi_probe.py window TITLE          a window's controls: role<TAB>name, one a line
   atspi_probe.py stopname TEXT SECONDS waits until the stop-name window reads TEXT
   atspi_probe.py events SECONDS        prints "role<TAB>new name" of N47's name
                                        changes for SECONDS, after a line "listening"
@@ -51,18 +51,25 @@ def board():
     for r in range(t.nRows):
         for c in range(t.nColumns):
             cell = t.getAccessibleAt(r, c)
-            print(r, c, cell.name.replace(" ", "_"), *extents(cell))
+            print("cell", r, c, cell.name.replace(" ", "_"), *extents(cell))
+    for child in table:
+        if child is not None and child.getRoleName() == "label":
+            print("label", child.name.replace(" ", "_") or "-", *extents(child))
     stop = find(table, "status bar")
     print("stop", stop.name if stop is not None else "-")
 
 
-def panel():
+def window(title):
     frame = None
-    for window in app():
-        if window is not None and window.name == "集中操作盤":
-            frame = window
+    for _ in range(50):
+        for w in app():
+            if w is not None and w.name == title:
+                frame = w
+        if frame is not None:
+            break
+        time.sleep(0.1)
     if frame is None:
-        sys.exit("no window 集中操作盤")
+        sys.exit(f"no window {title}")
     for node in walk(frame):
         if node is not frame:
             print(f"{node.getRoleName()}\t{node.name}")
@@ -104,8 +111,8 @@ if __name__ == "__main__":
         pyatspi.Registry.getDesktop(0)
     elif what == "board":
         board()
-    elif what == "panel":
-        panel()
+    elif what == "window":
+        window(sys.argv[2])
     elif what == "events":
         events(sys.argv[2])
     elif what == "stopname":

@@ -60,20 +60,29 @@ click_box 360 2190 1380 315                             # リセット
 sleep 4 # the lamp test
 
 checker=$(cat <<'PY'
-import re, sys
+import sys, unicodedata
 bx, by, bw, bh = map(int, sys.argv[1:5])
 fares = sys.argv[5].split()
 lines = sys.stdin.read().splitlines()
-cells, stop = lines[:-1], lines[-1]
+cells = [l.split()[1:] for l in lines if l.startswith("cell ")]
+labels = [l.split()[1:] for l in lines if l.startswith("label ")]
+stop = lines[-1]
 assert len(cells) == 126, f"{len(cells)} cells"
-for k, line in enumerate(cells, 1):
-    r, c, name, x, y, w, h = line.split()
+for k, (r, c, name, x, y, w, h) in enumerate(cells, 1):
+    line = " ".join((r, c, name, x, y, w, h))
     assert (int(r), int(c)) == divmod(k - 1, 18), line
     want = f"{k}番_{fares[k - 1]}円" if k <= len(fares) else f"{k}番_表示なし"
     assert name == want, f"cell {k} reads {name}, not {want}"
     x, y, w, h = map(int, (x, y, w, h))
     assert w > 40 and h > 15 and bx <= x and x + w <= bx + bw and by <= y and y + h <= by + bh, f"cell {k} at {x},{y} {w}x{h}"
-print(f"-- 126 cells read, {len(fares)} with a fare; {stop}")
+# The labels as painted: their texts (the ticket numbers), each above its cell.
+# (in full-width digits, as the header writes them)
+read = [unicodedata.normalize("NFKC", l[0]) for l in labels]
+assert read == [str(k) for k in range(1, 127)], f"labels read {read}"
+for k, (name, x, y, w, h) in enumerate(labels, 1):
+    cx, cy = int(cells[k - 1][3]), int(cells[k - 1][4])
+    assert int(w) > 40 and int(h) > 10 and abs(int(x) - cx) <= 3 and 0 < cy - int(y) <= 20, f"label {k} at {x},{y}"
+print(f"-- 126 cells and labels read, {len(fares)} cells with a fare; {stop}")
 PY
 )
 # Checks the board read through AT-SPI against the fares of stop N and its name.
@@ -102,13 +111,35 @@ check_board 2 中央一丁目
 timeout 30 "${atspi[@]}" stopname "Chuo 1-chome" 15 || fail "no English name for the second stop"
 
 step "the panel's controls by name"
-controls=$(timeout 60 "${atspi[@]}" panel) || fail "panel not read: $controls"
+controls=$(timeout 60 "${atspi[@]}" window 集中操作盤) || fail "panel not read: $controls"
 for name in リセット データ送り データ戻し 表示消去 設定... ﾊﾞｰｼﾞｮﾝ 整理券プレビュー 放送停止 "系統 1" "区間 1" "ｽｸﾛｰﾙ速度 1" "ｽｸﾛｰﾙ間隔 0" 系統の左から1桁目 区間の左から3桁目 整理券の会社; do
     grep -qP "\t\Q$name\E$" <<<"$controls" || fail "no control named $name: $(tr '\n' ' ' <<<"$controls")"
 done
 unnamed=$(awk -F'\t' '$2 == "" && $1 != "filler"' <<<"$controls")
 [ -z "$unnamed" ] || fail "controls without a name: $(tr '\n' ' ' <<<"$unnamed")"
 step "$(wc -l <<<"$controls") controls, all named"
+
+step "F1: the keys and the manual"
+focus_window "$panel"
+xdotool key --window "$panel" F1 || fail "key"
+help=$(find_window '^キー操作と説明書$' 10) || fail "F1 opened no help window"
+shown=$(timeout 60 "${atspi[@]}" window キー操作と説明書) || fail "help not read: $shown"
+for line in "table	キー操作の一覧" "table cell	F1" "table cell	データ送り" "label	説明書の場所"; do
+    grep -qF "$line" <<<"$shown" || fail "the help window has no \"$line\": $(tr '\n' ' ' <<<"$shown")"
+done
+close_request "$help"
+wait_gone '^キー操作と説明書$' "the help window did not close"
+
+step "the options dialog's controls by name"
+click_box 3450 2250 840 300
+dialog=$(find_window '^オプション$' 10) || fail "options dialog did not appear"
+controls=$(timeout 60 "${atspi[@]}" window オプション) || fail "options not read: $controls"
+unnamed=$(awk -F'\t' '$2 == "" && $1 != "filler" && $1 != "page tab list"' <<<"$controls")
+[ -z "$unnamed" ] || fail "options without a name: $(tr '\n' ' ' <<<"$unnamed")"
+step "$(wc -l <<<"$controls") controls of the options, all named"
+read -r dx dy _ _ < <(geometry "$dialog")
+xdotool mousemove $((dx + $(twips_px $((7995 + 690))))) $((dy + $(twips_px $((5145 + 187))))) click 1 # OK
+wait_gone '^オプション$' "OK did not close the dialog"
 
 close_request "$panel" || fail "close request"
 question=$(find_window '^ルミナの終了確認$' 5) || fail "no close question"

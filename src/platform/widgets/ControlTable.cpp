@@ -6,6 +6,7 @@
 #include "platform/widgets/ControlWidgets.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -210,6 +211,12 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
                 w->setAccessibleName(row.accessibleName);
             if (auto* combo = qobject_cast<QComboBox*>(w)) // its drop-down list too
                 combo->view()->setAccessibleName(combo->accessibleName());
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) { // and the bars of a list or box
+                area->verticalScrollBar()->setAccessibleName(
+                    row.accessibleName + QStringLiteral("の縦スクロール"));
+                area->horizontalScrollBar()->setAccessibleName(
+                    row.accessibleName + QStringLiteral("の横スクロール"));
+            }
         }
         w->setEnabled(row.enabled);
         w->setVisible(row.visible);

@@ -140,7 +140,8 @@ void Page2(ControlTable& t)
         t.push_back(
             Row(K::ComboBox, u"Combo4"_s, l.check, f1, QRect(120 + l.checkWidth, l.top - 45, 900, 330))
                 .Disabled()
-                .Items(Numbers(126)));
+                .Items(Numbers(126))
+                .Named(l.caption + u"表示するコマ"_s));
         t.push_back(
             Row(K::Label, u"lblCombo4"_s, l.check, f1, QRect(1080 + l.checkWidth, l.top, 2400, 255), tail));
         if (l.check == 0)
@@ -148,11 +149,15 @@ void Page2(ControlTable& t)
                             .Disabled());
     }
     t.push_back(Row(K::CheckBox, u"Check3"_s, 3, f1, QRect(120, 1740, 1200, 255), u"データの"_s));
-    t.push_back(
-        Row(K::ComboBox, u"Combo4"_s, 4, f1, QRect(1320, 1695, 900, 330)).Disabled().Items(Numbers(150)));
+    t.push_back(Row(K::ComboBox, u"Combo4"_s, 4, f1, QRect(1320, 1695, 900, 330))
+                    .Disabled()
+                    .Items(Numbers(150))
+                    .Named(u"データの列"_s));
     t.push_back(Row(K::Label, u"lblCombo4"_s, 4, f1, QRect(2280, 1740, 1320, 255), u"列目の値を、"_s));
-    t.push_back(
-        Row(K::ComboBox, u"Combo4"_s, 3, f1, QRect(3600, 1695, 900, 330)).Disabled().Items(Numbers(126)));
+    t.push_back(Row(K::ComboBox, u"Combo4"_s, 3, f1, QRect(3600, 1695, 900, 330))
+                    .Disabled()
+                    .Items(Numbers(126))
+                    .Named(u"データの値を表示するコマ"_s));
     t.push_back(Row(K::Label, u"lblCombo4"_s, 3, f1, QRect(4560, 1740, 2400, 255), tail));
     t.push_back(Row(K::Label, u"Label7"_s, -1, f1, QRect(120, 2130, 7470, 750),
         u"デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら情報用数字は運賃の表示よりも優先されます。"_s)
