@@ -198,6 +198,10 @@ void TestFrmCtl::scrollBars()
     PanelFixture f;
     f.panel.HScroll1[bar]->SetValue(value);
     QCOMPARE(f.panel.Label1[bar]->text(), QString::number(value));
+    // A screen reader hears the bar by the value its label shows, not the
+    // bar's own backwards position.
+    const QString name = f.panel.Label3[bar]->text() + u' ' + QString::number(value);
+    QCOMPARE(f.panel.HScroll1[bar]->accessibleName(), name);
     // Both values are sent whichever bar moved.
     QCOMPARE(int(f.board.ChimeiCtl->Speed()), speed);
     QCOMPARE(f.board.ChimeiCtl->ScrollStartWait(), wait);
