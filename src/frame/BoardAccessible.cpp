@@ -212,7 +212,11 @@ class StopPart : public BoardPart {
 public:
     using BoardPart::BoardPart;
     QAccessible::Role role() const override { return QAccessible::StatusBar; }
-    QString Text() const override { return widget_ ? widget_->accessibleName() : QString(); }
+    QString Text() const override
+    {
+        const QString name = widget_ ? widget_->accessibleName() : QString();
+        return name.isEmpty() ? u"停留所なし"_s : name;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s = BoardPart::state();

@@ -97,7 +97,7 @@ void TestBoardAccessible::currentStop()
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&board);
     QAccessibleInterface* stop = iface->child(2 * Form1::kCells);
     QCOMPARE(stop->role(), QAccessible::StatusBar);
-    QVERIFY(stop->text(QAccessible::Name).isEmpty());
+    QCOMPARE(stop->text(QAccessible::Name), u"停留所なし"_s); // before any route
     board.SetChimei(u"中央一丁目"_s);
     QCOMPARE(stop->text(QAccessible::Name), u"中央一丁目"_s);
     QCOMPARE(iface->indexOfChild(stop), 2 * Form1::kCells);
