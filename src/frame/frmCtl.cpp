@@ -3,6 +3,7 @@
 #include "fare/FareController.h"
 #include "frame/FrameExtents.h"
 #include "frame/HelpWindow.h"
+#include "frame/PanelAccessible.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
 #include "frame/frmCtlTable.h"
@@ -151,6 +152,7 @@ frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host)
     , host_(host)
 {
     setObjectName(QStringLiteral("frmCtl"));
+    PanelAccessible::Install(); // before the controls: a screen reader may ask at once
     setWindowTitle(QStringLiteral("集中操作盤"));
     setFont(MsFont(kPGothic, 9));
     ControlBuilder::SetBackColor(this, 0x000000);

@@ -3,7 +3,8 @@
   atspi_probe.py ready                 the registry is up (starts it)
   atspi_probe.py board                 one line per fare cell: "cell row col name x y w h",
                                        per label: "label name x y w h", then "stop NAME"
-  atspi_probe.py window TITLE          a window's controls: role<TAB>name, one a line
+  atspi_probe.py window TITLE          a window's controls: role<TAB>name, one a line,
+                                       and "value<TAB>name<TAB>value" of named scroll bars
   atspi_probe.py stopname TEXT SECONDS waits until the stop-name window reads TEXT
   atspi_probe.py events SECONDS        prints "role<TAB>new name" of N47's name
                                        changes for SECONDS, after a line "listening"
@@ -73,6 +74,8 @@ def window(title):
     for node in walk(frame):
         if node is not frame:
             print(f"{node.getRoleName()}\t{node.name}")
+            if node.getRoleName() == "scroll bar" and node.name:
+                print(f"value\t{node.name}\t{node.queryValue().currentValue:g}")
 
 
 def stopname(text, seconds):

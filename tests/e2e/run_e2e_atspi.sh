@@ -115,6 +115,10 @@ controls=$(timeout 60 "${atspi[@]}" window 集中操作盤) || fail "panel not r
 for name in リセット データ送り データ戻し 表示消去 設定... ﾊﾞｰｼﾞｮﾝ 整理券プレビュー 放送停止 "系統 1" "区間 1" "ｽｸﾛｰﾙ速度 1" "ｽｸﾛｰﾙ間隔 0" 系統の左から1桁目 区間の左から3桁目 整理券の会社; do
     grep -qP "\t\Q$name\E$" <<<"$controls" || fail "no control named $name: $(tr '\n' ' ' <<<"$controls")"
 done
+# The bars read the values their labels show (their own positions run backwards).
+for bar in "ｽｸﾛｰﾙ速度 1	1" "ｽｸﾛｰﾙ間隔 0	0"; do
+    grep -qF "value	$bar" <<<"$controls" || fail "scroll bar not read as \"$bar\": $(grep '^value' <<<"$controls" | tr '\n' ' ')"
+done
 unnamed=$(awk -F'\t' '$2 == "" && $1 != "filler"' <<<"$controls")
 [ -z "$unnamed" ] || fail "controls without a name: $(tr '\n' ' ' <<<"$unnamed")"
 step "$(wc -l <<<"$controls") controls, all named"

@@ -9,6 +9,7 @@
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -202,6 +203,8 @@ void TestFrmCtl::scrollBars()
     // bar's own backwards position.
     const QString name = f.panel.Label3[bar]->text() + u' ' + QString::number(value);
     QCOMPARE(f.panel.HScroll1[bar]->accessibleName(), name);
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.panel.HScroll1[bar])->valueInterface()->currentValue(),
+        QVariant(value));
     // Both values are sent whichever bar moved.
     QCOMPARE(int(f.board.ChimeiCtl->Speed()), speed);
     QCOMPARE(f.board.ChimeiCtl->ScrollStartWait(), wait);
