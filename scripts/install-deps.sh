@@ -17,6 +17,7 @@ run_packages=(
 )
 test_packages=(
   xvfb xdotool imagemagick x11-utils python3 libxdamage1 libxtst6 openbox wmctrl fontconfig dbus-daemon
+  at-spi2-core python3-pyatspi
   appstream desktop-file-utils dpkg-dev lintian
   clang libclang-rt-14-dev clang-format
 )

@@ -4,6 +4,7 @@
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/SavedLayoutApply.h"
 #include "controls/widgets/mdlN47_000.h"
+#include "frame/BoardAccessible.h"
 #include "frame/Region.h"
 #include "platform/Colour.h"
 #include "platform/Twips.h"
@@ -65,6 +66,7 @@ Form1::Form1(BoardHost& host)
     , host_(host)
 {
     setObjectName(QStringLiteral("Form1"));
+    BoardAccessible::Install(); // before the cells: a screen reader may ask at once
     setWindowIcon(QIcon(QPixmap::fromImage(EmbeddedImages::icon.Image())));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -277,6 +279,9 @@ void Form1::StartClockIfVisible()
 void Form1::SetChimei(const QString& name)
 {
     ChimeiCtl->SetChimei(name);
+    // The board's current stop for screen readers; a new one is announced.
+    if (ChimeiCtl->accessibleName() != name)
+        ChimeiCtl->setAccessibleName(name);
 }
 
 namespace {

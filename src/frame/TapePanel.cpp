@@ -1,5 +1,6 @@
 #include "frame/TapePanel.h"
 
+#include "frame/PanelKeys.h"
 #include "frame/SpeechDialog.h"
 #include "frame/frmCtl.h"
 #include "sound/SpeechSettings.h"
@@ -112,30 +113,27 @@ TapePanel::TapePanel(
 
     const struct {
         QPushButton* button;
-        QKeySequence key;
-        QString tip;
+        PanelKey key; // its row of the panel's key table
         std::function<void()> run;
     } wiring[] = {
-        { &group_.next, QKeySequence(Qt::Key_N), QStringLiteral("放送を送る (N)"),
-            [this] { tape_->CmdTapeNextClick(board_); } },
-        { &group_.back, QKeySequence(Qt::Key_B), QStringLiteral("放送を戻す (B)"),
-            [this] { tape_->CmdTapeBackClick(board_); } },
-        { &group_.stop, QKeySequence(Qt::Key_Escape), QStringLiteral("放送を止める (Esc)"),
-            [this] { tape_->TapeStop(); } },
-        { &group_.set, QKeySequence(Qt::Key_A), QStringLiteral("音声の調節 (A)"),
-            [this] { tape_->TapeAdjust(); } },
+        { &group_.next, PanelKey::TapeNext, [this] { tape_->CmdTapeNextClick(board_); } },
+        { &group_.back, PanelKey::TapeBack, [this] { tape_->CmdTapeBackClick(board_); } },
+        { &group_.stop, PanelKey::TapeStop, [this] { tape_->TapeStop(); } },
+        { &group_.set, PanelKey::TapeSet, [this] { tape_->TapeAdjust(); } },
     };
     for (const auto& w : wiring) {
         QPushButton* b = w.button;
-        b->setToolTip(w.tip);
+        b->setToolTip(KeyTip(w.key));
         connect(b, &QPushButton::clicked, this, w.run);
         // A key clicks its button only when that can be clicked on screen.
-        auto* shortcut = new QShortcut(w.key, &group_.window);
-        shortcut->setContext(Qt::ApplicationShortcut); // also while the board is active
-        connect(shortcut, &QShortcut::activated, b, [b] {
-            if (b->isVisible() && b->isEnabled())
-                b->click();
-        });
+        for (const QKeySequence& key : KeyRow(w.key).sequences) {
+            auto* shortcut = new QShortcut(key, &group_.window);
+            shortcut->setContext(Qt::ApplicationShortcut); // also while the board is active
+            connect(shortcut, &QShortcut::activated, b, [b] {
+                if (b->isVisible() && b->isEnabled())
+                    b->click();
+            });
+        }
     }
 }
 

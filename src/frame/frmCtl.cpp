@@ -2,6 +2,8 @@
 
 #include "fare/FareController.h"
 #include "frame/FrameExtents.h"
+#include "frame/HelpWindow.h"
+#include "frame/PanelAccessible.h"
 #include "frame/PanelPicture.h"
 #include "frame/Region.h"
 #include "frame/frmCtlTable.h"
@@ -150,6 +152,7 @@ frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host)
     , host_(host)
 {
     setObjectName(QStringLiteral("frmCtl"));
+    PanelAccessible::Install(); // before the controls: a screen reader may ask at once
     setWindowTitle(QStringLiteral("集中操作盤"));
     setFont(MsFont(kPGothic, 9));
     ControlBuilder::SetBackColor(this, 0x000000);
@@ -282,6 +285,8 @@ void frmCtl::BuildRightSide()
         HScroll1[static_cast<size_t>(i)] = bar;
         auto* value = controls_.Get<QLabel>(P::Label1, i);
         value->setText(QString::number(bar->Value()));
+        ControlBuilder::SetNamedValue(value, value->text());
+        ControlBuilder::SetNamedValue(bar, value->text());
         Label1[static_cast<size_t>(i)] = value;
     }
     Check2 = controls_.Get<QCheckBox>(P::Check2);
@@ -300,65 +305,90 @@ void frmCtl::BuildRightSide()
 
 void frmCtl::BuildShortcuts()
 {
-    // A key clicks the first of its buttons that can be clicked on screen:
-    // visible (its frame in front) and enabled. One shortcut per key, so
-    // Qt never sees two for the same key.
-    // A keypad key while the digit lists are in front brings the keypad to
-    // the front first; a digit typed into a focused list stays the list's.
-    auto bind = [this](const QKeySequence& key, std::vector<QPushButton*> buttons) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::ApplicationShortcut); // also while the board is the active window
-        connect(shortcut, &QShortcut::activated, this, [this, buttons] {
-            QPushButton* only = buttons.size() == 1 ? buttons.front() : nullptr;
-            if (only && only->parentWidget() == Frame1[1] && FrontFrame() == 0 && only->isEnabled()) {
-                auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
-                const QString digit = only->text();
-                if (list && list->parentWidget() == Frame1[0] && digit.size() == 1) {
-                    list->keyboardSearch(digit);
-                    return;
-                }
-                Frame1DblClick(0);
-            }
-            for (QPushButton* b : buttons)
-                if (b->isVisible() && b->isEnabled()) {
-                    b->click();
-                    return;
-                }
-        });
-    };
-    for (int d = 0; d <= 9; ++d) {
-        QPushButton* key = CommandButton1[static_cast<size_t>(d)];
-        bind(QKeySequence(Qt::Key_0 + d), { key });
-        bind(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + d)), { key });
-    }
-    bind(QKeySequence(Qt::Key_R), { CommandButton1[10] });
-    bind(QKeySequence(Qt::Key_S), { CommandButton1[11] });
-    for (auto key : { Qt::Key_Return, Qt::Key_Enter }) {
-        bind(QKeySequence(key), { Command1[1], Command1[0] });
-        bind(QKeySequence(Qt::KeypadModifier | key), { Command1[1], Command1[0] });
-    }
-    for (auto key : { Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Space })
-        bind(QKeySequence(key), { Command2[1] });
-    for (auto key : { Qt::Key_Left, Qt::Key_PageUp })
-        bind(QKeySequence(key), { Command2[0] });
-    auto* stopNames = new QShortcut(QKeySequence(Qt::Key_T), this);
-    stopNames->setContext(Qt::ApplicationShortcut);
-    connect(stopNames, &QShortcut::activated, this, [this] { host_.ToggleStopNameWindow(); });
+    // One shortcut per key sequence of the key table, so Qt never sees two
+    // for the same key; the tape's keys are bound by the tape with its buttons.
+    for (const PanelKeyRow& row : PanelKeys())
+        for (const QKeySequence& key : row.sequences) {
+            std::function<void()> run = KeyAction(row.id, key);
+            if (!run)
+                continue;
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::ApplicationShortcut); // also while the board is the active window
+            connect(shortcut, &QShortcut::activated, this, std::move(run));
+        }
+}
 
-    const auto window = [this](Qt::Key key, void (PanelHost::*open)()) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, open] { (host_.*open)(); });
+std::function<void()> frmCtl::KeyAction(PanelKey id, const QKeySequence& key)
+{
+    const auto click = [this](std::vector<QPushButton*> buttons) {
+        return [this, buttons] { ClickFirstClickable(buttons); };
     };
-    window(Qt::Key_I, &PanelHost::ShowRouteImporter);
-    window(Qt::Key_E, &PanelHost::ShowRouteEditor);
+    switch (id) {
+    case PanelKey::Digits:
+        return click(
+            { CommandButton1[static_cast<size_t>((key[0].key() & ~Qt::KeypadModifier) - Qt::Key_0)] });
+    case PanelKey::Route:
+        return click({ CommandButton1[10] });
+    case PanelKey::Section:
+        return click({ CommandButton1[11] });
+    case PanelKey::Reset:
+        return click({ Command1[1], Command1[0] });
+    case PanelKey::Forward:
+        return click({ Command2[1] });
+    case PanelKey::Back:
+        return click({ Command2[0] });
+    case PanelKey::SwitchFrame:
+        return [this] {
+            if (Frame1[FrontFrame()]->isEnabled())
+                Frame1DblClick(FrontFrame());
+        };
+    case PanelKey::StopNames:
+        return [this] { host_.ToggleStopNameWindow(); };
+    case PanelKey::RouteImporter:
+        return [this] { host_.ShowRouteImporter(); };
+    case PanelKey::RouteEditor:
+        return [this] { host_.ShowRouteEditor(); };
+    case PanelKey::Help:
+        return [this] { ShowHelp(); };
+    case PanelKey::TapeNext:
+    case PanelKey::TapeBack:
+    case PanelKey::TapeStop:
+    case PanelKey::TapeSet:
+        return {};
+    }
+    return {};
+}
 
-    auto* frameKey = new QShortcut(QKeySequence(Qt::Key_F), this);
-    frameKey->setContext(Qt::ApplicationShortcut);
-    connect(frameKey, &QShortcut::activated, this, [this] {
-        if (Frame1[FrontFrame()]->isEnabled())
-            Frame1DblClick(FrontFrame());
-    });
+// A key clicks the first of its buttons that can be clicked on screen:
+// visible (its frame in front) and enabled. A keypad key while the digit
+// lists are in front brings the keypad to the front first; a digit typed
+// into a focused list stays the list's.
+void frmCtl::ClickFirstClickable(const std::vector<QPushButton*>& buttons)
+{
+    QPushButton* only = buttons.size() == 1 ? buttons.front() : nullptr;
+    if (only && only->parentWidget() == Frame1[1] && FrontFrame() == 0 && only->isEnabled()) {
+        auto* list = qobject_cast<QListWidget*>(QApplication::focusWidget());
+        const QString digit = only->text();
+        if (list && list->parentWidget() == Frame1[0] && digit.size() == 1) {
+            list->keyboardSearch(digit);
+            return;
+        }
+        Frame1DblClick(0);
+    }
+    for (QPushButton* b : buttons)
+        if (b->isVisible() && b->isEnabled()) {
+            b->click();
+            return;
+        }
+}
+
+void frmCtl::ShowHelp()
+{
+    if (!help_)
+        help_ = std::make_unique<HelpWindow>(this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 void frmCtl::SetController(FareController* controller)
@@ -374,6 +404,8 @@ void frmCtl::UpdateKeypadDisplays()
         return;
     Label2[0]->setText(controller_->RouteDisplay());
     Label2[2]->setText(controller_->SectionDisplay());
+    for (int i : { 0, 2 })
+        ControlBuilder::SetNamedValue(Label2[size_t(i)], Label2[size_t(i)]->text());
 }
 
 void frmCtl::ListClicked(bool route, int i)
@@ -460,7 +492,10 @@ int frmCtl::FrontFrame() const
 
 void frmCtl::HScroll1Change(int i)
 {
-    Label1[static_cast<size_t>(i)]->setText(QString::number(HScroll1[static_cast<size_t>(i)]->Value()));
+    const QString shown = QString::number(HScroll1[static_cast<size_t>(i)]->Value());
+    Label1[static_cast<size_t>(i)]->setText(shown);
+    ControlBuilder::SetNamedValue(Label1[static_cast<size_t>(i)], shown);
+    ControlBuilder::SetNamedValue(HScroll1[static_cast<size_t>(i)], shown);
     // Both values go to the scroller whichever bar moved.
     board_.pace.SetScrollPace(static_cast<qint16>(HScroll1[0]->Value()), HScroll1[1]->Value());
 }

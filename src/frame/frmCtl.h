@@ -4,6 +4,7 @@
 // box and the fold-out ticket preview.
 #include "fare/Ports.h"
 #include "frame/BoardPorts.h"
+#include "frame/PanelKeys.h"
 #include "frame/WindowHosts.h"
 #include "platform/widgets/ControlTable.h"
 #include "platform/widgets/ControlWidgets.h"
@@ -21,9 +22,11 @@
 #include <array>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FareController;
+class HelpWindow;
 class SettingsStore;
 class QCheckBox;
 class QComboBox;
@@ -148,6 +151,9 @@ public:
     void Check4Click();
     void Command4Click();
     void Command8Click();
+    // F1: the window listing every key, and where the manual is.
+    void ShowHelp();
+    HelpWindow* Help() const { return help_.get(); }
 
     qint16 InputFrame() const { return inputFrame_; }
     // 1 when the keypad frame is in front, 0 when the digit lists are.
@@ -189,6 +195,9 @@ private:
     void BuildListFrame();
     void BuildRightSide();
     void BuildShortcuts();
+    // What a key of the key table does; empty for keys bound elsewhere.
+    std::function<void()> KeyAction(PanelKey id, const QKeySequence& key);
+    void ClickFirstClickable(const std::vector<QPushButton*>& buttons);
     void UpdateKeypadDisplays();
     void ListClicked(bool route, int i);
 
@@ -234,4 +243,5 @@ private:
     // The keypad frame (1) is at the back at start: the digit lists show.
     qint16 inputFrame_ = 1;
     bool shuttingDown_ = false;
+    std::unique_ptr<HelpWindow> help_;
 };

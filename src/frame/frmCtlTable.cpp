@@ -1,5 +1,7 @@
 #include "frame/frmCtlTable.h"
 
+#include "frame/PanelKeys.h"
+
 using namespace Qt::StringLiterals;
 using K = ControlKind;
 using P = PanelControl;
@@ -28,11 +30,28 @@ ControlRow Row(ControlKind kind, PanelControl id, int index, const QString& pare
 }
 
 // The stop-name window shares the scroller's bars, so their tooltip names its key.
-const QString kScrollTip = QStringLiteral("停名のスクロール（停名表示器の表示・非表示は T）");
+QString ScrollTip()
+{
+    const PanelKeyRow& key = KeyRow(PanelKey::StopNames);
+    return u"停名のスクロール（"_s + key.does + u"は "_s + key.keys + u"）"_s;
+}
 
 const QString kGothic = u"ＭＳ ゴシック"_s;
 const QString kPGothic = u"ＭＳ Ｐゴシック"_s;
-const QString kFrameTip = u"キーパッドと数字リストの切り替え: 空いた所をダブルクリック (F)"_s;
+QString FrameTip()
+{
+    const PanelKeyRow& key = KeyRow(PanelKey::SwitchFrame);
+    return key.does + u": 空いた所をダブルクリック ("_s + key.keys + u")"_s;
+}
+
+// "設定..." names the keys of the windows it does not open itself.
+QString OptionsTip()
+{
+    QString tip = u"設定を開きます"_s;
+    for (PanelKey id : { PanelKey::RouteImporter, PanelKey::RouteEditor })
+        tip += u"\n"_s + KeyRow(id).keys + u": "_s + KeyRow(id).does;
+    return tip;
+}
 
 // Items of the digit lists.
 QStringList Digits()
@@ -47,19 +66,27 @@ QStringList Digits()
 void KeypadFrame(ControlTable& t)
 {
     const QString f = u"Frame1(1)"_s;
-    t.push_back(
-        Row(K::Custom, P::Frame1, 1, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
-    t.push_back(Row(K::Label, P::Label9, -1, f, QRect(255, 165, 1545, 330)).Fore(0xFFFFFF).Border());
+    t.push_back(Row(K::Custom, P::Frame1, 1, QString(), QRect(30, -60, 1995, 2625))
+                    .Back(0x000000)
+                    .Tip(FrameTip())
+                    .Named(u"キーパッド"_s));
+    t.push_back(Row(K::Label, P::Label9, -1, f, QRect(255, 165, 1545, 330))
+                    .Fore(0xFFFFFF)
+                    .Border()
+                    .Named(u"入力表示"_s));
     // Route digits right-aligned against the separator, section digits after it.
     const Qt::Alignment displayAlign[3]
         = { Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter };
     const QRect displays[3]
         = { QRect(225, 180, 810, 315), QRect(1125, 180, 150, 150), QRect(1290, 180, 465, 270) };
+    // Named by what they show: "系統 12", "区間 3".
+    const QString displayName[3] = { u"系統 %1"_s, u"区切り"_s, u"区間 %1"_s };
     for (int i = 0; i < 3; ++i)
         t.push_back(Row(K::Label, P::Label2, i, f, displays[i], i == 1 ? u"-"_s : QString())
                         .Font(kGothic, 14.25)
                         .Fore(0x000080FF)
-                        .Align(displayAlign[i]));
+                        .Align(displayAlign[i])
+                        .Named(displayName[i]));
     const int keyLeft[3] = { 330, 810, 1290 };
     const int keyTop[3] = { 570, 975, 1395 }; // rows 7 8 9 / 4 5 6 / 1 2 3
     for (int i = 0; i <= 11; ++i) {
@@ -76,22 +103,24 @@ void KeypadFrame(ControlTable& t)
                              .Back(i < 10 ? 0x00E0E0E0 : 0x0000FFFF)
                              .Fore(0x000000);
         if (i == 10)
-            key.Tip(u"系統の入力 (R)"_s);
+            key.Tip(KeyTip(PanelKey::Route));
         if (i == 11)
-            key.Tip(u"区間の入力 (S)"_s);
+            key.Tip(KeyTip(PanelKey::Section));
         t.push_back(key);
     }
     t.push_back(Row(K::Button, P::Command1, 1, f, QRect(330, 2250, 1380, 315), u"リセット"_s)
                     .SystemLook()
-                    .Tip(u"系統設定 (Enter)"_s));
+                    .Tip(KeyTip(PanelKey::Reset)));
 }
 
 // Digit-list frame: route and section digit lists and their reset button.
 void ListFrame(ControlTable& t)
 {
     const QString f = u"Frame1(0)"_s;
-    t.push_back(
-        Row(K::Custom, P::Frame1, 0, QString(), QRect(30, -60, 1995, 2625)).Back(0x000000).Tip(kFrameTip));
+    t.push_back(Row(K::Custom, P::Frame1, 0, QString(), QRect(30, -60, 1995, 2625))
+                    .Back(0x000000)
+                    .Tip(FrameTip())
+                    .Named(u"数字リスト"_s));
     t.push_back(Row(K::Label, P::Label5, -1, f, QRect(225, 255, 1530, 375), u"系統設定"_s)
                     .Font(kPGothic, 14.25)
                     .Fore(0xFFFFFF)
@@ -103,17 +132,20 @@ void ListFrame(ControlTable& t)
         t.push_back(Row(K::ListBox, P::List2, i, f, QRect(routeLeft[i], 915, 465, 315))
                         .Font(kGothic, 12.75)
                         .Items(Digits())
-                        .SystemLook());
-    t.push_back(Row(K::Picture, P::Picture1, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000));
+                        .SystemLook()
+                        .Named(u"系統の左から%1桁目"_s.arg(i + 1)));
+    t.push_back(
+        Row(K::Picture, P::Picture1, -1, f, QRect(1065, 825, 165, 465)).Back(0x000000).Named(u"区切り"_s));
     const int sectionLeft[3] = { 1230, 1470, 1710 };
     for (int i = 0; i < 3; ++i)
         t.push_back(Row(K::ListBox, P::List3, i, f, QRect(sectionLeft[i], 915, 225, 315))
                         .Font(kGothic, 12.75)
                         .Items(Digits())
-                        .SystemLook());
+                        .SystemLook()
+                        .Named(u"区間の左から%1桁目"_s.arg(i + 1)));
     t.push_back(Row(K::Button, P::Command1, 0, f, QRect(105, 1455, 1845, 315), u"リセット"_s)
                     .SystemLook()
-                    .Tip(u"系統設定 (Enter)"_s));
+                    .Tip(KeyTip(PanelKey::Reset)));
 }
 
 void RightSide(ControlTable& t)
@@ -125,13 +157,13 @@ void RightSide(ControlTable& t)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
-                    .Tip(u"データ戻し (← / PageUp)"_s)
+                    .Tip(KeyTip(PanelKey::Back))
                     .Disabled());
     t.push_back(Row(K::Custom, P::Command2, 1, QString(), QRect(2730, 495, 690, 750), u"データ送り"_s)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
-                    .Tip(u"データ送り (→ / PageDown / Space)"_s)
+                    .Tip(KeyTip(PanelKey::Forward))
                     .Disabled());
 
     const QString tape = u"grpM_Tape"_s;
@@ -140,7 +172,9 @@ void RightSide(ControlTable& t)
                     .Disabled());
     t.push_back(Row(K::Button, P::cmdTapeBack, -1, tape, QRect(90, 270, 540, 450), u"戻し"_s).Disabled());
     t.push_back(Row(K::Button, P::cmdTapeNext, -1, tape, QRect(660, 270, 540, 450), u"送り"_s).Disabled());
-    t.push_back(Row(K::Button, P::cmdTapeStop, -1, tape, QRect(90, 780, 540, 390), u"■"_s).Disabled());
+    t.push_back(Row(K::Button, P::cmdTapeStop, -1, tape, QRect(90, 780, 540, 390), u"■"_s)
+                    .Disabled()
+                    .Named(u"放送停止"_s));
     t.push_back(Row(K::Button, P::cmdTapeSet, -1, tape, QRect(660, 780, 540, 390), u"調整"_s).Disabled());
 
     t.push_back(
@@ -154,16 +188,27 @@ void RightSide(ControlTable& t)
                 .Bold());
 
     const QString f6 = u"Frame6"_s;
-    t.push_back(Row(K::PlainFrame, P::Frame6, -1, QString(), QRect(3450, 780, 1725, 1410)).Back(0x000000));
+    t.push_back(Row(K::PlainFrame, P::Frame6, -1, QString(), QRect(3450, 780, 1725, 1410))
+                    .Back(0x000000)
+                    .Named(u"スクロールと深夜料金"_s));
     t.push_back(Row(K::Label, P::Label3, 0, f6, QRect(60, 150, 945, 240), u"ｽｸﾛｰﾙ速度"_s).Fore(0xFFFFFF));
     t.push_back(Row(K::Label, P::Label3, 1, f6, QRect(60, 645, 945, 240), u"ｽｸﾛｰﾙ間隔"_s).Fore(0xFFFFFF));
-    t.push_back(Row(K::Custom, P::HScroll1, 0, f6, QRect(120, 405, 1440, 180)).SystemLook().Tip(kScrollTip));
-    t.push_back(Row(K::Custom, P::HScroll1, 1, f6, QRect(135, 900, 1410, 180)).SystemLook().Tip(kScrollTip));
+    // The bars run backwards (2000 at the left): named with the value their label shows.
+    t.push_back(Row(K::Custom, P::HScroll1, 0, f6, QRect(120, 405, 1440, 180))
+                    .SystemLook()
+                    .Tip(ScrollTip())
+                    .Named(u"ｽｸﾛｰﾙ速度 %1"_s));
+    t.push_back(Row(K::Custom, P::HScroll1, 1, f6, QRect(135, 900, 1410, 180))
+                    .SystemLook()
+                    .Tip(ScrollTip())
+                    .Named(u"ｽｸﾛｰﾙ間隔 %1"_s));
     t.push_back(Row(K::Label, P::Label1, 0, f6, QRect(1050, 135, 570, 240), u"1"_s)
+                    .Named(u"ｽｸﾛｰﾙ速度の値 %1"_s)
                     .Fore(0x0080C0FF)
                     .Border()
                     .Align(Qt::AlignRight | Qt::AlignVCenter));
     t.push_back(Row(K::Label, P::Label1, 1, f6, QRect(1050, 615, 570, 240), u"0"_s)
+                    .Named(u"ｽｸﾛｰﾙ間隔の値 %1"_s)
                     .Fore(0x0080C0FF)
                     .Border()
                     .Align(Qt::AlignRight | Qt::AlignVCenter));
@@ -173,18 +218,22 @@ void RightSide(ControlTable& t)
 
     t.push_back(Row(K::Button, P::Command4, -1, QString(), QRect(3450, 2250, 840, 300), u"設定..."_s)
                     .SystemLook()
-                    .Tip(u"設定を開きます\nI: 路線データの取り込み\nE: 運賃表の編集"_s)
+                    .Tip(OptionsTip())
                     .Disabled()); // until an options dialog is installed
     t.push_back(
         Row(K::Button, P::Command8, -1, QString(), QRect(4290, 2250, 870, 300), u"ﾊﾞｰｼﾞｮﾝ"_s).SystemLook());
     t.push_back(Row(K::ToggleButton, P::Check4, -1, QString(), QRect(4935, 45, 330, 300), u">>"_s)
                     .SystemLook()
-                    .Tip(u"整理券プレビューを開きます"_s));
+                    .Tip(u"整理券プレビューを開きます"_s)
+                    .Named(u"整理券プレビュー"_s));
 
     t.push_back(Row(K::Label, P::Label4, -1, QString(), QRect(5370, 135, 2000, 240), u"整理券プレビュー"_s)
                     .Fore(0xFFFFFF));
-    t.push_back(Row(K::Custom, P::picSeirikenPrev, -1, QString(), QRect(5415, 390, 3375, 1710)));
-    t.push_back(Row(K::ComboBox, P::Combo1, -1, QString(), QRect(5430, 2160, 3360, 300)).SystemLook());
+    t.push_back(Row(K::Custom, P::picSeirikenPrev, -1, QString(), QRect(5415, 390, 3375, 1710))
+                    .Named(u"整理券の見本"_s));
+    t.push_back(Row(K::ComboBox, P::Combo1, -1, QString(), QRect(5430, 2160, 3360, 300))
+                    .SystemLook()
+                    .Named(u"整理券の会社"_s));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -201,6 +202,12 @@ void TestFrmCtl::scrollBars()
     PanelFixture f;
     Widgets(f.panel).HScroll1(bar)->SetValue(value);
     QCOMPARE(Widgets(f.panel).Label1(bar)->text(), QString::number(value));
+    // A screen reader hears the bar by the value its label shows, not the
+    // bar's own backwards position.
+    const QString name = Widgets(f.panel).Label3(bar)->text() + u' ' + QString::number(value);
+    QCOMPARE(Widgets(f.panel).HScroll1(bar)->accessibleName(), name);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Widgets(f.panel).HScroll1(bar))->valueInterface()->currentValue(),
+        QVariant(value));
     // Both values are sent whichever bar moved.
     QCOMPARE(int(f.board.ChimeiCtl->Speed()), speed);
     QCOMPARE(f.board.ChimeiCtl->ScrollStartWait(), wait);

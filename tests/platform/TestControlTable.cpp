@@ -14,8 +14,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -30,6 +32,7 @@ private slots:
     void kinds_data();
     void kinds();
     void missingParentSkipsRow();
+    void accessibleNames();
     void japaneseQtTexts();
     void typefaces_data();
     void typefaces();
@@ -132,6 +135,35 @@ void TestControlTable::kinds()
     }
     if (auto* c = qobject_cast<ColourButton*>(w))
         QCOMPARE(c->Colour(), 0x112233u);
+}
+
+// A row's name goes to its widget, with the value a control shows in place
+// of "%1", and to the parts a reader meets inside it (a list's drop-down,
+// the bars of a list); rows without one keep their caption's.
+void TestControlTable::accessibleNames()
+{
+    QWidget window;
+    const ControlSet set = ControlBuilder::Build(&window,
+        {
+            Row(K::Label, u"Shown"_s, -1, QString(), QRect(0, 0, 900, 255), u"12"_s).Named(u"系統 %1"_s),
+            Row(K::ComboBox, u"Pick"_s, -1, QString(), QRect(0, 300, 900, 330)).Named(u"会社"_s),
+            Row(K::ListBox, u"Items"_s, -1, QString(), QRect(0, 700, 900, 900)).Named(u"一覧"_s),
+            Row(K::Button, u"Plain"_s, -1, QString(), QRect(0, 1700, 900, 330), u"OK"_s),
+        });
+    auto* shown = set.Get<QLabel>(u"Shown"_s);
+    QCOMPARE(shown->accessibleName(), u"系統 12"_s);
+    ControlBuilder::SetNamedValue(shown, u"305"_s);
+    QCOMPARE(shown->accessibleName(), u"系統 305"_s);
+    ControlBuilder::SetNamedValue(shown, QString());
+    QCOMPARE(shown->accessibleName(), u"系統"_s);
+    auto* pick = set.Get<QComboBox>(u"Pick"_s);
+    QCOMPARE(pick->accessibleName(), u"会社"_s);
+    QCOMPARE(pick->view()->accessibleName(), u"会社"_s);
+    ControlBuilder::SetNamedValue(pick, u"x"_s); // no "%1": stays
+    QCOMPARE(pick->accessibleName(), u"会社"_s);
+    auto* items = set.Get<QListWidget>(u"Items"_s);
+    QCOMPARE(items->verticalScrollBar()->accessibleName(), u"一覧の縦スクロール"_s);
+    QVERIFY(set(u"Plain"_s)->accessibleName().isEmpty()); // its caption names it
 }
 
 void TestControlTable::missingParentSkipsRow()

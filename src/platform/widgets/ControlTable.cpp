@@ -5,6 +5,8 @@
 #include "platform/Typefaces.h"
 #include "platform/widgets/ControlWidgets.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -78,6 +80,8 @@ void UseSystemLook(QWidget* w)
 }
 
 namespace {
+
+const char* const kNameProperty = "n47AccessibleName";
 
 QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
 {
@@ -156,6 +160,13 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
 
 } // namespace
 
+void SetNamedValue(QWidget* w, const QString& value)
+{
+    const QString pattern = w->property(kNameProperty).toString();
+    if (!pattern.isEmpty())
+        w->setAccessibleName(QString(pattern).replace(QStringLiteral("%1"), value).trimmed());
+}
+
 ControlSet Build(QWidget* window, const ControlTable& table, const Factory& custom)
 {
     ControlSet set;
@@ -192,6 +203,21 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
             SetBackColor(w, static_cast<quint32>(row.back));
         if (!row.tooltip.isEmpty())
             w->setToolTip(row.tooltip);
+        if (!row.accessibleName.isEmpty()) {
+            if (row.accessibleName.contains(QStringLiteral("%1")))
+                w->setProperty(kNameProperty, row.accessibleName);
+            SetNamedValue(w, row.caption);
+            if (!w->property(kNameProperty).isValid())
+                w->setAccessibleName(row.accessibleName);
+            if (auto* combo = qobject_cast<QComboBox*>(w)) // its drop-down list too
+                combo->view()->setAccessibleName(combo->accessibleName());
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) { // and the bars of a list or box
+                area->verticalScrollBar()->setAccessibleName(
+                    row.accessibleName + QStringLiteral("の縦スクロール"));
+                area->horizontalScrollBar()->setAccessibleName(
+                    row.accessibleName + QStringLiteral("の横スクロール"));
+            }
+        }
         w->setEnabled(row.enabled);
         w->setVisible(row.visible);
         set.Add(row, w);

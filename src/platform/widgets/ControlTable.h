@@ -48,6 +48,9 @@ struct ControlRow {
     qint64 fore = -1; // 0x00BBGGRR; -1 keeps the inherited colour
     qint64 back = -1;
     QString tooltip;
+    // What a screen reader calls it; empty: its caption. A "%1" in it stands
+    // for the value the control shows (ControlBuilder::SetNamedValue).
+    QString accessibleName;
     bool enabled = true;
     bool visible = true;
     QStringList items; // entries of lists
@@ -78,6 +81,11 @@ struct ControlRow {
     ControlRow& Tip(const QString& text)
     {
         tooltip = text;
+        return *this;
+    }
+    ControlRow& Named(const QString& text)
+    {
+        accessibleName = text;
         return *this;
     }
     ControlRow& Enabled(bool on)
@@ -189,5 +197,9 @@ void SetBackColor(QWidget* w, quint32 bgr);
 void UseSystemLook(QWidget* w);
 
 QString FullName(const QString& name, int index);
+
+// Fills the "%1" of the row's accessible name with the value the control now
+// shows ("ｽｸﾛｰﾙ速度 %1" -> "ｽｸﾛｰﾙ速度 1"); a name without one stays.
+void SetNamedValue(QWidget* w, const QString& value);
 
 } // namespace ControlBuilder

@@ -33,13 +33,15 @@ void Page0(ControlTable& t)
     const QString p = u"Frame1(0)"_s;
     t.push_back(Row(
         K::Label, u"Label3"_s, 0, p, QRect(240, 360, 7400, 255), u"運賃データ(*.hy3)のあるフォルダー："_s));
-    t.push_back(Row(K::TextBox, u"Text2"_s, 0, p, QRect(240, 660, 6840, 315)));
+    t.push_back(
+        Row(K::TextBox, u"Text2"_s, 0, p, QRect(240, 660, 6840, 315)).Named(u"運賃データのフォルダー"_s));
     t.push_back(Row(K::Button, u"Command3"_s, 0, p, QRect(7140, 660, 495, 315), u"..."_s));
     t.push_back(Row(K::Button, u"Command10"_s, 0, p, QRect(3540, 1050, 4095, 375),
         u"上記運賃データの場所をエクスプローラで開く"_s));
     t.push_back(Row(K::Label, u"Label3"_s, 1, p, QRect(240, 1800, 7400, 255),
         u"放送用データ(*****Tp.csv)のあるフォルダー："_s));
-    t.push_back(Row(K::TextBox, u"Text2"_s, 1, p, QRect(240, 2100, 6840, 315)));
+    t.push_back(
+        Row(K::TextBox, u"Text2"_s, 1, p, QRect(240, 2100, 6840, 315)).Named(u"放送用データのフォルダー"_s));
     t.push_back(Row(K::Button, u"Command3"_s, 1, p, QRect(7140, 2100, 495, 315), u"..."_s));
     t.push_back(Row(K::Button, u"Command10"_s, 1, p, QRect(3540, 2490, 4095, 375),
         u"上記放送用データの場所をエクスプローラで開く"_s));
@@ -54,7 +56,8 @@ void PanelFrame(ControlTable& t, int k, int top, const QString& caption, int bui
         Row(K::Frame, u"Frame6"_s, k, u"Frame4"_s, QRect(120, top, 3660, 900), caption).Disabled().Hidden());
     t.push_back(Row(K::Radio, u"Option3"_s, builtIn, frame, QRect(120, 270, 900, 255), u"内蔵"_s));
     t.push_back(Row(K::Radio, u"Option3"_s, user, frame, QRect(1080, 270, 2400, 255), u"ユーザーパネル"_s));
-    t.push_back(Row(K::TextBox, u"txtSelectPanel"_s, k, frame, QRect(120, 540, 2900, 285)));
+    t.push_back(Row(K::TextBox, u"txtSelectPanel"_s, k, frame, QRect(120, 540, 2900, 285))
+                    .Named(caption + u"のパネル画像ファイル"_s));
     t.push_back(Row(K::Button, u"Command6"_s, k, frame, QRect(3060, 540, 480, 285), u"..."_s));
 }
 
@@ -72,10 +75,12 @@ void Page1(ControlTable& t)
     for (int i = 0; i < 3; ++i) {
         t.push_back(
             Row(K::Label, u"lblCommand5"_s, i, f3, QRect(150 + i * 1170, 480, 570, 255), colourCaption[i]));
-        t.push_back(Row(K::ColourButton, u"Command5"_s, i, f3, QRect(720 + i * 1170, 435, 450, 330)));
+        t.push_back(Row(K::ColourButton, u"Command5"_s, i, f3, QRect(720 + i * 1170, 435, 450, 330))
+                        .Named(u"整理券番号の文字色 "_s + colourCaption[i].chopped(1)));
     }
     t.push_back(Row(K::Label, u"Label4"_s, 5, f3, QRect(90, 960, 3500, 255), u"整理券番号表示設定"_s));
-    t.push_back(Row(K::ComboBox, u"Combo2"_s, -1, f3, QRect(150, 1260, 3400, 330)));
+    t.push_back(
+        Row(K::ComboBox, u"Combo2"_s, -1, f3, QRect(150, 1260, 3400, 330)).Named(u"整理券番号表示設定"_s));
     t.push_back(Row(K::CheckBox, u"Check2"_s, -1, f3, QRect(150, 1710, 3450, 255),
         u"数字が1桁の番号は頭に0を付け足す"_s));
     t.push_back(Row(K::Label, u"Label15"_s, -1, f3, QRect(90, 2160, 3500, 960),
@@ -107,10 +112,12 @@ void Page2(ControlTable& t)
     for (int i = 0; i < 3; ++i) {
         t.push_back(
             Row(K::Label, u"lblCommand8"_s, i, f0, QRect(240, 360 + i * 390, 2100, 255), colourCaption[i]));
-        t.push_back(Row(K::ColourButton, u"Command8"_s, i, f0, QRect(2400, 315 + i * 390, 450, 330)));
+        t.push_back(Row(K::ColourButton, u"Command8"_s, i, f0, QRect(2400, 315 + i * 390, 450, 330))
+                        .Named(u"運賃の"_s + colourCaption[i].chopped(1)));
     }
     t.push_back(Row(K::Label, u"lblPreview"_s, -1, f0, QRect(3600, 360, 1500, 255), u"プレビュー"_s));
-    t.push_back(Row(K::Custom, u"M_Degit1"_s, -1, f0, QRect(3600, 705, 780, 300)));
+    t.push_back(
+        Row(K::Custom, u"M_Degit1"_s, -1, f0, QRect(3600, 705, 780, 300)).Named(u"数字のプレビュー"_s));
 
     t.push_back(Row(K::Frame, u"Frame5"_s, 1, p, QRect(150, 1920, 7710, 2970), u"情報用数字の設定"_s));
     const QString f1 = u"Frame5(1)"_s;
@@ -133,7 +140,8 @@ void Page2(ControlTable& t)
         t.push_back(
             Row(K::ComboBox, u"Combo4"_s, l.check, f1, QRect(120 + l.checkWidth, l.top - 45, 900, 330))
                 .Disabled()
-                .Items(Numbers(126)));
+                .Items(Numbers(126))
+                .Named(l.caption + u"表示するコマ"_s));
         t.push_back(
             Row(K::Label, u"lblCombo4"_s, l.check, f1, QRect(1080 + l.checkWidth, l.top, 2400, 255), tail));
         if (l.check == 0)
@@ -141,11 +149,15 @@ void Page2(ControlTable& t)
                             .Disabled());
     }
     t.push_back(Row(K::CheckBox, u"Check3"_s, 3, f1, QRect(120, 1740, 1200, 255), u"データの"_s));
-    t.push_back(
-        Row(K::ComboBox, u"Combo4"_s, 4, f1, QRect(1320, 1695, 900, 330)).Disabled().Items(Numbers(150)));
+    t.push_back(Row(K::ComboBox, u"Combo4"_s, 4, f1, QRect(1320, 1695, 900, 330))
+                    .Disabled()
+                    .Items(Numbers(150))
+                    .Named(u"データの列"_s));
     t.push_back(Row(K::Label, u"lblCombo4"_s, 4, f1, QRect(2280, 1740, 1320, 255), u"列目の値を、"_s));
-    t.push_back(
-        Row(K::ComboBox, u"Combo4"_s, 3, f1, QRect(3600, 1695, 900, 330)).Disabled().Items(Numbers(126)));
+    t.push_back(Row(K::ComboBox, u"Combo4"_s, 3, f1, QRect(3600, 1695, 900, 330))
+                    .Disabled()
+                    .Items(Numbers(126))
+                    .Named(u"データの値を表示するコマ"_s));
     t.push_back(Row(K::Label, u"lblCombo4"_s, 3, f1, QRect(4560, 1740, 2400, 255), tail));
     t.push_back(Row(K::Label, u"Label7"_s, -1, f1, QRect(120, 2130, 7470, 750),
         u"デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら情報用数字は運賃の表示よりも優先されます。"_s)
@@ -160,10 +172,12 @@ void Page3(ControlTable& t)
     for (int i = 0; i < 2; ++i) {
         t.push_back(
             Row(K::Label, u"lblCommand9"_s, i, p, QRect(240, 450 + i * 450, 1500, 255), colourCaption[i]));
-        t.push_back(Row(K::ColourButton, u"Command9"_s, i, p, QRect(1800, 405 + i * 450, 450, 330)));
+        t.push_back(Row(K::ColourButton, u"Command9"_s, i, p, QRect(1800, 405 + i * 450, 450, 330))
+                        .Named(u"情報用数字の"_s + colourCaption[i].chopped(1)));
     }
     t.push_back(Row(K::Label, u"lblCombo3"_s, -1, p, QRect(240, 1440, 2100, 255), u"フォントオプション："_s));
     t.push_back(Row(K::ComboBox, u"Combo3"_s, -1, p, QRect(2400, 1395, 4500, 330))
+                    .Named(u"フォントオプション"_s)
                     .Items({ u"ゴシック体"_s, u"明朝体"_s, u"漢字はゴシック、それ以外は明朝"_s,
                         u"漢字は明朝、それ以外はゴシック"_s, u"英数字はゴシック、それ以外は明朝"_s }));
     t.push_back(Row(K::CheckBox, u"Check4"_s, -1, p, QRect(240, 1920, 5000, 255),
@@ -178,8 +192,8 @@ void SoundLine(ControlTable& t, const QString& parent, int entry, int top, int l
         t.push_back(
             Row(K::Label, u"lblSound"_s, entry, parent, QRect(left, top + 30, labelWidth, 255), label));
     const int boxLeft = left + labelWidth;
-    t.push_back(
-        Row(K::TextBox, u"txtSelectSound"_s, entry, parent, QRect(boxLeft, top, 7110 - boxLeft, 285)));
+    t.push_back(Row(K::TextBox, u"txtSelectSound"_s, entry, parent, QRect(boxLeft, top, 7110 - boxLeft, 285))
+                    .Named(label.isEmpty() ? u"サウンドファイル %1"_s.arg(entry) : label));
     t.push_back(Row(K::Button, u"cmdSelectSound"_s, entry, parent, QRect(7140, top, 450, 285), u"..."_s));
 }
 
@@ -223,8 +237,9 @@ void Page4(ControlTable& t)
     // The deciding column sits in the gap of its sentence.
     t.push_back(Row(K::Label, u"Label1"_s, 2, u"Frame2(1)"_s, QRect(480, 1815, 5000, 255),
         u"運賃データの　　　　　　列目のデータが、"_s));
-    t.push_back(
-        Row(K::ComboBox, u"Combo1"_s, -1, u"Frame2(1)"_s, QRect(1560, 1770, 840, 330)).Items(Numbers(150)));
+    t.push_back(Row(K::ComboBox, u"Combo1"_s, -1, u"Frame2(1)"_s, QRect(1560, 1770, 840, 330))
+                    .Items(Numbers(150))
+                    .Named(u"判断する列"_s));
     SoundFrame(t, 0, u"放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"_s,
         u"Frame9"_s, 7, u"同期再生(サウンドが完全に再生された後で放送開始)"_s,
         u"非同期再生(サウンドを再生しながら放送開始)"_s, 2, 3,
@@ -246,16 +261,19 @@ void Page5(ControlTable& t)
                     .Disabled()
                     .Hidden());
     const QString f10 = u"Frame10"_s;
-    t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, f10, QRect(120, 300, 6420, 285)));
+    t.push_back(Row(K::TextBox, u"txtSeiriPlgDir"_s, -1, f10, QRect(120, 300, 6420, 285))
+                    .Named(u"整理券プラグイン"_s));
     t.push_back(Row(K::Button, u"Command1"_s, -1, f10, QRect(6570, 300, 450, 285), u"..."_s));
     t.push_back(Row(K::Button, u"Command11"_s, -1, f10, QRect(7050, 300, 450, 285), u"×"_s));
     // The property list's caption, as the remarks box beside it has one.
     t.push_back(Row(K::Label, u"lblPlginProperty"_s, -1, f10, QRect(120, 660, 3600, 255),
         u"上記プラグインのプロパティ："_s));
-    t.push_back(Row(K::ListBox, u"List1"_s, -1, f10, QRect(120, 930, 3600, 1230)));
+    t.push_back(
+        Row(K::ListBox, u"List1"_s, -1, f10, QRect(120, 930, 3600, 1230)).Named(u"プラグインのプロパティ"_s));
     t.push_back(Row(K::Label, u"lblPlginComment"_s, -1, f10, QRect(3840, 660, 3660, 255),
         u"上記プラグインの特記事項："_s));
-    t.push_back(Row(K::MemoBox, u"txtPlginComment"_s, -1, f10, QRect(3840, 930, 3660, 1230)));
+    t.push_back(Row(K::MemoBox, u"txtPlginComment"_s, -1, f10, QRect(3840, 930, 3660, 1230))
+                    .Named(u"プラグインの特記事項"_s));
     t.push_back(Row(K::Frame, u"Frame7"_s, -1, p, QRect(150, 3060, 7710, 1350),
         u"日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"_s)
                     .Disabled()

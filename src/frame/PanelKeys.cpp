@@ -1,0 +1,67 @@
+#include "frame/PanelKeys.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QKeySequence> DigitKeys()
+{
+    QList<QKeySequence> keys;
+    for (int d = 0; d <= 9; ++d) {
+        keys << QKeySequence(Qt::Key_0 + d);
+        keys << QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + d));
+    }
+    return keys;
+}
+
+std::vector<PanelKeyRow> MakeRows()
+{
+    using K = PanelKey;
+    return {
+        { K::Digits, u"0 … 9"_s, u"数字キー（テンキーも）。数字リストにフォーカスがあるときはその数字"_s,
+            DigitKeys() },
+        { K::Route, u"R"_s, u"系統の入力"_s, { QKeySequence(Qt::Key_R) } },
+        { K::Section, u"S"_s, u"区間の入力"_s, { QKeySequence(Qt::Key_S) } },
+        { K::Reset, u"Enter"_s, u"系統設定"_s,
+            { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                QKeySequence(Qt::KeypadModifier | Qt::Key_Return),
+                QKeySequence(Qt::KeypadModifier | Qt::Key_Enter) } },
+        { K::Forward, u"→ / PageDown / Space"_s, u"データ送り"_s,
+            { QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Space) } },
+        { K::Back, u"← / PageUp"_s, u"データ戻し"_s,
+            { QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_PageUp) } },
+        { K::SwitchFrame, u"F"_s, u"キーパッドと数字リストの切り替え"_s, { QKeySequence(Qt::Key_F) } },
+        { K::StopNames, u"T"_s, u"停名表示器の表示・非表示"_s, { QKeySequence(Qt::Key_T) } },
+        { K::RouteImporter, u"I"_s, u"路線データの取り込み"_s, { QKeySequence(Qt::Key_I) } },
+        { K::RouteEditor, u"E"_s, u"運賃表の編集"_s, { QKeySequence(Qt::Key_E) } },
+        { K::TapeNext, u"N"_s, u"放送を送る"_s, { QKeySequence(Qt::Key_N) } },
+        { K::TapeBack, u"B"_s, u"放送を戻す"_s, { QKeySequence(Qt::Key_B) } },
+        { K::TapeStop, u"Esc"_s, u"放送を止める"_s, { QKeySequence(Qt::Key_Escape) } },
+        { K::TapeSet, u"A"_s, u"音声の調節"_s, { QKeySequence(Qt::Key_A) } },
+        { K::Help, u"F1"_s, u"このキーの一覧と説明書の場所"_s, { QKeySequence(Qt::Key_F1) } },
+    };
+}
+
+} // namespace
+
+const std::vector<PanelKeyRow>& PanelKeys()
+{
+    static const std::vector<PanelKeyRow> rows = MakeRows();
+    return rows;
+}
+
+const PanelKeyRow& KeyRow(PanelKey id)
+{
+    const auto& rows = PanelKeys();
+    const auto it = std::find_if(rows.begin(), rows.end(), [id](const PanelKeyRow& r) { return r.id == id; });
+    Q_ASSERT(it != rows.end());
+    return *it;
+}
+
+QString KeyTip(PanelKey id)
+{
+    const PanelKeyRow& row = KeyRow(id);
+    return row.does + u" ("_s + row.keys + u')';
+}
