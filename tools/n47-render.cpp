@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QTextStream>
 
+#include "frame/StylePictures.h"
 #include "platform/Typefaces.h"
 
 namespace {
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(N47_VERSION_TEXT));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
+    StylePictures::Install();
     Typefaces::Install();
 
     QCommandLineParser parser;
