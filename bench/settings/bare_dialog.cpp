@@ -20,7 +20,8 @@ namespace {
 
 std::unique_ptr<QDialog> MakeDialog()
 {
-    auto dialog = std::make_unique<QDialog>(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto dialog
+        = std::make_unique<QDialog>(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog->setWindowTitle(u"オプション"_s);
     dialog->setModal(true);
     QFont f(Typefaces::Face(u"ＭＳ Ｐゴシック"_s));

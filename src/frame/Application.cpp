@@ -2,9 +2,9 @@
 
 #include "frame/AppFrame.h"
 #include "frame/Fonts.h"
-#include "frame/StylePictures.h"
 #include "frame/Form1.h"
 #include "frame/StartOptions.h"
+#include "frame/StylePictures.h"
 #include "platform/Typefaces.h"
 #include "platform/widgets/QtTexts.h"
 
