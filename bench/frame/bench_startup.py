@@ -56,7 +56,7 @@ TICKET_PLUGIN = os.path.join("@N47_SAMPLE_DIR@", "barcode.4SP")
 BOARD_SIZE = (1018, 305)
 
 # Event numbers of the core protocol.
-MAP_NOTIFY, PROPERTY_NOTIFY = 19, 28
+CREATE_NOTIFY, MAP_NOTIFY, PROPERTY_NOTIFY = 16, 19, 28
 
 
 def need(tool):
@@ -187,7 +187,11 @@ class X11:
                 now = time.monotonic()
                 raw = bytes(self.event)
                 kind = struct.unpack_from("i", raw, 0)[0]
-                if kind == MAP_NOTIFY:
+                if kind == CREATE_NOTIFY:
+                    window, override = struct.unpack_from("Li", raw, 40)[0], struct.unpack_from("i", raw, 68)[0]
+                    if not override:
+                        out.append(("create", window, now))
+                elif kind == MAP_NOTIFY:
                     window, override = struct.unpack_from("Li", raw, 40)
                     if not override:
                         out.append(("map", window, now))
@@ -750,7 +754,8 @@ class DialogOpener:
         x11 = self.x11
         self.settle()
         self.press_release(*self.button)
-        mark, last, stamp = None, None, None
+        # The toolkit makes the dialog's window anew at each open.
+        mark, last, stamp, self.dialog = None, None, None, None
         deadline = time.monotonic() + limit
         while time.monotonic() < deadline:
             events = x11.read(quiet if last is not None else 3)
@@ -759,10 +764,10 @@ class DialogOpener:
             for kind, value, _ in events:
                 if kind == "mark":
                     mark = value
-                elif kind == "map" and self.dialog in (None, value):
-                    if self.dialog is None:
-                        self.dialog = value
-                        x11.watch(value)
+                elif kind == "create":  # watched from its making: its first draw may follow its map at once
+                    x11.watch(value)
+                elif kind == "map" and self.dialog is None:
+                    self.dialog = value
                 elif kind == "damage":
                     stamp = value
                 elif kind == "drawn" and value == self.dialog:

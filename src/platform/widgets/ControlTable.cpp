@@ -159,6 +159,12 @@ QWidget* Make(const ControlRow& row, QWidget* parent, const Factory& custom)
 ControlSet Build(QWidget* window, const ControlTable& table, const Factory& custom)
 {
     ControlSet set;
+    BuildInto(set, window, table, custom);
+    return set;
+}
+
+void BuildInto(ControlSet& set, QWidget* window, const ControlTable& table, const Factory& custom)
+{
     for (const ControlRow& row : table) {
         QWidget* parent = row.parent.isEmpty() ? window : set(row.parent);
         if (!parent) {
@@ -196,7 +202,6 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
         w->setVisible(row.visible);
         set.Add(row, w);
     }
-    return set;
 }
 
 } // namespace ControlBuilder
