@@ -165,7 +165,9 @@ int main(int argc, char** argv)
     const IoResult<QImage> r = BoardRender::Render(request);
     if (!r)
         return Fail(r.error().message, BadFile);
-    if (!r.value().save(parser.value(out), "PNG"))
+    // zlib's fast levels: the board's picture is written in two thirds of
+    // the time of the default level and hardly larger (as the ride's frames).
+    if (!r.value().save(parser.value(out), "PNG", 80))
         return Fail(QStringLiteral("cannot write %1").arg(parser.value(out)), BadFile);
     return Ok;
 }
