@@ -672,7 +672,7 @@ def startup(x11, minimal, n47, text, pairs):
     print("  started in the same rounds:")
     print(f"    minimal with text          {spread(tt)}")
     print(f"    its ratio to the minimal   {spread(text_ratios, 'x')}")
-    print(f"    N47's ratio to it          {spread(n47_text_ratios, 'x')}")
+    print(f"    N47's ratio to it          {spread(n47_text_ratios, 'x')}   (goal <= 1.05)")
 
     print(f"start-up until both windows are drawn and the screen is still (the last damage of"
           f" either before 0.3 s without any), {pairs} interleaved pairs:")
@@ -689,7 +689,8 @@ def startup(x11, minimal, n47, text, pairs):
         print(f"  N47              {spread(ns)}")
         print(f"  ratio per pair   {spread(still_ratios, 'x')}   (what a user waits for; the goal"
               f" above is set on the maps)")
-        print(f"  minimal with text {spread(ts)};  N47's ratio to it {spread(text_still, 'x')}")
+        print(f"  minimal with text {spread(ts)};  N47's ratio to it {spread(text_still, 'x')}"
+              f"   (goal <= 1.10)")
 
     mr, nr, tr = [], [], []
     for _ in range(7):
