@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QTextStream>
 
+#include "frame/StylePictures.h"
 #include "platform/Typefaces.h"
 
 namespace {
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(N47_VERSION_TEXT));
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
+    StylePictures::Install();
     Typefaces::Install();
 
     QCommandLineParser parser;
@@ -163,7 +165,9 @@ int main(int argc, char** argv)
     const IoResult<QImage> r = BoardRender::Render(request);
     if (!r)
         return Fail(r.error().message, BadFile);
-    if (!r.value().save(parser.value(out), "PNG"))
+    // zlib's fast levels: the board's picture is written in two thirds of
+    // the time of the default level and hardly larger (as the ride's frames).
+    if (!r.value().save(parser.value(out), "PNG", 80))
         return Fail(QStringLiteral("cannot write %1").arg(parser.value(out)), BadFile);
     return Ok;
 }

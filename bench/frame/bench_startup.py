@@ -24,7 +24,10 @@
 #     places the windows: mapped, then drawn and still;
 #   - the figures of the earlier method (a new xdotool process per poll, a
 #     click to the repaint), kept for comparison.
-#   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
+#   - the options dialog from the click on "設定..." to drawn and still, the
+#     first open and later ones, against a bare dialog of the same controls
+#     (n47_bare_dialog);
+#   bench_startup [PAIRS [startup|steps|options]]   (at least 15 pairs; every part by default)
 import ctypes
 import os
 import select
@@ -45,13 +48,15 @@ BIN = os.path.dirname(os.path.abspath(__file__))
 # N47_BENCH_PROGRAM names another build of N47 to measure (an earlier one, say).
 N47 = os.environ.get("N47_BENCH_PROGRAM") or os.path.join(BIN, "N47")
 MINIMAL = os.path.join(BIN, "n47_minimal_qt")
+# The anchor of the options dialog's open: a bare dialog of the same controls.
+BARE_DIALOG = os.path.join(BIN, "n47_bare_dialog")
 # Writes a settings file with the ticket preview on (built with the tests).
 TICKET_SETTINGS = os.path.join(BIN, "n47_ticket_settings")
 TICKET_PLUGIN = os.path.join("@N47_SAMPLE_DIR@", "barcode.4SP")
 BOARD_SIZE = (1018, 305)
 
 # Event numbers of the core protocol.
-MAP_NOTIFY, PROPERTY_NOTIFY = 19, 28
+CREATE_NOTIFY, MAP_NOTIFY, PROPERTY_NOTIFY = 16, 19, 28
 
 
 def need(tool):
@@ -93,7 +98,7 @@ class Program:
         self.env = env or {}
 
     def argv(self):
-        if self.exe == MINIMAL:
+        if self.exe in (MINIMAL, BARE_DIALOG):
             return [self.exe] + self.args
         return [self.exe, "--settings", os.path.join(self.folder, "n47.in4"),
                 "--fare-folder", self.folder]
@@ -182,7 +187,11 @@ class X11:
                 now = time.monotonic()
                 raw = bytes(self.event)
                 kind = struct.unpack_from("i", raw, 0)[0]
-                if kind == MAP_NOTIFY:
+                if kind == CREATE_NOTIFY:
+                    window, override = struct.unpack_from("Li", raw, 40)[0], struct.unpack_from("i", raw, 68)[0]
+                    if not override:
+                        out.append(("create", window, now))
+                elif kind == MAP_NOTIFY:
                     window, override = struct.unpack_from("Li", raw, 40)
                     if not override:
                         out.append(("map", window, now))
@@ -322,17 +331,21 @@ def settled_once(x11, program, quiet=0.3, limit=10):
 
 
 def rss_once(x11, program):
-    """Resident memory in MiB half a second after both windows are mapped."""
+    """Resident memory and its proportional share (PSS: a page shared with
+    other processes counted in part) in MiB, half a second after both
+    windows are mapped."""
     x11.drain()
     proc = program.launch()
     try:
         wait_maps(x11, proc, 2)
         time.sleep(0.5)
-        with open(f"/proc/{proc.pid}/status") as f:
+        figures = {}
+        with open(f"/proc/{proc.pid}/smaps_rollup") as f:
             for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1]) / 1024
-        return 0.0
+                name, _, rest = line.partition(":")
+                if name in ("Rss", "Pss"):
+                    figures[name] = int(rest.split()[0]) / 1024
+        return figures.get("Rss", 0.0), figures.get("Pss", 0.0)
     finally:
         proc.kill()
         proc.wait()
@@ -625,6 +638,8 @@ def main():
             startup_window_manager(x11, minimal, n47, text, pairs)
         if part in ("all", "steps"):
             steps(x11, minimal, n47, ticket)
+        if part in ("all", "options"):
+            options(x11, n47, folder, max(10, pairs // 2 + 2))
     finally:
         xvfb.kill()
         xvfb.wait()
@@ -657,7 +672,7 @@ def startup(x11, minimal, n47, text, pairs):
     print("  started in the same rounds:")
     print(f"    minimal with text          {spread(tt)}")
     print(f"    its ratio to the minimal   {spread(text_ratios, 'x')}")
-    print(f"    N47's ratio to it          {spread(n47_text_ratios, 'x')}")
+    print(f"    N47's ratio to it          {spread(n47_text_ratios, 'x')}   (goal <= 1.05)")
 
     print(f"start-up until both windows are drawn and the screen is still (the last damage of"
           f" either before 0.3 s without any), {pairs} interleaved pairs:")
@@ -674,18 +689,20 @@ def startup(x11, minimal, n47, text, pairs):
         print(f"  N47              {spread(ns)}")
         print(f"  ratio per pair   {spread(still_ratios, 'x')}   (what a user waits for; the goal"
               f" above is set on the maps)")
-        print(f"  minimal with text {spread(ts)};  N47's ratio to it {spread(text_still, 'x')}")
+        print(f"  minimal with text {spread(ts)};  N47's ratio to it {spread(text_still, 'x')}"
+              f"   (goal <= 1.10)")
 
     mr, nr, tr = [], [], []
     for _ in range(7):
         mr.append(rss_once(x11, minimal))
         nr.append(rss_once(x11, n47))
         tr.append(rss_once(x11, text))
-    m, n, t = statistics.median(mr), statistics.median(nr), statistics.median(tr)
-    print("resident memory 0.5 s after both windows are mapped, median of 7:")
-    print(f"  minimal {m:6.1f} MiB   N47 {n:6.1f} MiB   ratio {n / m:.2f}   (goal <= 1.30)")
-    print(f"  minimal with text {t:6.1f} MiB, ratio {t / m:.2f} to the minimal;"
-          f" N47's ratio to it {n / t:.2f}")
+    for i, label in ((0, "resident memory (RSS)"), (1, "proportional share (PSS)")):
+        m, n, t = (statistics.median(v[i] for v in r) for r in (mr, nr, tr))
+        print(f"{label} 0.5 s after both windows are mapped, median of 7 interleaved:")
+        print(f"  minimal {m:6.1f} MiB   N47 {n:6.1f} MiB   ratio {n / m:.2f}")
+        print(f"  minimal with text {t:6.1f} MiB, ratio {t / m:.2f} to the minimal;"
+              f" N47's ratio to it {n / t:.2f}   (goal <= {1.05 if i == 0 else 1.15:.2f})")
 
     print("earlier method, kept for comparison: start-up until mapped by polling with a"
           " new xdotool process each time (its own start-up is in both figures):")
@@ -695,6 +712,113 @@ def startup(x11, minimal, n47, text, pairs):
         pn.append(polled_start(n47, "^(集中操作盤|ルミナ - 型番:N47)$"))
     print(f"  5 pairs: minimal {statistics.median(pm):.1f} ms, N47 {statistics.median(pn):.1f} ms,"
           f" ratio {statistics.median(pn) / statistics.median(pm):.2f}")
+
+class DialogOpener:
+    """A started program whose button opens a dialog: the options dialog of
+    N47 ("設定..." on the panel) or the bare dialog of the same controls."""
+
+    def __init__(self, x11, program, windows, button, ok=(7995, 5145, 1380, 375)):
+        self.x11, self.program = x11, program
+        x11.drain()
+        self.proc = program.launch()
+        mapped, _ = wait_maps(x11, self.proc, windows)
+        time.sleep(0.5)
+        panel = [w for w in mapped if x11.geometry(w)[2:] != BOARD_SIZE][0]
+        x, y, _, _ = x11.geometry(panel)
+        self.button = (x + twips(button[0] + button[2] // 2), y + twips(button[1] + button[3] // 2))
+        self.ok, self.dialog = ok, None
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+
+    def settle(self, quiet=0.3, limit=5):
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if not any(kind == "damage" for kind, _, _ in self.x11.read(quiet)):
+                return
+
+    def press_release(self, x, y):
+        """A click whose release (where a button acts) is marked on the server clock."""
+        x11 = self.x11
+        x11.tst.XTestFakeMotionEvent(x11.dpy, -1, x, y, 0)
+        x11.tst.XTestFakeButtonEvent(x11.dpy, 1, 1, 0)
+        x11.x.XFlush(x11.dpy)
+        time.sleep(0.03)
+        x11.mark()
+        x11.tst.XTestFakeButtonEvent(x11.dpy, 1, 0, 0)
+        x11.x.XFlush(x11.dpy)
+
+    def open(self, quiet=0.3, limit=10):
+        """Milliseconds (server clock) from the click's release to the
+        dialog's last damage before `quiet` seconds without any."""
+        x11 = self.x11
+        self.settle()
+        self.press_release(*self.button)
+        # The toolkit makes the dialog's window anew at each open.
+        mark, last, stamp, self.dialog = None, None, None, None
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            events = x11.read(quiet if last is not None else 3)
+            if not events:
+                break
+            for kind, value, _ in events:
+                if kind == "mark":
+                    mark = value
+                elif kind == "create":  # watched from its making: its first draw may follow its map at once
+                    x11.watch(value)
+                elif kind == "map" and self.dialog is None:
+                    self.dialog = value
+                elif kind == "damage":
+                    stamp = value
+                elif kind == "drawn" and value == self.dialog:
+                    last = stamp
+        if mark is None or last is None:
+            sys.exit(f"{self.program.name}: the dialog was not drawn")
+        return last - mark
+
+    def close_dialog(self):
+        x, y, _, _ = self.x11.geometry(self.dialog)
+        self.press_release(x + twips(self.ok[0] + self.ok[2] // 2), y + twips(self.ok[1] + self.ok[3] // 2))
+        self.settle()
+
+
+def options(x11, n47, folder, rounds):
+    """The options dialog from the click on "設定..." to drawn and still,
+    its first open in a fresh start and three later opens, against the bare
+    dialog of the same controls, in interleaved rounds."""
+    bare = Program("bare dialog", BARE_DIALOG, folder)
+    if not os.access(BARE_DIALOG, os.X_OK):
+        print("options dialog: skipped, n47_bare_dialog is not built")
+        return
+    print(f"options dialog, click to drawn and still (server clock), {rounds} interleaved rounds,"
+          " each a fresh start: the first open, then three later opens:")
+    first, later = {"bare": [], "N47": []}, {"bare": [], "N47": []}
+    first_ratios, later_ratios = [], []
+    for _ in range(rounds):
+        got = {}
+        for name, program, windows, button in (("bare", bare, 1, (0, 0, 5295, 2595)),
+                                               ("N47", n47, 2, (3450, 2250, 840, 300))):
+            s = DialogOpener(x11, program, windows, button)
+            try:
+                opens = [s.open()]
+                for _ in range(3):
+                    s.close_dialog()
+                    opens.append(s.open())
+            finally:
+                s.close()
+            got[name] = opens
+            first[name].append(opens[0])
+            later[name] += opens[1:]
+        first_ratios.append(got["N47"][0] / max(got["bare"][0], 1))
+        later_ratios.append(statistics.median(got["N47"][1:]) / max(statistics.median(got["bare"][1:]), 1))
+    print(f"  first open:  bare dialog {spread(first['bare'])}")
+    print(f"               N47         {spread(first['N47'])}")
+    print(f"               N47's ratio per round {spread(first_ratios, 'x')}   (goal <= 1.30)")
+    print(f"  later opens: bare dialog {spread(later['bare'])}")
+    print(f"               N47         {spread(later['N47'])}")
+    print(f"               N47's ratio per round {spread(later_ratios, 'x')}   (goal <= 1.10)")
+
 
 def startup_many_faces(x11, minimal, n47, text, pairs, folder):
     made = many_faces(folder)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -64,26 +65,47 @@ int main(int argc, char** argv)
                 "ms, %.0fx)\n",
         last.width(), last.height(), render, grab, grab > 0 ? render / grab : 0.0);
 
-    // What a user waits for: the whole command, process start included (median of 5).
+    // What a user waits for: the whole command, process start included,
+    // against a bare offscreen program writing a PNG of the board's size, in
+    // interleaved rounds.
     QTemporaryDir dir;
-    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/n47-render");
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
+    const QString bin = QCoreApplication::applicationDirPath();
+    const auto run = [&](const QString& program, const QStringList& args) {
         QElapsedTimer t;
         t.start();
         QProcess p;
-        p.start(tool,
-            { request.routeFile, QStringLiteral("--stop"), QStringLiteral("20"), QStringLiteral("-o"),
-                dir.filePath(QStringLiteral("b.png")) });
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            std::printf("n47-render failed\n");
-            return 1;
+        p.start(program, args);
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            std::printf("%s failed\n", qPrintable(program));
+            std::exit(1);
         }
-        runs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    };
+    const QStringList renderArgs { request.routeFile, QStringLiteral("--stop"), QStringLiteral("20"),
+        QStringLiteral("-o"), dir.filePath(QStringLiteral("b.png")) };
+    const QStringList bareArgs { dir.filePath(QStringLiteral("bare.png")) };
+    run(bin + QStringLiteral("/n47-render"), renderArgs); // warm the caches once for each
+    run(bin + QStringLiteral("/n47_bare_png"), bareArgs);
+    constexpr int kRounds = 20;
+    std::vector<double> tool, bare, ratio;
+    for (int i = 0; i < kRounds; ++i) {
+        tool.push_back(run(bin + QStringLiteral("/n47-render"), renderArgs));
+        bare.push_back(run(bin + QStringLiteral("/n47_bare_png"), bareArgs));
+        ratio.push_back(tool.back() / bare.back());
     }
-    std::sort(runs.begin(), runs.end());
-    std::printf(
-        "n47-render command, one board:                 %8.2f ms median  (fastest %.2f, slowest %.2f)\n",
-        runs[2], runs.front(), runs.back());
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto range = [](const std::vector<double>& v) { return std::minmax_element(v.begin(), v.end()); };
+    std::printf("n47-render command, one board, %d interleaved rounds against a bare offscreen program "
+                "writing a %dx%d PNG:\n",
+        kRounds, last.width(), last.height());
+    std::printf("  n47-render   %8.2f ms median  (fastest %.2f, slowest %.2f)\n", median(tool),
+        *range(tool).first, *range(tool).second);
+    std::printf("  bare program %8.2f ms median  (fastest %.2f, slowest %.2f)\n", median(bare),
+        *range(bare).first, *range(bare).second);
+    std::printf("  ratio per round %.2fx median  (%.2f ... %.2f)   (goal <= 1.30)\n", median(ratio),
+        *range(ratio).first, *range(ratio).second);
     return 0;
 }

@@ -247,11 +247,8 @@ void AppFrame::StartUp()
         board_->move(placement_->FreeArea(*board_).topLeft());
     board_->show();
     // While the panel paints, the board under its cells is drawn on another
-    // thread, and the image plug-ins that the panel's paint needs are loaded.
-    surfaceWatch_ = std::make_unique<FirstPaintWatch>(panel_.get(), [this] {
-        imagePlugins_ = LoadImagePluginsAhead();
-        board_->PrepareSurface();
-    });
+    // thread. The panel's paint reads no picture file (StylePictures).
+    surfaceWatch_ = std::make_unique<FirstPaintWatch>(panel_.get(), [this] { board_->PrepareSurface(); });
     stopNames_->RestoreShown();
 }
 

@@ -102,7 +102,6 @@ private:
     std::unique_ptr<Host> host_; // what the windows ask of the frame
     SystemDesk desk_;
     std::unique_ptr<QObject> surfaceWatch_; // starts the work below at the panel's first paint
-    std::jthread imagePlugins_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;

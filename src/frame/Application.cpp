@@ -4,6 +4,7 @@
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
 #include "frame/StartOptions.h"
+#include "frame/StylePictures.h"
 #include "platform/Typefaces.h"
 #include "platform/widgets/QtTexts.h"
 
@@ -88,6 +89,7 @@ int RunApplication(int argc, char** argv)
     // Control colours are set through palettes, which this style honours everywhere.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
+    StylePictures::Install();
     Typefaces::Install();
     InstallJapaneseQtTexts(app);
     // Usually done by now, or within a few milliseconds; on a machine too busy

@@ -1,13 +1,11 @@
 #include "frame/Fonts.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
 #include <sched.h>
-#include <system_error>
 
 IdleAhead::IdleAhead(std::function<void()> work)
     : done_(std::async(std::launch::async, [work = std::move(work)] {
@@ -33,13 +31,4 @@ IdleAhead LoadFontConfigurationAhead()
 std::jthread BuildFontListAhead()
 {
     return std::jthread([] { (void)QFontDatabase::families(); });
-}
-
-std::jthread LoadImagePluginsAhead()
-{
-    try {
-        return std::jthread([] { (void)QImageReader::supportedImageFormats(); }); // loads every one
-    } catch (const std::system_error&) { // no thread to be had: the first read loads them
-        return {};
-    }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Toolkit work started ahead on threads of its own at start-up: the fonts and
-// the image plug-ins. Each thread is joined when its handle goes, at the latest.
+// Toolkit work started ahead on threads of its own at start-up: the fonts.
+// Each thread is joined when its handle goes, at the latest.
 #include <chrono>
 #include <functional>
 #include <future>
@@ -34,9 +34,3 @@ IdleAhead LoadFontConfigurationAhead();
 // thread waits on the accessibility bus). The first text measured waits for it
 // under the toolkit's own lock, so nothing is built twice.
 std::jthread BuildFontListAhead();
-
-// Loads the image plug-ins, which reading any picture file loads: the panel's
-// first paint reads one of the style's pictures (2 ms on the main thread). A
-// read meanwhile waits for the loading under the toolkit's own lock. Without a
-// thread to be had, nothing is started.
-std::jthread LoadImagePluginsAhead();

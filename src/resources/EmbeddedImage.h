@@ -1,6 +1,7 @@
 #pragma once
 // Pictures compiled in as plain pixels, so showing one takes no decoder and
-// no image plug-in look-up. Made at build time from panel.gif and icon.png.
+// no image plug-in look-up. Made at build time from panel.gif and icon.png,
+// and from the widget style's group box frame.
 #include <QImage>
 
 struct EmbeddedImage {
@@ -41,4 +42,5 @@ struct EmbeddedImage {
 namespace EmbeddedImages {
 extern const EmbeddedImage panel; // panel.gif
 extern const EmbeddedImage icon; // icon.png
+extern const EmbeddedImage groupBoxFrame; // the widget style's group box frame
 } // namespace EmbeddedImages

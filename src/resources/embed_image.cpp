@@ -1,9 +1,11 @@
 // Build step: writes pictures as C++ arrays of their pixels.
 //   n47_embed_image OUT.cpp NAME=FILE [NAME=FILE ...]
-// Pictures with a colour table stay 8-bit indexed; others become ARGB32.
+// Pictures with a colour table stay 8-bit indexed; others become ARGB32. A
+// FILE under :/qt-project.org/ is one of the widget style's own pictures.
 #include <QFile>
 #include <QImage>
 #include <QSaveFile>
+#include <QStyleFactory>
 #include <QTextStream>
 
 #include <cstdio>
@@ -64,6 +66,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: n47_embed_image OUT.cpp NAME=FILE...\n");
         return 2;
     }
+    // The style's pictures are resources of the widgets library, there once
+    // the library is loaded.
+    (void)QStyleFactory::keys();
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly))
         return 1;

@@ -33,6 +33,12 @@ step "board ${bw}x${bh} at $bx,$by; panel ${pw}x${ph} at $px,$py"
 [ "$bw,$bh" = "1018,305" ] || fail "board size ${bw}x${bh}"
 # The panel's outer frame sits in the bottom right corner of the free area.
 wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at the bottom right"
+# Started and drawn, no picture file read, no barcode drawn and no feed
+# read: neither the barcode library nor an image plug-in or its decoder nor
+# the archive library (and the libcrypto it brings) is loaded.
+sleep 1
+unneeded=$(grep -o -E '[^ ]*/(libzint[^ /]*|imageformats/[^ /]*|libjpeg[^ /]*|libzip[^ /]*|libcrypto[^ /]*)$' "/proc/$n47_pid/maps" | sort -u)
+[ -z "$unneeded" ] || fail "loaded at start though unused: $(echo $unneeded)"
 read -r px py pw ph < <(geometry "$panel")
 # Each window appears where it stays and as large: not where a window
 # manager puts new windows, then moved, nor folded, then opened. A frame's

@@ -1,40 +1,16 @@
 // Work run ahead at idle priority: it runs at that priority, a bounded wait
 // returns while the work is still held up, and the handle's end waits for it.
-// The image plug-ins loaded ahead leave nothing for a picture read to load.
 #include "frame/Fonts.h"
 
-#include <QFile>
-#include <QImage>
-#include <QSet>
 #include <QTest>
 #include <atomic>
 #include <sched.h>
-
-namespace {
-
-// The files this process has mapped (its libraries among them).
-QSet<QByteArray> MappedFiles()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    QSet<QByteArray> files;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const qsizetype at = line.indexOf('/');
-        if (at >= 0)
-            files.insert(line.mid(at));
-    }
-    return files;
-}
-
-} // namespace
 
 class TestFonts : public QObject {
     Q_OBJECT
 private slots:
     void idleWorkIsWaitedForOnlyAsLongAsAsked();
     void idleWorkEndsBeforeItsHandle();
-    void pictureReadAfterLoadingPluginsMapsNoLibrary();
 };
 
 void TestFonts::idleWorkIsWaitedForOnlyAsLongAsAsked()
@@ -66,19 +42,6 @@ void TestFonts::idleWorkEndsBeforeItsHandle()
         release.set_value();
     }
     QVERIFY(finished);
-}
-
-void TestFonts::pictureReadAfterLoadingPluginsMapsNoLibrary()
-{
-    LoadImagePluginsAhead().join();
-    const QSet<QByteArray> before = MappedFiles();
-    QVERIFY(!before.isEmpty());
-    const QImage picture(QStringLiteral(N47_FIXTURES "/board/dark.png"));
-    QVERIFY(!picture.isNull());
-    QSet<QByteArray> added = MappedFiles() - before;
-    for (auto it = added.begin(); it != added.end();)
-        it = it->endsWith(".so") || it->contains(".so.") ? std::next(it) : added.erase(it);
-    QVERIFY2(added.isEmpty(), added.values().join(' ').constData());
 }
 
 QTEST_MAIN(TestFonts)

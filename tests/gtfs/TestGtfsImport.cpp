@@ -9,6 +9,7 @@
 
 #include "FeedListing.h"
 #include "RouteFiles.h"
+#include "ZipLibrary.h"
 #include "fare/FareCsv.h"
 #include "routes/core/Timetable.h"
 
@@ -127,6 +128,7 @@ class TestGtfsImport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void missingArchiveLibraryIsNamed();
     void csv_data();
     void csv();
     void feeds_data();
@@ -919,6 +921,18 @@ void TestGtfsImport::timetableJoinsTheRouteFiles()
     QVERIFY(bare.ok());
     QVERIFY(!bare.value().wroteTimetable && bare.value().replacedTimetable);
     QVERIFY(!QFile::exists(mine + u"/4tt.csv"_s));
+}
+
+void TestGtfsImport::missingArchiveLibraryIsNamed()
+{
+    // The library the program was built against opens with every call used.
+    QCOMPARE(Zip().missing, QString());
+    // One that is not there is named, with the package that brings it.
+    const QString why = OpenZip("libzip-not-there.so.0").missing;
+    QVERIFY2(why.contains(QStringLiteral("libzip-not-there.so.0")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("Debian package libzip")), qPrintable(why));
+    // A library without libzip's calls is refused as well.
+    QVERIFY(!OpenZip("libc.so.6").missing.isEmpty());
 }
 
 Q_DECLARE_METATYPE(GtfsFeedReader::Files)

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Run paths of everything built and installed, and a start from a folder that
 # holds look-alikes of the programs' libraries.
-#   check_run_paths.sh BUILD_DIR FAKE_LIBRARY
+#   check_run_paths.sh BUILD_DIR FAKE_LIBRARY [OPENED_LIBRARY...]
 # 1. Every ELF executable and shared object of the build tree and of an
 #    install into a scratch prefix has only absolute or $ORIGIN run-path
 #    elements: an empty or relative one makes the loader search the working
 #    folder.
 # 2. The programs and modules, started (or loaded) inside a folder holding a
 #    copy of FAKE_LIBRARY under the name of each library they need, run as
-#    they do elsewhere and never load a copy.
+#    they do elsewhere and never load a copy. OPENED_LIBRARY names a library
+#    the programs open while they run (libzint), which gets a copy too.
 set -uo pipefail
 build=${1:?usage: check_run_paths.sh BUILD_DIR FAKE_LIBRARY}
 fake=${2:?usage: check_run_paths.sh BUILD_DIR FAKE_LIBRARY}
+shift 2
+opened=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -60,10 +63,13 @@ for f in "${programs[@]}" "${modules[@]}"; do
         cp "$fake" "$trap_dir/$lib"
     done
 done
+for lib in "${opened[@]}"; do
+    cp "$fake" "$trap_dir/$lib"
+done
 echo "look-alikes: $(ls "$trap_dir" | tr '\n' ' ')"
 
 # The fake itself works: loaded on purpose, it leaves its mark.
-(cd "$trap_dir" && python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1])' "$trap_dir/libzint.so.2.11")
+(cd "$trap_dir" && python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1])' "$trap_dir/libc.so.6")
 [ -s "$N47_FAKE_DEPENDENCY_MARK" ] || bad "the fake library left no mark when loaded on purpose"
 rm -f "$N47_FAKE_DEPENDENCY_MARK"
 

@@ -36,6 +36,7 @@ struct Fixture {
     Fixture()
     {
         MessageBox::ResetHistory();
+        (void)dialog.Controls(); // every page built, as the tests look for their controls by name
         answers.folder = [this](QWidget* owner, const QString& prompt) {
             asked << u"folder "_s + prompt + (owner == &dialog ? u""_s : u" (other owner)"_s);
             return answer;
@@ -114,6 +115,7 @@ class TestfrmOption : public QObject {
     Q_OBJECT
 private slots:
     void window();
+    void pagesAreBuiltWhenFirstShown();
     void controls_data();
     void controls();
     void lists();
@@ -834,6 +836,44 @@ void TestfrmOption::idsNameTheRows()
         QVERIFY2(r.id >= 0, qUtf8Printable(r.FullName()));
         QCOMPARE(OptionControlName(static_cast<OptionControl>(r.id)), r.name);
     }
+}
+
+void TestfrmOption::pagesAreBuiltWhenFirstShown()
+{
+    SettingsStore settings { [] { return QDate(2026, 12, 20); } };
+    Recorder board;
+    frmOption dialog { settings, board, board };
+    QVERIFY(dialog.PageBuilt(0));
+    for (int i = 1; i < 6; ++i)
+        QVERIFY2(!dialog.PageBuilt(i), qPrintable(QString::number(i)));
+    QVERIFY(!dialog.findChild<QWidget*>(u"Combo3"_s));
+
+    // The store changes while the page is not built: the page shows it once built.
+    settings.SetInt(Setting::Combo3, 2);
+    settings.SetInt(Setting::Check4, 1);
+    dialog.Get<QPushButton>(OptionControl::Option1, 3)->setEnabled(true);
+    dialog.Get<QPushButton>(OptionControl::Option1, 3)->click();
+    QVERIFY(dialog.PageBuilt(3));
+    QVERIFY(!dialog.PageBuilt(2));
+    auto* combo = dialog.Get<QComboBox>(OptionControl::Combo3);
+    QVERIFY(combo && combo->isVisibleTo(&dialog));
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(dialog.Get<QCheckBox>(OptionControl::Check4)->isChecked(), true);
+    // Bound both ways, once.
+    settings.SetInt(Setting::Combo3, 4);
+    QCOMPARE(combo->currentIndex(), 4);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QCOMPARE(settings.Int(Setting::Combo3), 1);
+
+    // A control asked for builds its page, with its handlers: the check box
+    // enables its list.
+    auto* check = dialog.Get<QCheckBox>(OptionControl::Check3, 1);
+    QVERIFY(check && dialog.PageBuilt(2));
+    QVERIFY(!dialog.Control(OptionControl::Combo4, 1)->isEnabled());
+    check->click();
+    QVERIFY(dialog.Control(OptionControl::Combo4, 1)->isEnabled());
+    QCOMPARE(settings.Int(Setting::Check3_1), 1);
 }
 
 QTEST_MAIN(TestfrmOption)

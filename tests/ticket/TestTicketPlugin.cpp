@@ -152,6 +152,7 @@ private slots:
     void longStopNameFits();
     void barcodeSymbologies_data();
     void barcodeSymbologies();
+    void missingBarcodeLibraryIsNamed();
 };
 
 void TestTicketPlugin::refused_data()
@@ -570,6 +571,18 @@ void TestTicketPlugin::barcodeSymbologies()
     Plugin narrow = r.value();
     narrow.elements[0].w = 20;
     QCOMPARE(DarkShare(Render(narrow, f), QRect(5, 10, 20, 40)), 0.0);
+}
+
+void TestTicketPlugin::missingBarcodeLibraryIsNamed()
+{
+    // The library the program was built against opens, with the calls used.
+    QCOMPARE(BarcodeLibraryMissing(), QString());
+    // One that is not there is named, with the package that brings it.
+    const QString why = BarcodeLibraryMissing("libzint-not-there.so.0");
+    QVERIFY2(why.contains(QStringLiteral("libzint-not-there.so.0")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("Debian package libzint")), qPrintable(why));
+    // A library without libzint's calls is refused as well.
+    QVERIFY(!BarcodeLibraryMissing("libc.so.6").isEmpty());
 }
 
 QTEST_MAIN(TestTicketPlugin)

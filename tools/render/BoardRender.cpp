@@ -87,6 +87,12 @@ IoResult<QImage> Render(const RenderRequest& request)
 
     AppFrame frame(options);
     frame.StartUp();
+    // Nothing is on a screen: the windows not drawn into the picture are
+    // hidden before their first paint (the picture's own is grabbed, which
+    // paints it once whether shown or not).
+    if (request.window != RenderWindow::Panel)
+        frame.Panel().hide();
+    frame.Board().hide();
 
     NoWaitPump pump;
     NoSound sound;

@@ -170,6 +170,12 @@ void SetNamedValue(QWidget* w, const QString& value)
 ControlSet Build(QWidget* window, const ControlTable& table, const Factory& custom)
 {
     ControlSet set;
+    BuildInto(set, window, table, custom);
+    return set;
+}
+
+void BuildInto(ControlSet& set, QWidget* window, const ControlTable& table, const Factory& custom)
+{
     for (const ControlRow& row : table) {
         QWidget* parent = row.parent.isEmpty() ? window : set(row.parent);
         if (!parent) {
@@ -222,7 +228,6 @@ ControlSet Build(QWidget* window, const ControlTable& table, const Factory& cust
         w->setVisible(row.visible);
         set.Add(row, w);
     }
-    return set;
 }
 
 } // namespace ControlBuilder

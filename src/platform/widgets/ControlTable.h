@@ -187,6 +187,9 @@ using Factory = std::function<QWidget*(const ControlRow& row, QWidget* parent)>;
 // Builds every row in table order under `window`; a parent must come before
 // its children. Twips become pixels at 15 per pixel.
 ControlSet Build(QWidget* window, const ControlTable& table, const Factory& custom = {});
+// The same into `set`, whose controls may be the parents of the rows: a
+// window built in parts.
+void BuildInto(ControlSet& set, QWidget* window, const ControlTable& table, const Factory& custom = {});
 
 // Colours given to a widget the way the builder gives them: fore colour on
 // the text roles (grey when disabled), back colour on the window and button.

@@ -2,6 +2,7 @@
 
 #include "GtfsCsv.h"
 #include "GtfsImport.h"
+#include "ZipLibrary.h"
 #include "routes/core/NamesFile.h"
 #include "routes/core/Timetable.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <zip.h>
 
 const GtfsTrip* GtfsFeed::Trip(const QString& id) const
 {
@@ -264,9 +264,9 @@ private:
 QString ZipError(int code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    Zip().error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(Zip().error_strerror(&error));
+    Zip().error_fini(&error);
     return text;
 }
 
@@ -276,11 +276,11 @@ public:
     explicit ZipSource(zip_t* archive)
         : archive_(archive)
     {
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        const zip_int64_t count = Zip().get_num_entries(archive, 0);
         for (zip_int64_t i = 0; i < count; ++i) {
             zip_stat_t st;
-            zip_stat_init(&st);
-            if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0
+            Zip().stat_init(&st);
+            if (Zip().stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0
                 || !(st.valid & ZIP_STAT_NAME))
                 continue;
             const QString name = QString::fromUtf8(st.name);
@@ -292,7 +292,7 @@ public:
                                            : -1 };
         }
     }
-    ~ZipSource() override { zip_discard(archive_); }
+    ~ZipSource() override { Zip().discard(archive_); }
     ZipSource(const ZipSource&) = delete;
     ZipSource& operator=(const ZipSource&) = delete;
 
@@ -301,20 +301,20 @@ public:
     QString Read(const QString& name, const ChunkSink& sink) const override
     {
         const Entry& e = entries_.at(name);
-        zip_file_t* file = zip_fopen_index(archive_, e.index, 0);
+        zip_file_t* file = Zip().fopen_index(archive_, e.index, 0);
         if (!file)
             return QStringLiteral("cannot read %1: %2")
-                .arg(e.path, QString::fromUtf8(zip_strerror(archive_)));
+                .arg(e.path, QString::fromUtf8(Zip().strerror(archive_)));
         QString error;
         std::vector<char> buffer(size_t(1) << 18);
         zip_int64_t got = 0;
-        while ((got = zip_fread(file, buffer.data(), buffer.size())) > 0)
+        while ((got = Zip().fread(file, buffer.data(), buffer.size())) > 0)
             if (!sink(buffer.data(), static_cast<size_t>(got)))
                 break;
         if (got < 0)
             error = QStringLiteral("cannot read %1: %2")
-                        .arg(e.path, QString::fromUtf8(zip_error_strerror(zip_file_get_error(file))));
-        zip_fclose(file);
+                        .arg(e.path, QString::fromUtf8(Zip().error_strerror(Zip().file_get_error(file))));
+        Zip().fclose(file);
         return error;
     }
 
@@ -742,8 +742,10 @@ IoResult<GtfsFeed> Open(const QString& zipPath, const Scope& scope, const Limits
                 feed.error().code, QStringLiteral("%1: %2").arg(zipPath, feed.error().message));
         return feed;
     }
+    if (!Zip().missing.isEmpty())
+        return IoResult<GtfsFeed>::Fail(CannotOpen, QStringLiteral("%1: %2").arg(zipPath, Zip().missing));
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
+    zip_t* archive = Zip().open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
     if (!archive) {
         const bool exists = QFileInfo::exists(zipPath);
         return IoResult<GtfsFeed>::Fail(exists ? BadArchive : CannotOpen,

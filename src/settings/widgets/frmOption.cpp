@@ -133,19 +133,24 @@ frmOption::frmOption(
     setPalette(pal);
     setFixedSize(Twips::ToPx(kWidthTwips - kBorderTwips), Twips::ToPx(kHeightTwips));
 
-    controls_ = ControlBuilder::Build(
-        this, frmOptionTable(), [this](const ControlRow& row, QWidget* parentWidget) -> QWidget* {
-            if (row.name == u"txtPlginComment"_s) {
-                auto* box = new QPlainTextEdit(parentWidget);
-                box->setReadOnly(true);
-                return box;
-            }
-            auto* cell = new M_Degit(parentWidget);
-            cell->setObjectName(row.FullName());
-            SavedLayout::Apply(objectName(), row.FullName(), cell);
-            preview_ = cell;
-            return cell;
-        });
+    // The selectors, the page frames and OK now; each page's controls when
+    // the page is first shown (or one of them is asked for).
+    ControlTable window;
+    QHash<QString, int> frames; // "Frame1(i)" -> i
+    for (ControlRow& row : frmOptionTable()) {
+        if (row.parent.isEmpty()) {
+            if (row.name == u"Frame1"_s)
+                frames.insert(row.FullName(), row.index);
+            window.push_back(std::move(row));
+            continue;
+        }
+        const int page = frames.value(row.parent, pageOfName_.value(row.parent, -1));
+        if (page < 0)
+            continue; // the builder would leave it out too: no parent
+        pageOfName_.insert(row.FullName(), page);
+        pageRows_[static_cast<size_t>(page)].push_back(std::move(row));
+    }
+    ControlBuilder::BuildInto(controls_, this, window);
     // Enter in a box must not close the dialog through OK.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
@@ -153,26 +158,103 @@ frmOption::frmOption(
     Load();
 }
 
+QWidget* frmOption::MakeCustom(const ControlRow& row, QWidget* parentWidget)
+{
+    if (row.name == u"txtPlginComment"_s) {
+        auto* box = new QPlainTextEdit(parentWidget);
+        box->setReadOnly(true);
+        return box;
+    }
+    auto* cell = new M_Degit(parentWidget);
+    cell->setObjectName(row.FullName());
+    SavedLayout::Apply(objectName(), row.FullName(), cell);
+    preview_ = cell;
+    return cell;
+}
+
+QWidget* frmOption::Control(const QString& name, int index) const
+{
+    if (QWidget* w = controls_(name, index))
+        return w;
+    const auto page = pageOfName_.constFind(ControlBuilder::FullName(name, index));
+    if (page == pageOfName_.cend() || PageBuilt(*page))
+        return nullptr;
+    BuildPage(*page);
+    return controls_(name, index);
+}
+
+QWidget* frmOption::Control(OptionControl id, int index) const
+{
+    return Control(OptionControlName(id), index);
+}
+
+const ControlSet& frmOption::Controls() const
+{
+    for (int i = 0; i < kPages; ++i)
+        BuildPage(i);
+    return controls_;
+}
+
+M_Degit* frmOption::Preview() const
+{
+    BuildPage(2);
+    return preview_;
+}
+
+void frmOption::BuildPage(int i) const
+{
+    // Building changes no setting and nothing a caller sees but the page.
+    if (!PageBuilt(i))
+        const_cast<frmOption*>(this)->BuildPageNow(i);
+}
+
+void frmOption::BuildPageNow(int i)
+{
+    if (i < 0 || i >= kPages || built_[static_cast<size_t>(i)])
+        return;
+    built_[static_cast<size_t>(i)] = true;
+    const ControlTable& rows = pageRows_[static_cast<size_t>(i)];
+    // The page on its own, over its frame, so only its controls are bound.
+    ControlSet page;
+    ControlRow frame;
+    frame.name = u"Frame1"_s;
+    frame.index = i;
+    page.Add(frame, controls_.At(O::Frame1, i));
+    ControlBuilder::BuildInto(page, this, rows,
+        [this](const ControlRow& row, QWidget* parentWidget) { return MakeCustom(row, parentWidget); });
+    for (const ControlRow& row : rows)
+        if (QWidget* w = page(row.name, row.index)) {
+            controls_.Add(row, w);
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                b->setAutoDefault(false); // Enter in a box must not close the dialog through OK
+        }
+    if (i == 1)
+        AddComboItem(); // the labelling schemes
+    if (i == 2)
+        preview_->SetDegitSize(0); // the preview cell at its smallest size
+    // Handlers first, so showing the store's values runs them as clicks do.
+    ConnectPage(i);
+    binding_->Bind(page);
+    if (i == 2)
+        SetPreviewColours();
+    if (i == 4) {
+        Get<QPushButton>(O::Option5, 1)->setChecked(true);
+        Option5Click(1);
+    }
+}
+
 frmOption::~frmOption() = default;
 
 void frmOption::Load()
 {
-    // The preview cell at its smallest size.
-    preview_->SetDegitSize(0);
-    // Lists come from the table; the labelling schemes are added here.
-    AddComboItem();
-    // Handlers first, so showing the store's values runs them as clicks do.
+    // Handlers of the selectors and OK; each page connects its own.
     ConnectHandlers();
     // Every text box holds a path: a typed one is refused as a picked one is.
     binding_ = new StoreBinding(
         settings_, [this](Setting, const QString& text) { Refuse(text); }, this);
-    binding_->Bind(controls_);
-    SetPreviewColours();
     // Label10 shows the store's date, today's until a file says otherwise.
     Get<QPushButton>(O::Option1, 0)->setChecked(true);
     Option1Click(0);
-    Get<QPushButton>(O::Option5, 1)->setChecked(true);
-    Option5Click(1);
 }
 
 void frmOption::AddComboItem()
@@ -187,68 +269,12 @@ void frmOption::AddComboItem()
 
 void frmOption::ConnectHandlers()
 {
-    auto onCheck = [this](OptionControl name, int index, std::vector<QWidget*> targets) {
-        auto* box = Get<QCheckBox>(name, index);
-        connect(box, &QCheckBox::stateChanged, this, [box, targets] {
-            for (QWidget* t : targets)
-                t->setEnabled(box->checkState() == Qt::Checked);
-        });
-    };
-    onCheck(O::Check1, -1, { Control(O::Frame3) });
-    onCheck(O::Check3, 0, { Control(O::Combo4, 0), Control(O::Check3, 4) });
-    onCheck(O::Check3, 1, { Control(O::Combo4, 1) });
-    onCheck(O::Check3, 2, { Control(O::Combo4, 2) });
-    onCheck(O::Check3, 3, { Control(O::Combo4, 3), Control(O::Combo4, 4) });
-
-    // Per-state picture frames only when the pictures are chosen individually.
-    for (int i = 0; i < 8; ++i)
-        connect(Get<QRadioButton>(O::Option3, i), &QRadioButton::toggled, this, [this] {
-            const bool individual = !Get<QRadioButton>(O::Option3, 0)->isChecked();
-            for (int k = 0; k < 3; ++k) {
-                Control(O::Frame6, k)->setEnabled(individual);
-                Control(O::Frame6, k)->setVisible(individual);
-            }
-        });
-    // The plug-in and date frames only with the preview in use.
-    auto* preview = Get<QCheckBox>(O::chkUseSeiriPrev);
-    connect(preview, &QCheckBox::stateChanged, this, [this, preview] {
-        const bool on = preview->checkState() == Qt::Checked;
-        for (OptionControl name : { O::Frame10, O::Frame7 }) {
-            Control(name)->setEnabled(on);
-            Control(name)->setVisible(on);
-        }
-    });
-
     for (int i = 0; i < 6; ++i)
         connect(Get<QPushButton>(O::Option1, i), &QPushButton::toggled, this, [this, i](bool on) {
             if (on)
                 Option1Click(i);
         });
-    for (int i = 0; i < 2; ++i)
-        connect(Get<QPushButton>(O::Option5, i), &QPushButton::toggled, this, [this, i](bool on) {
-            if (on)
-                Option5Click(i);
-        });
-
-    auto onClick = [this](OptionControl name, int index, std::function<void()> handler) {
-        connect(Get<QPushButton>(name, index), &QPushButton::clicked, this, std::move(handler));
-    };
-    for (int i = 0; i < 2; ++i) {
-        onClick(O::Command3, i, [this, i] { Command3Click(i); });
-        onClick(O::Command10, i, [this, i] { Command10Click(i); });
-        onClick(O::Command9, i, [this, i] { GetBtnColor(Settings::Command9[static_cast<size_t>(i)]); });
-    }
-    for (int i = 0; i < 3; ++i) {
-        onClick(O::Command5, i, [this, i] { GetBtnColor(Settings::Command5[static_cast<size_t>(i)]); });
-        onClick(O::Command8, i, [this, i] { GetBtnColor(Settings::Command8[static_cast<size_t>(i)]); });
-        onClick(O::Command6, i, [this, i] { Command6Click(i); });
-    }
-    for (int n = 0; n <= 10; ++n)
-        if (n != 2)
-            onClick(O::cmdSelectSound, n, [this, n] { cmdSelectSoundClick(n); });
-    onClick(O::Command7, -1, [this] { Command7Click(); });
-    onClick(O::Command4, -1, [this] { Command4Click(); });
-
+    connect(Get<QPushButton>(O::Command4), &QPushButton::clicked, this, [this] { Command4Click(); });
     // The preview cell follows the three digit colours, whoever sets them.
     connect(&settings_, &SettingsStore::Changed, this, [this](Setting key) {
         if (key == Setting::Command8_0 || key == Setting::Command8_1 || key == Setting::Command8_2)
@@ -256,8 +282,85 @@ void frmOption::ConnectHandlers()
     });
 }
 
+void frmOption::ConnectPage(int page)
+{
+    auto onCheck = [this](OptionControl name, int index, std::vector<QWidget*> targets) {
+        auto* box = Get<QCheckBox>(name, index);
+        connect(box, &QCheckBox::stateChanged, this, [box, targets] {
+            for (QWidget* t : targets)
+                t->setEnabled(box->checkState() == Qt::Checked);
+        });
+    };
+    auto onClick = [this](OptionControl name, int index, std::function<void()> handler) {
+        connect(Get<QPushButton>(name, index), &QPushButton::clicked, this, std::move(handler));
+    };
+    switch (page) {
+    case 0:
+        for (int i = 0; i < 2; ++i) {
+            onClick(O::Command3, i, [this, i] { Command3Click(i); });
+            onClick(O::Command10, i, [this, i] { Command10Click(i); });
+        }
+        break;
+    case 1:
+        onCheck(O::Check1, -1, { Control(O::Frame3) });
+        // Per-state picture frames only when the pictures are chosen individually.
+        for (int i = 0; i < 8; ++i)
+            connect(Get<QRadioButton>(O::Option3, i), &QRadioButton::toggled, this, [this] {
+                const bool individual = !Get<QRadioButton>(O::Option3, 0)->isChecked();
+                for (int k = 0; k < 3; ++k) {
+                    Control(O::Frame6, k)->setEnabled(individual);
+                    Control(O::Frame6, k)->setVisible(individual);
+                }
+            });
+        for (int i = 0; i < 3; ++i) {
+            onClick(O::Command5, i, [this, i] { GetBtnColor(Settings::Command5[static_cast<size_t>(i)]); });
+            onClick(O::Command6, i, [this, i] { Command6Click(i); });
+        }
+        break;
+    case 2:
+        onCheck(O::Check3, 0, { Control(O::Combo4, 0), Control(O::Check3, 4) });
+        onCheck(O::Check3, 1, { Control(O::Combo4, 1) });
+        onCheck(O::Check3, 2, { Control(O::Combo4, 2) });
+        onCheck(O::Check3, 3, { Control(O::Combo4, 3), Control(O::Combo4, 4) });
+        for (int i = 0; i < 3; ++i)
+            onClick(O::Command8, i, [this, i] { GetBtnColor(Settings::Command8[static_cast<size_t>(i)]); });
+        break;
+    case 3:
+        for (int i = 0; i < 2; ++i)
+            onClick(O::Command9, i, [this, i] { GetBtnColor(Settings::Command9[static_cast<size_t>(i)]); });
+        break;
+    case 4:
+        for (int i = 0; i < 2; ++i)
+            connect(Get<QPushButton>(O::Option5, i), &QPushButton::toggled, this, [this, i](bool on) {
+                if (on)
+                    Option5Click(i);
+            });
+        for (int n = 0; n <= 10; ++n)
+            if (n != 2)
+                onClick(O::cmdSelectSound, n, [this, n] { cmdSelectSoundClick(n); });
+        break;
+    case 5: {
+        // The plug-in and date frames only with the preview in use.
+        auto* preview = Get<QCheckBox>(O::chkUseSeiriPrev);
+        connect(preview, &QCheckBox::stateChanged, this, [this, preview] {
+            const bool on = preview->checkState() == Qt::Checked;
+            for (OptionControl name : { O::Frame10, O::Frame7 }) {
+                Control(name)->setEnabled(on);
+                Control(name)->setVisible(on);
+            }
+        });
+        onClick(O::Command7, -1, [this] { Command7Click(); });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void frmOption::SetPreviewColours()
 {
+    if (!preview_)
+        return; // shown when its page is built
     preview_->SetBackColor(static_cast<quint32>(settings_.Int(Setting::Command8_0)));
     preview_->SetBaseForeColor(static_cast<quint32>(settings_.Int(Setting::Command8_1)));
     preview_->SetDegitForeColor(static_cast<quint32>(settings_.Int(Setting::Command8_2)));
@@ -268,6 +371,7 @@ void frmOption::Option1Click(int i)
     if (i < 0 || i > 5)
         return;
     frontPage_ = i;
+    BuildPage(i);
     // Only the page in front is shown, so the others take no keyboard focus.
     for (int k = 0; k < 6; ++k)
         Control(O::Frame1, k)->setVisible(k == i);

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHash>
+#include <array>
 #include <functional>
 
 class IBoardAppearance;
@@ -47,17 +49,24 @@ public:
         OptionPickers pickers = OptionPickers::Library());
     ~frmOption() override;
 
-    // A control by name and index, as in the control table.
-    QWidget* Control(const QString& name, int index = -1) const { return controls_(name, index); }
+    // A control by name and index, as in the control table. A page is built
+    // when it is first shown, or when one of its controls is asked for.
+    QWidget* Control(const QString& name, int index = -1) const;
     template <class T> T* Get(const QString& name, int index = -1) const
     {
-        return controls_.Get<T>(name, index);
+        return qobject_cast<T*>(Control(name, index));
     }
     // The same by the table's id.
-    QWidget* Control(OptionControl id, int index = -1) const { return controls_.At(id, index); }
-    template <class T> T* Get(OptionControl id, int index = -1) const { return controls_.Get<T>(id, index); }
-    const ControlSet& Controls() const { return controls_; }
-    M_Degit* Preview() const { return preview_; }
+    QWidget* Control(OptionControl id, int index = -1) const;
+    template <class T> T* Get(OptionControl id, int index = -1) const
+    {
+        return qobject_cast<T*>(Control(id, index));
+    }
+    // Every control, every page built.
+    const ControlSet& Controls() const;
+    M_Degit* Preview() const;
+    // Whether page `i` (Frame1(i) and its controls) is built yet.
+    bool PageBuilt(int i) const { return i >= 0 && i < kPages && built_[static_cast<size_t>(i)]; }
 
     // Applies the appearance settings to the board and the backlight.
     void SetProp();
@@ -102,13 +111,24 @@ protected:
 
 private:
     OptionPickers pickers_;
+    static constexpr int kPages = 6;
+
     void Refuse(const QString& path);
     void Load();
     void ConnectHandlers();
     void SetPreviewColours();
+    // Builds page `i` if it is not built, binds it to the store and connects
+    // its handlers.
+    void BuildPage(int i) const;
+    void BuildPageNow(int i);
+    QWidget* MakeCustom(const ControlRow& row, QWidget* parent);
+    void ConnectPage(int i);
 
     SettingsStore& settings_;
     ControlSet controls_;
+    std::array<ControlTable, kPages> pageRows_;
+    QHash<QString, int> pageOfName_; // the page of each control, by full name
+    std::array<bool, kPages> built_ {};
     StoreBinding* binding_ = nullptr;
     M_Degit* preview_ = nullptr;
     IBoardAppearance& board_;

@@ -1,5 +1,6 @@
 #pragma once
-// Barcode symbols encoded by libzint into a matrix of modules.
+// Barcode symbols encoded by libzint into a matrix of modules. The library
+// is opened at the first barcode, so a start-up that draws none maps none.
 #include "platform/IoResult.h"
 #include "ticket/core/TicketPlugin.h"
 
@@ -15,7 +16,12 @@ struct BarcodeMatrix {
     bool At(int row, int col) const { return modules[static_cast<size_t>(row * cols + col)]; }
 };
 
-// The modules of `data` in the symbology; a refusal carries libzint's reason.
+// The modules of `data` in the symbology; a refusal carries libzint's reason,
+// or says that the library is missing and which package brings it.
 IoResult<BarcodeMatrix> EncodeBarcode(Symbology symbology, const QString& data);
+
+// Empty when the library file (by default the one the program was built
+// against) opens with the calls used here, else the message for the user.
+QString BarcodeLibraryMissing(const char* fileName = nullptr);
 
 } // namespace TicketPlugin
