@@ -143,11 +143,12 @@ QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
     return nullptr;
 }
 
-frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host)
+frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host, IDriverMoves& moves)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , settings_(settings)
     , board_(board)
     , host_(host)
+    , moves_(moves)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -194,8 +195,10 @@ void frmCtl::BuildKeypadFrame()
     }
     Command1[1] = controls_.Get<QPushButton>(P::Command1, 1);
     connect(Command1[1], &QPushButton::clicked, this, [this] {
-        if (controller_)
+        if (controller_) {
+            moves_.SettingRouteByHand();
             controller_->Command1Click(1);
+        }
     });
 }
 
@@ -234,8 +237,10 @@ void frmCtl::BuildListFrame()
     }
     Command1[0] = controls_.Get<QPushButton>(P::Command1, 0);
     connect(Command1[0], &QPushButton::clicked, this, [this] {
-        if (controller_)
+        if (controller_) {
+            moves_.SettingRouteByHand();
             controller_->Command1Click(0);
+        }
     });
 }
 
@@ -249,8 +254,10 @@ void frmCtl::BuildRightSide()
     for (int i = 0; i < 2; ++i) {
         auto* b = controls_.Get<WrapButton>(P::Command2, i);
         connect(b, &QPushButton::clicked, this, [this, i] {
-            if (controller_)
+            if (controller_) {
+                moves_.SteppingByHand();
                 controller_->Command2Click(i);
+            }
         });
         Command2[static_cast<size_t>(i)] = b;
     }

@@ -120,7 +120,9 @@ public:
     static constexpr int kBorderTwips = 90;
     static constexpr int kClientHeightTwips = 2595;
 
-    frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host = PanelHost::Standalone());
+    // `moves` hears of every step and route setting made on the panel.
+    frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host = PanelHost::Standalone(),
+        IDriverMoves& moves = IDriverMoves::None());
     ~frmCtl() override;
 
     // Connects the handlers to the fare engine.
@@ -219,6 +221,7 @@ private:
     SettingsStore& settings_;
     PanelBoard board_;
     PanelHost& host_;
+    IDriverMoves& moves_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
     // The keypad frame (1) is at the back at start: the digit lists show.

@@ -131,7 +131,7 @@ void RightSide(ControlTable& t)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
-                    .Tip(u"データ送り (→ / PageDown / Space)"_s)
+                    .Tip(u"データ送り (→ / PageDown / Space)。時刻表どおりの運行は「運行」ウィンドウ (U)"_s)
                     .Disabled());
 
     const QString tape = u"grpM_Tape"_s;
