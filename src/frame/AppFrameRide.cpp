@@ -237,6 +237,21 @@ void FrameRide::ApplyBoardClock()
     board_.Timer1.start();
 }
 
+// The driver ---------------------------------------------------------------------
+
+void FrameRide::SteppingByHand()
+{
+    // The board stands at the driver's stop now, not on the way to the next.
+    departed_ = false;
+    ride_.ManualStep();
+}
+
+void FrameRide::SettingRouteByHand()
+{
+    departed_ = false;
+    ride_.RouteSet();
+}
+
 // The controls ------------------------------------------------------------------
 
 RideSchedule FrameRide::ScheduleOfRoute(int from)

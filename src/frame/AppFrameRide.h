@@ -66,8 +66,8 @@ public:
     void SetLateNightHour(std::optional<int> hour) override;
     void SetBoardClock(bool on) override;
     // IDriverMoves
-    void SteppingByHand() override { ride_.ManualStep(); }
-    void SettingRouteByHand() override { ride_.RouteSet(); }
+    void SteppingByHand() override;
+    void SettingRouteByHand() override;
 
 private:
     void BuildKeys();

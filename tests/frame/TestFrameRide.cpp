@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -33,6 +35,7 @@ private slots:
     void lateNightHour();
     void driverMovesPause_data();
     void driverMovesPause();
+    void keysDoWhatTheControlsDo();
 
 private:
     // The program as `N47 --ride 1 --speed SPEED` starts it, in the case's folder.
@@ -199,6 +202,57 @@ void TestFrameRide::driverMovesPause()
     QCOMPARE(ride.TheRide().State(), RideState::Running);
     QCOMPARE(ride.TheRide().RideStop(), stopAfter);
     QCOMPARE(ride.CurrentStop(), stopAfter);
+}
+
+// Each key of the ride is one shortcut of the panel, taken from any window,
+// and does what its control in "運行" does, only when that can be clicked.
+void TestFrameRide::keysDoWhatTheControlsDo()
+{
+    const auto app = Start(1);
+    frmCtl& panel = app->Panel();
+    FrameRide& ride = app->RideFrame();
+    const auto press = [&panel](const QKeySequence& key) {
+        int found = 0;
+        for (QShortcut* s : panel.findChildren<QShortcut*>())
+            if (s->key() == key && s->context() == Qt::ApplicationShortcut) {
+                emit s->activated();
+                ++found;
+            }
+        return found == 1;
+    };
+    QVERIFY(press(QKeySequence(Qt::Key_U)));
+    RideWindow& window = ride.Window();
+    QVERIFY(window.isVisible());
+    auto* pause = window.Controls().Get<QPushButton>(RideControl::cmdPause);
+
+    QVERIFY(press(QKeySequence(Qt::Key_P)));
+    QCOMPARE(ride.TheRide().State(), RideState::Paused);
+    QCOMPARE(pause->text(), u"再開"_s);
+    QVERIFY(press(QKeySequence(Qt::Key_P)));
+    QCOMPARE(ride.TheRide().State(), RideState::Running);
+    QCOMPARE(pause->text(), u"一時停止"_s);
+
+    QVERIFY(press(QKeySequence(Qt::CTRL | Qt::Key_6)));
+    QCOMPARE(ride.TheRide().Speed(), 60);
+    QVERIFY(window.Controls().Get<QPushButton>(RideControl::optSpeed, 5)->isChecked());
+    QVERIFY(press(QKeySequence(Qt::CTRL | Qt::Key_3)));
+    QCOMPARE(ride.TheRide().Speed(), 5);
+
+    QVERIFY(press(QKeySequence(Qt::Key_C)));
+    QVERIFY(!app->Board().TimeDegit[0]->isHidden());
+    QVERIFY(RideOptions().BoardClock()); // kept for the next run
+    QVERIFY(press(QKeySequence(Qt::Key_C)));
+    QVERIFY(app->Board().TimeDegit[0]->isHidden());
+
+    QVERIFY(press(QKeySequence(Qt::Key_X)));
+    QCOMPARE(ride.TheRide().State(), RideState::Idle);
+    QVERIFY(!pause->isEnabled());
+    QVERIFY(press(QKeySequence(Qt::Key_P))); // "一時停止" cannot be clicked: nothing
+    QCOMPARE(ride.TheRide().State(), RideState::Idle);
+    window.Controls().Get<QSpinBox>(RideControl::spnFrom)->setValue(3);
+    QVERIFY(press(QKeySequence(Qt::Key_G)));
+    QCOMPARE(ride.TheRide().State(), RideState::Running);
+    QCOMPARE(ride.CurrentStop(), 3);
 }
 
 QTEST_MAIN(TestFrameRide)
