@@ -253,6 +253,20 @@ void TestFrameRide::keysDoWhatTheControlsDo()
     QVERIFY(press(QKeySequence(Qt::Key_G)));
     QCOMPARE(ride.TheRide().State(), RideState::Running);
     QCOMPARE(ride.CurrentStop(), 3);
+
+    // A time typed into a box of the window, and Return, stay the box's: not
+    // the keypad's digit nor its "リセット", which would pause the ride.
+    auto* interval = window.Controls().Get<QSpinBox>(RideControl::spnInterval);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    interval->setFocus();
+    interval->selectAll();
+    QTest::keyClicks(interval, u"45"_s);
+    QTest::keyClick(interval, Qt::Key_Return);
+    QCOMPARE(interval->value(), 45);
+    QCOMPARE(RideOptions().StopInterval(), 45);
+    QCOMPARE(ride.TheRide().State(), RideState::Running);
+    QCOMPARE(app->Controller().RouteDisplay(), u"1"_s);
 }
 
 QTEST_MAIN(TestFrameRide)

@@ -2,9 +2,11 @@
 
 #include "platform/Twips.h"
 #include "ride/core/RideSchedule.h"
+#include "routes/widgets/PlainKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -138,6 +140,18 @@ RideWindow::RideWindow(IRideControls& ride, QWidget* parent)
         if (!showing_)
             ride_.SetBoardClock(on);
     });
+}
+
+bool RideWindow::event(QEvent* event)
+{
+    // A number typed into a box, and Return after it, stay the box's: the
+    // panel's keys would take them (a digit of the keypad, "リセット").
+    QWidget* focus = focusWidget();
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget())
+        if (qobject_cast<QAbstractSpinBox*>(w))
+            if (KeepPlainKey(event))
+                return true;
+    return QWidget::event(event);
 }
 
 void RideWindow::Show(const RideWindowState& s)

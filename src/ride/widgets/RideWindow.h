@@ -75,6 +75,9 @@ public:
     // calls them): each does what its control does.
     static constexpr Qt::Key kOpenKey = Qt::Key_U;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     IRideControls& ride_;
     ControlSet controls_;
