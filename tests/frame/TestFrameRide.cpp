@@ -8,9 +8,11 @@
 #include "frame/AppFrameRide.h"
 #include "frame/Form1.h"
 #include "frame/StopNameWindow.h"
+#include "frame/TapePanel.h"
 #include "frame/frmCtl.h"
 #include "platform/widgets/MessageBox.h"
 #include "ride/core/RideOptions.h"
+#include "sound/mdlM_Tape.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -31,6 +33,8 @@ private slots:
     void clockCellsShowTheRideTime_data();
     void clockCellsShowTheRideTime();
     void stopNameWindowShowsNextStopAndTime();
+    void announcesTheNextStopAtEachDeparture_data();
+    void announcesTheNextStopAtEachDeparture();
     void lateNightHour_data();
     void lateNightHour();
     void driverMovesPause_data();
@@ -151,6 +155,33 @@ void TestFrameRide::stopNameWindowShowsNextStopAndTime()
     app->RideFrame().StopRide();
     QCOMPARE(window.RideTime(), QString());
     QCOMPARE(window.CurrentName(), u"駅前"_s);
+}
+
+// The sample's table greets (entry 1, no step) and then announces stop k with
+// entry k, each stepping with "送り". The ride leaves each stop at once: the
+// tape stands at the next stop's entry, and the board was stepped by the
+// arrival alone, never by the announcement.
+void TestFrameRide::announcesTheNextStopAtEachDeparture_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::newRow("from the first stop") << 1;
+    // The tape is put where "送り" speaks stop 11, not at its first entry.
+    QTest::newRow("from stop 10") << 10;
+}
+
+void TestFrameRide::announcesTheNextStopAtEachDeparture()
+{
+    QFETCH(int, from);
+    const auto app = Start(60, from);
+    const mdlM_Tape& tape = app->Tape().Tape();
+    FrameRide& ride = app->RideFrame();
+    QCOMPARE(ride.CurrentStop(), from);
+    QCOMPARE(tape.TapePos(), from + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ride.CurrentStop() >= from + 3, 20000);
+    ride.PauseOrResume();
+    QCOMPARE(ride.TheRide().State(), RideState::Paused);
+    QCOMPARE(tape.TapePos(), ride.CurrentStop() + 1);
+    QCOMPARE(ride.TheRide().RideStop(), ride.CurrentStop());
 }
 
 void TestFrameRide::lateNightHour_data()
