@@ -1,6 +1,7 @@
 #include "frame/AppFrame.h"
 
 #include "fare/FareController.h"
+#include "frame/AppFrameRide.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/Fonts.h"
 #include "frame/Form1.h"
@@ -22,6 +23,7 @@
 #include "ticket/widgets/PanelPreview.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QFileInfo>
 #include <functional>
@@ -90,6 +92,7 @@ static void ShowWindow(QWidget& window)
 // The route windows' board: an imported route set, an edited table tried.
 class AppFrame::Host : public PanelHost,
                        public IBoardStepper,
+                       public IDriverMoves,
                        public ImportedRouteTarget,
                        public IBoardTrial {
 public:
@@ -106,15 +109,37 @@ public:
     {
         // Both files are read from where they were written, for this setting
         // only: the options' folders stay as they are.
+        SettingRouteByHand();
         frame_.controller_->SetRouteFrom(fareFolder, route);
     }
     bool ShowOnBoard(const FareReadResult& table, int stop) override
     {
+        SettingRouteByHand();
         return frame_.controller_->ShowTrial(table, stop);
     }
-    void RestoreBoard() override { frame_.controller_->EndTrial(); }
+    void RestoreBoard() override
+    {
+        SettingRouteByHand();
+        frame_.controller_->EndTrial();
+    }
     void PlacePanel(QWidget&, QPoint at) override { frame_.placement_->PlaceRestored(at); }
-    void Command2Click(int i) override { frame_.controller_->Command2Click(i); }
+    // The tape's "送り" or "戻し" stepping the board.
+    void Command2Click(int i) override
+    {
+        SteppingByHand();
+        frame_.controller_->Command2Click(i);
+    }
+    // A ride, once there is one, pauses for the driver.
+    void SteppingByHand() override
+    {
+        if (frame_.ride_)
+            frame_.ride_->SteppingByHand();
+    }
+    void SettingRouteByHand() override
+    {
+        if (frame_.ride_)
+            frame_.ride_->SettingRouteByHand();
+    }
 
 private:
     AppFrame& frame_;
@@ -132,7 +157,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     , host_(std::make_unique<Host>(*this))
     , settings_(std::make_unique<SettingsStore>())
     , board_(std::make_unique<Form1>())
-    , panel_(std::make_unique<frmCtl>(*settings_, *board_, *host_))
+    , panel_(std::make_unique<frmCtl>(*settings_, *board_, *host_, *host_))
     , placement_(std::make_unique<PanelPlacement>(*panel_, desk_))
     , sound_(MakeSound(soundDevice))
     , tape_(std::make_unique<TapePanel>(*settings_, *sound_, panel_->TapeGroup(), *host_))
@@ -161,6 +186,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     controller_ = std::make_unique<FareController>(*settings_, ports);
     controller_->SetDataFolderOverride(options_.fareFolder);
     panel_->SetController(controller_.get());
+    ride_ = std::make_unique<FrameRide>(*controller_, *panel_, *board_, tape_->Tape(), *stopNames_);
 
     // The stored plug-in is adopted again after a load; a refused one gives
     // no message at start.
@@ -176,6 +202,8 @@ AppFrame::~AppFrame()
     importer_.reset();
     placement_.reset();
     surfaceWatch_.reset();
+    // The ride steps through the controller and owns windows of the panel.
+    ride_.reset();
     // The dialog refers to the board and the panel, the panel to the controller.
     seiriken_->SetPage(nullptr);
     optionPage_.reset();
@@ -250,6 +278,36 @@ void AppFrame::StartUp()
     // thread. The panel's paint reads no picture file (StylePictures).
     surfaceWatch_ = std::make_unique<FirstPaintWatch>(panel_.get(), [this] { board_->PrepareSurface(); });
     stopNames_->RestoreShown();
+    ride_->ApplyBoardClock();
+    if (options_.rideRoute)
+        StartRideAtStartUp();
+}
+
+void AppFrame::StartRideAtStartUp()
+{
+    // Route N at section 1 as the keypad sets it, then the ride.
+    controller_->CommandButton1Click(10); // 系統
+    for (const QChar digit : QString::number(*options_.rideRoute))
+        controller_->CommandButton1Click(digit.digitValue());
+    controller_->CommandButton1Click(11); // 区間
+    controller_->CommandButton1Click(1);
+    controller_->Command1Click(1);
+    ride_->SetRideSpeed(options_.rideSpeed);
+    ride_->StartRide(options_.rideFrom);
+    const Ride& ride = ride_->TheRide();
+    if (ride.State() == RideState::Idle) {
+        qWarning().noquote()
+            << QStringLiteral("N47: --ride %1: %2").arg(*options_.rideRoute).arg(ride_->Note());
+        return;
+    }
+    // Where the ride's clock was set, for whoever watches the ride from outside.
+    qInfo().noquote() << QStringLiteral(
+        "N47: ride of route %1 from stop %2 at x%3: steady %4 ns = ride %5 ns")
+                             .arg(*options_.rideRoute)
+                             .arg(ride.RideStop())
+                             .arg(ride.Speed())
+                             .arg(ride.AnchorSteady().time_since_epoch().count())
+                             .arg(ride.AnchorRide().count());
 }
 
 RouteImporter& AppFrame::RouteImport()

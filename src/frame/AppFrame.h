@@ -34,6 +34,7 @@ class StopNameTee;
 class StopNameWindow;
 class RouteImporter;
 class RouteEditor;
+class FrameRide;
 
 // A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
@@ -84,6 +85,8 @@ public:
     PanelPreview& Preview() { return *preview_; }
     StopNameWindow& StopNames() { return *stopNames_; }
     TapePanel& Tape() { return *tape_; }
+    // The timetable ride, its window "運行" and its keys.
+    FrameRide& RideFrame() { return *ride_; }
 
     PanelPlacement& Placement() { return *placement_; }
     // "路線データの取り込み" and "運賃表の編集", made hidden at their first use
@@ -93,6 +96,8 @@ public:
 
 private:
     frmOption& EnsureOptionDialog();
+    // --ride: the route set at section 1 and its ride started.
+    void StartRideAtStartUp();
 
     class Host;
 
@@ -123,6 +128,7 @@ private:
     std::unique_ptr<StopNameTee> stopNameTee_;
     std::unique_ptr<RouteNamesLoader> routeNames_;
     std::unique_ptr<OptionPreviewPage> optionPage_;
+    std::unique_ptr<FrameRide> ride_;
     // Reset first in the destructor: the panel owns them, they reach the controller.
     std::unique_ptr<RouteImporter> importer_;
     std::unique_ptr<RouteEditor> editor_;

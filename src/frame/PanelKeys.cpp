@@ -6,6 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QList<QKeySequence> RideSpeedKeys()
+{
+    QList<QKeySequence> keys;
+    for (int i = 0; i < 6; ++i)
+        keys << QKeySequence(Qt::CTRL | (Qt::Key_1 + i));
+    return keys;
+}
+
 QList<QKeySequence> DigitKeys()
 {
     QList<QKeySequence> keys;
@@ -40,6 +48,13 @@ std::vector<PanelKeyRow> MakeRows()
         { K::TapeBack, u"B"_s, u"放送を戻す"_s, { QKeySequence(Qt::Key_B) } },
         { K::TapeStop, u"Esc"_s, u"放送を止める"_s, { QKeySequence(Qt::Key_Escape) } },
         { K::TapeSet, u"A"_s, u"音声の調節"_s, { QKeySequence(Qt::Key_A) } },
+        { K::RideWindow, u"U"_s, u"「運行」ウィンドウ（時刻表どおりの運行）"_s, { QKeySequence(Qt::Key_U) } },
+        { K::RideStart, u"G"_s, u"運行の開始"_s, { QKeySequence(Qt::Key_G) } },
+        { K::RidePause, u"P"_s, u"運行の一時停止・再開"_s, { QKeySequence(Qt::Key_P) } },
+        { K::RideStop, u"X"_s, u"運行終了"_s, { QKeySequence(Qt::Key_X) } },
+        { K::RideSpeed, u"Ctrl+1 … Ctrl+6"_s, u"運行の速さ ×1, ×2, ×5, ×10, ×30, ×60"_s, RideSpeedKeys() },
+        { K::RideClock, u"C"_s, u"時計つき（運賃表示器の時計の表示・非表示）"_s,
+            { QKeySequence(Qt::Key_C) } },
         { K::Help, u"F1"_s, u"このキーの一覧と説明書の場所"_s, { QKeySequence(Qt::Key_F1) } },
     };
 }

@@ -22,6 +22,12 @@ enum class PanelKey {
     TapeBack,
     TapeStop,
     TapeSet,
+    RideWindow,
+    RideStart,
+    RidePause,
+    RideStop,
+    RideSpeed,
+    RideClock,
     Help,
 };
 

@@ -1,5 +1,7 @@
 #include "frame/StartOptions.h"
 
+#include "ride/core/RideSchedule.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,7 +34,18 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         QStringLiteral("Look up route files (*.hy3) and announcement tables (*tp.csv) in DIR for this run,"
                        " whatever the options say; the options are left as they are."),
         QStringLiteral("DIR"));
-    parser.addOptions({ help, version, settings, fareFolder });
+    const QCommandLineOption ride(QStringLiteral("ride"),
+        QStringLiteral("Set route N at section 1 and ride its timetable (<N>tt.csv beside the fare file;"
+                       " without one, the ride window's time between stops): the board steps at each"
+                       " arrival and the tape announces the next stop at each departure."),
+        QStringLiteral("N"));
+    const QCommandLineOption speed(QStringLiteral("speed"),
+        QStringLiteral("With --ride: X times the timetable's pace, one of 1, 2, 5, 10, 30, 60 (default 1)."),
+        QStringLiteral("X"));
+    const QCommandLineOption from(QStringLiteral("from"),
+        QStringLiteral("With --ride: start at stop number STOP of the route (default 1)."),
+        QStringLiteral("STOP"));
+    parser.addOptions({ help, version, settings, fareFolder, ride, speed, from });
 
     CommandLine out;
     const QString program = QStringLiteral("N47");
@@ -74,6 +87,40 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         }
     }
     StartOptions options;
+    const auto refuse = [&](const QString& what) {
+        Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, what));
+        out.exitCode = 2;
+        return out;
+    };
+    const auto number = [&](const QCommandLineOption& option, int low, int high) -> std::optional<int> {
+        bool ok = false;
+        const int v = parser.value(option).toInt(&ok);
+        if (!ok || v < low || v > high)
+            return std::nullopt;
+        return v;
+    };
+    if (parser.isSet(ride)) {
+        options.rideRoute = number(ride, 0, 99999);
+        if (!options.rideRoute)
+            return refuse(
+                QStringLiteral("--ride: \"%1\" is not a route number (0 to 99999)").arg(parser.value(ride)));
+    }
+    if (parser.isSet(speed)) {
+        const std::optional<int> x = number(speed, 1, 60);
+        if (!x || !IsRideSpeed(*x))
+            return refuse(
+                QStringLiteral("--speed: \"%1\" is not one of 1, 2, 5, 10, 30, 60").arg(parser.value(speed)));
+        options.rideSpeed = *x;
+    }
+    if (parser.isSet(from)) {
+        const std::optional<int> n = number(from, 1, 301);
+        if (!n)
+            return refuse(
+                QStringLiteral("--from: \"%1\" is not a stop number (1 to 301)").arg(parser.value(from)));
+        options.rideFrom = *n;
+    }
+    if ((parser.isSet(speed) || parser.isSet(from)) && !options.rideRoute)
+        return refuse(QStringLiteral("--speed and --from go with --ride"));
     options.settingsFile = parser.value(settings);
     options.fareFolder = parser.value(fareFolder);
     out.start = options;

@@ -7,6 +7,9 @@
 struct StartOptions {
     QString settingsFile; // --settings: the settings file for this run
     QString fareFolder; // --fare-folder: route files and announcement tables for this run only
+    std::optional<int> rideRoute; // --ride N: a timetable ride of route N from the start
+    int rideSpeed = 1; // --speed X, one of 1 2 5 10 30 60
+    int rideFrom = 1; // --from STOP
 };
 
 // The outcome of reading the command line: either options to start with, or

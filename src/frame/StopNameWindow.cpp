@@ -39,6 +39,8 @@ double SteadyMs()
 // a band below for the language mark.
 constexpr int kRim = 6;
 constexpr int kMarkBand = 14;
+// The ride's time below the mark, while a ride runs.
+constexpr int kRideBand = 16;
 
 } // namespace
 
@@ -76,6 +78,18 @@ StopNameWindow::StopNameWindow(const SettingsStore& settings, const IScrollerPac
     mf.setPixelSize(11);
     mark_->setFont(mf);
     mark_->hide();
+    rideTime_ = new QLabel(this);
+    rideTime_->setObjectName(QStringLiteral("rideTime"));
+    rideTime_->setGeometry(0, height(), width(), kRideBand);
+    rideTime_->setAlignment(Qt::AlignCenter);
+    QPalette tp = rideTime_->palette();
+    tp.setColor(QPalette::WindowText, QColor(255, 192, 128));
+    rideTime_->setPalette(tp);
+    QFont tf = rideTime_->font();
+    tf.setPixelSize(12);
+    tf.setBold(true);
+    rideTime_->setFont(tf);
+    rideTime_->hide();
     rotation_.SetTurnMs(int(std::lround(
         UserConfig().value(kTurnKey, StopNameRotation::kDefaultTurnMs / 1000.0).toDouble() * 1000)));
     turns_.setSingleShot(true);
@@ -104,6 +118,32 @@ void StopNameWindow::SetChimei(const QString& name)
             names.push_back({ language, names_->NameOf(name, language) });
     rotation_.Show(std::move(names));
     ShowTurn();
+}
+
+void StopNameWindow::ShowRide(const QString& nextStop, const QString& time)
+{
+    if (rideTime_->isHidden()) {
+        setFixedSize(width(), rideTime_->y() + kRideBand);
+        rideTime_->show();
+    }
+    rideTime_->setText(time);
+    rideTime_->setAccessibleName(time);
+    if (nextStop != name_)
+        SetChimei(nextStop);
+}
+
+void StopNameWindow::EndRide()
+{
+    if (rideTime_->isHidden())
+        return;
+    rideTime_->hide();
+    rideTime_->clear();
+    setFixedSize(width(), rideTime_->y());
+}
+
+QString StopNameWindow::RideTime() const
+{
+    return rideTime_->isHidden() ? QString() : rideTime_->text();
 }
 
 void StopNameWindow::SetRouteNames(std::shared_ptr<const RouteNames> names)

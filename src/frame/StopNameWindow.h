@@ -45,6 +45,13 @@ public:
     // Brings the turns up to the clock (the window's timer does it too).
     void Advance();
 
+    // During a timetable ride: the next stop on the scroller (its other
+    // languages in turn) and the ride's time in a band below it.
+    void ShowRide(const QString& nextStop, const QString& time);
+    // The ride is over: the band goes, the scroller keeps the board's stop.
+    void EndRide();
+    QString RideTime() const;
+
     // Shows or hides the window and remembers the choice.
     void Toggle();
     // At start: shown again when it was shown at the last exit of the choice.
@@ -65,6 +72,7 @@ private:
     const QWidget& board_;
     ChimeiCtl_B* scroller_ = nullptr;
     QLabel* mark_ = nullptr;
+    QLabel* rideTime_ = nullptr;
     QString name_;
     std::shared_ptr<const RouteNames> names_;
     StopNameRotation rotation_;

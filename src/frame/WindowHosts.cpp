@@ -31,3 +31,14 @@ int BoardHost::ShowSetDlg(M_Degit& cell)
 {
     return static_cast<int>(cell.ShowSetDlg());
 }
+
+IDriverMoves& IDriverMoves::None()
+{
+    class Nobody : public IDriverMoves {
+    public:
+        void SteppingByHand() override { }
+        void SettingRouteByHand() override { }
+    };
+    static Nobody nobody;
+    return nobody;
+}

@@ -31,6 +31,19 @@ public:
     virtual void PlacePanel(QWidget& panel, QPoint at);
 };
 
+// The driver's own moves of the board, told just before they are made: a
+// timetable ride pauses for them, so it never steps a stop the driver has.
+class IDriverMoves {
+public:
+    virtual ~IDriverMoves() = default;
+    // Nobody listens (a panel on its own).
+    static IDriverMoves& None();
+    // "データ送り", "データ戻し", or the tape stepping the board.
+    virtual void SteppingByHand() = 0;
+    // "リセット", an imported route set, a tried table shown or taken back.
+    virtual void SettingRouteByHand() = 0;
+};
+
 class BoardHost {
 public:
     virtual ~BoardHost() = default;

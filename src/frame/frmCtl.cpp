@@ -145,11 +145,12 @@ QWidget* MakePanelControl(const ControlRow& row, QWidget* owner)
     return nullptr;
 }
 
-frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host)
+frmCtl::frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host, IDriverMoves& moves)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , settings_(settings)
     , board_(board)
     , host_(host)
+    , moves_(moves)
 {
     setObjectName(QStringLiteral("frmCtl"));
     PanelAccessible::Install(); // before the controls: a screen reader may ask at once
@@ -197,8 +198,10 @@ void frmCtl::BuildKeypadFrame()
     }
     Command1[1] = controls_.Get<QPushButton>(P::Command1, 1);
     connect(Command1[1], &QPushButton::clicked, this, [this] {
-        if (controller_)
+        if (controller_) {
+            moves_.SettingRouteByHand();
             controller_->Command1Click(1);
+        }
     });
 }
 
@@ -237,8 +240,10 @@ void frmCtl::BuildListFrame()
     }
     Command1[0] = controls_.Get<QPushButton>(P::Command1, 0);
     connect(Command1[0], &QPushButton::clicked, this, [this] {
-        if (controller_)
+        if (controller_) {
+            moves_.SettingRouteByHand();
             controller_->Command1Click(0);
+        }
     });
 }
 
@@ -252,8 +257,10 @@ void frmCtl::BuildRightSide()
     for (int i = 0; i < 2; ++i) {
         auto* b = controls_.Get<WrapButton>(P::Command2, i);
         connect(b, &QPushButton::clicked, this, [this, i] {
-            if (controller_)
+            if (controller_) {
+                moves_.SteppingByHand();
                 controller_->Command2Click(i);
+            }
         });
         Command2[static_cast<size_t>(i)] = b;
     }
@@ -354,6 +361,12 @@ std::function<void()> frmCtl::KeyAction(PanelKey id, const QKeySequence& key)
     case PanelKey::TapeBack:
     case PanelKey::TapeStop:
     case PanelKey::TapeSet:
+    case PanelKey::RideWindow:
+    case PanelKey::RideStart:
+    case PanelKey::RidePause:
+    case PanelKey::RideStop:
+    case PanelKey::RideSpeed:
+    case PanelKey::RideClock:
         return {};
     }
     return {};
@@ -673,6 +686,11 @@ void frmCtl::closeEvent(QCloseEvent* event)
     shuttingDown_ = true;
     event->accept();
     host_.ShutDown();
+}
+
+bool frmCtl::CanStepForward() const
+{
+    return Command2[1] && Command2[1]->isEnabled() && isEnabled();
 }
 
 void frmCtl::SetLateNight(bool on)

@@ -123,7 +123,9 @@ public:
     static constexpr int kBorderTwips = 90;
     static constexpr int kClientHeightTwips = 2595;
 
-    frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host = PanelHost::Standalone());
+    // `moves` hears of every step and route setting made on the panel.
+    frmCtl(SettingsStore& settings, PanelBoard board, PanelHost& host = PanelHost::Standalone(),
+        IDriverMoves& moves = IDriverMoves::None());
     ~frmCtl() override;
 
     // Connects the handlers to the fare engine.
@@ -174,7 +176,9 @@ public:
     void SetTapeGroupEnabled(bool enabled) override;
     void SetFrame6Enabled(bool enabled) override;
 
-    // The late-night box, for tools that set up a board picture.
+    // Whether "データ送り" could be pressed now (a ride steps only then).
+    bool CanStepForward() const;
+    // The late-night box, for tools that set up a board picture and the ride.
     void SetLateNight(bool on);
     // The keypad's route and section displays, for tools that type on a
     // controller of their own.
@@ -238,6 +242,7 @@ private:
     SettingsStore& settings_;
     PanelBoard board_;
     PanelHost& host_;
+    IDriverMoves& moves_;
     FareController* controller_ = nullptr;
     QButtonGroup backlight_;
     // The keypad frame (1) is at the back at start: the digit lists show.

@@ -163,7 +163,8 @@ void RightSide(ControlTable& t)
                     .SystemLook()
                     .Back(0x0000FFFF)
                     .Fore(0x000000)
-                    .Tip(KeyTip(PanelKey::Forward))
+                    .Tip(KeyTip(PanelKey::Forward) + u"。時刻表どおりの運行は「運行」ウィンドウ ("_s
+                        + KeyRow(PanelKey::RideWindow).keys + u')')
                     .Disabled());
 
     const QString tape = u"grpM_Tape"_s;

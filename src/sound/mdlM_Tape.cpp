@@ -2,6 +2,8 @@
 
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kCaptionReady = QStringLiteral("音合使用可");
@@ -109,6 +111,11 @@ void mdlM_Tape::TapeNext()
     }
     PlayBeforeAnnouncement(entry, QStringLiteral("S3"));
     TapeSpeak(tapePos_);
+}
+
+void mdlM_Tape::TapeSeek(int pos)
+{
+    tapePos_ = std::clamp(pos, 0, TapeCount());
 }
 
 void mdlM_Tape::TapeBack()

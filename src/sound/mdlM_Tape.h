@@ -67,6 +67,10 @@ public:
     bool SpeechAvailable() const override { return speechAvailable_; }
     void TapeNext();
     void TapeBack();
+    // Puts the tape after entry `pos` (held to 0 ... TapeCount), saying
+    // nothing: the next "送り" speaks entry pos + 1. A timetable ride sets it
+    // so its announcement is the one "送り" would make there.
+    void TapeSeek(int pos);
     void TapeSpeak(int n);
     void TapeStop();
     void TapeAdjust();

@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestStartCommand : public QObject {
     Q_OBJECT
 private slots:
@@ -41,6 +43,34 @@ void TestStartCommand::answersWithoutWindows_data()
     QTest::newRow("--fare-folder present")
         << QStringList { QStringLiteral("--fare-folder"), QStringLiteral("/") } << none << -1 << QString()
         << QStringLiteral("N47: no display: DISPLAY is not set (N47 needs an X11 or XWayland session)\n");
+    // The ride's options are checked before any display too.
+    const QString tryHelp = QStringLiteral("\nTry 'N47 --help'.\n");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QString err; // empty: accepted, so the run stops at the display
+    } ride[] = {
+        { "--ride with speed and stop", { u"--ride"_s, u"12"_s, u"--speed"_s, u"60"_s, u"--from"_s, u"3"_s },
+            {} },
+        { "--ride not a number", { u"--ride"_s, u"x"_s },
+            u"N47: --ride: \"x\" is not a route number (0 to 99999)"_s + tryHelp },
+        { "--ride too large", { u"--ride"_s, u"100000"_s },
+            u"N47: --ride: \"100000\" is not a route number (0 to 99999)"_s + tryHelp },
+        { "--speed not offered", { u"--ride"_s, u"1"_s, u"--speed"_s, u"3"_s },
+            u"N47: --speed: \"3\" is not one of 1, 2, 5, 10, 30, 60"_s + tryHelp },
+        { "--from 0", { u"--ride"_s, u"1"_s, u"--from"_s, u"0"_s },
+            u"N47: --from: \"0\" is not a stop number (1 to 301)"_s + tryHelp },
+        { "--speed without --ride", { u"--speed"_s, u"2"_s },
+            u"N47: --speed and --from go with --ride"_s + tryHelp },
+    };
+    for (const auto& r : ride)
+        QTest::newRow(r.name)
+            << r.arguments << none << (r.err.isEmpty() ? -1 : 2) << QString()
+            << (r.err.isEmpty()
+                       ? u"N47: no display: DISPLAY is not set (N47 needs an X11 or XWayland session)\n"_s
+                       : r.err);
+    QTest::newRow("--help names the ride")
+        << QStringList { u"--help"_s } << none << 0 << u"--ride <N>"_s << QString();
     QTest::newRow("unknown option") << QStringList { QStringLiteral("--bogus") } << none << -1 << QString()
                                     << QStringLiteral("*");
 }

@@ -263,7 +263,8 @@ void TestTapeModel::FifoTableDoesNotBlock()
 
 void TestTapeModel::Presses_data()
 {
-    // Presses: N = u"送り"_s, B = u"戻し"_s; table, unless a row gives its
+    // Presses: N = u"送り"_s, B = u"戻し"_s, a digit d = TapeSeek(d), n = the
+    // tape's own "送り" without the button's step (as a ride announces); table, unless a row gives its
     // own: one (step 0, sound 1), two (step 1, sound 2), three (step 1, sound 0).
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<bool>("always");
@@ -304,6 +305,18 @@ void TestTapeModel::Presses_data()
         << QByteArray("one,2,0\r\ntwo,-1,0\r\nthree,0,0\r\n") << false << false << u"NNNBBB"_s
         << QStringList { u"stop"_s, say1, u"stop"_s, say2, u"stop"_s, say3, u"stop"_s, say2, u"stop"_s, say1 }
         << 1;
+    // A ride's announcement: the seek says nothing, then entry 2 with its own
+    // sound as "送り" says it, and the board is left alone.
+    QTest::newRow("seek then announce: the entry after it, its sound, no step")
+        << QByteArray() << false << true << u"1n"_s
+        << QStringList { u"play S3 e5.wav sync"_s, u"stop"_s, say2 } << 2;
+    QTest::newRow("seek back to the start speaks the first again")
+        << QByteArray() << false << false << u"NN0n"_s
+        << QStringList { u"play S3 e4.wav async"_s, u"stop"_s, say1, u"play S3 e5.wav async"_s, u"stop"_s,
+               say2, u"step 1"_s, u"play S3 e4.wav async"_s, u"stop"_s, say1 }
+        << 1;
+    QTest::newRow("seek past the table is held to its end")
+        << QByteArray() << false << true << u"9"_s << QStringList {} << 3;
 }
 
 void TestTapeModel::Presses()
@@ -326,6 +339,10 @@ void TestTapeModel::Presses()
     for (QChar p : presses) {
         if (p == u'N')
             rig.tape.CmdTapeNextClick(rig.board);
+        else if (p == u'n')
+            rig.tape.TapeNext();
+        else if (p.isDigit())
+            rig.tape.TapeSeek(p.digitValue());
         else
             rig.tape.CmdTapeBackClick(rig.board);
     }

@@ -196,6 +196,7 @@ void Ride::ClockReaches(Ns t)
 void Ride::Announce()
 {
     announced_ = true;
+    view_.Departed(pos_);
     const int next = pos_ + 1;
     if (next < static_cast<int>(entryForStop_.size()) && entryForStop_[static_cast<size_t>(next)] > 0)
         tape_.AnnounceEntry(entryForStop_[static_cast<size_t>(next)]);

@@ -47,6 +47,11 @@ public:
     // The ride's clock now, seconds after the service day's midnight.
     int RideTime() const;
     const RideSchedule& Schedule() const { return schedule_; }
+    // Where the ride's clock was last set: at the steady time AnchorSteady()
+    // it read AnchorRide() (after midnight), running Speed() times as fast
+    // since then while it runs. Watchers outside work out the moments from it.
+    IRideClock::TimePoint AnchorSteady() const { return steadyAnchor_; }
+    std::chrono::nanoseconds AnchorRide() const { return rideAnchor_; }
 
     void Woken() override;
 

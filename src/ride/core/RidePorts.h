@@ -69,4 +69,6 @@ public:
     virtual void ShowRideTime(int seconds) = 0;
     // Ticks "深夜料金" as the driver would.
     virtual void TickLateNight() = 0;
+    // The bus leaves stop `stop` (before its next stop is announced).
+    virtual void Departed(int stop) { Q_UNUSED(stop); }
 };
