@@ -73,7 +73,8 @@ void TestRouteEditor::BadValueStaysWhereItIsTyped_data()
     QTest::newRow("name not in code page 932")
         << false << int(StopsTableModel::Name) << QStringLiteral("Café") << QStringLiteral("U+00E9");
     QTest::newRow("announcement with a quote")
-        << false << int(StopsTableModel::Announcement) << QStringLiteral("a\"b") << QStringLiteral("「\"」");
+        << false << int(StopsTableModel::Name) + 1 /* a route without languages */ << QStringLiteral("a\"b")
+        << QStringLiteral("「\"」");
 }
 
 void TestRouteEditor::BadValueStaysWhereItIsTyped()
