@@ -17,6 +17,7 @@
 
 class ChimeiCtl_B;
 class QLabel;
+class QMenu;
 class SettingsStore;
 struct RouteNames;
 
@@ -45,6 +46,11 @@ public:
     // Brings the turns up to the clock (the window's timer does it too).
     void Advance();
 
+    // The time each language stays, kept in the user's configuration
+    // (1 ... 60 s), and the context menu that sets it.
+    void SetSecondsPerLanguage(int seconds);
+    std::unique_ptr<QMenu> MakeMenu();
+
     // Shows or hides the window and remembers the choice.
     void Toggle();
     // At start: shown again when it was shown at the last exit of the choice.
@@ -53,6 +59,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ApplyLook();
