@@ -1,4 +1,5 @@
 #include "routes/widgets/RouteEditor.h"
+#include "routes/widgets/BarTable.h"
 
 #include "platform/Twips.h"
 #include "platform/widgets/MessageBox.h"
@@ -99,12 +100,9 @@ private:
     RouteTableModel& model_;
 };
 
-struct BarRow {
-    EditorControl id;
-    ControlRow row;
-};
+using Bar = BarTable<EditorControl>;
 
-std::vector<BarRow> MakeBar()
+std::vector<Bar::Entry> MakeBar()
 {
     using ControlBuilder::Row;
     using K = ControlKind;
@@ -213,9 +211,9 @@ std::vector<BarRow> MakeBar()
     };
 }
 
-const std::vector<BarRow>& Bar()
+const Bar& TheBar()
 {
-    static const std::vector<BarRow> bar = MakeBar();
+    static const Bar bar(MakeBar());
     return bar;
 }
 
@@ -261,18 +259,12 @@ QString AsTsv(const QTableView* view)
 
 const ControlTable& RouteEditorTable()
 {
-    static const ControlTable table = [] {
-        ControlTable t;
-        for (const BarRow& r : Bar())
-            t.push_back(r.row);
-        return t;
-    }();
-    return table;
+    return TheBar().Table();
 }
 
 QString NameOf(EditorControl id)
 {
-    return Bar()[static_cast<size_t>(id)].row.name;
+    return TheBar().NameOf(id);
 }
 
 RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent, IBoardTrial* board)
