@@ -639,6 +639,15 @@ void TestRouteDocument::NamesAndTimesSaveWithTheRestOrNot()
     QVERIFY(!QFile::exists(paths.timetable));
     QVERIFY(QFile::exists(paths.names));
 
+    // A route without names or times saved over this one takes its names
+    // file and timetable away: they named the stops of the route before.
+    QVERIFY(doc.Save(paths));
+    RouteDocument plain;
+    Fill(plain, kFiveStops);
+    QVERIFY(plain.Save(paths));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+        (QStringList { QStringLiteral("7.hy3"), QStringLiteral("7tp.csv") }));
+
     // Fills that cannot be done.
     RouteDocument none;
     QVERIFY(!none.PlanFillTimes(0, 90).Ok());

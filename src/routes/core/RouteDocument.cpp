@@ -689,13 +689,18 @@ IoStatus RouteDocument::Save(const RoutePaths& paths)
     const bool tape = HasTape();
     if (tape)
         items.push_back({ paths.tape, TapeBytes() });
+    // A names file or timetable at the paths that this route has none of
+    // belongs to what was there before (another route saved over, or every
+    // time cleared): it goes with the save.
     const bool names = !paths.names.isEmpty() && (hadNames_ || !languages_.isEmpty());
     if (names)
         items.push_back({ paths.names, NamesBytes() });
+    else if (!paths.names.isEmpty())
+        items.push_back({ paths.names, {}, true });
     const bool times = !paths.timetable.isEmpty() && HasTimes();
     if (times)
         items.push_back({ paths.timetable, TimetableFile::Bytes(Times().value()) });
-    else if (!paths.timetable.isEmpty() && hadTimetable_)
+    else if (!paths.timetable.isEmpty())
         items.push_back({ paths.timetable, {}, true });
     IoStatus done = FileGroup::WriteAll(items);
     if (done) {

@@ -190,8 +190,8 @@ public:
     QByteArray NamesBytes() const;
     // Writes the fare file and, when HasTape(), the announcement table, the
     // names file when the route has languages, the timetable when it has
-    // times (or removes the one it was opened with when all times are gone):
-    // all or none.
+    // times (a names file or timetable there that the route has none of is
+    // removed): all or none.
     IoStatus Save(const RoutePaths& paths);
     IoStatus Save(const QString& farePath, const QString& tapePath)
     {
