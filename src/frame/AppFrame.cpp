@@ -101,6 +101,8 @@ public:
     {
     }
     void ShowOptions() override { frame_.EnsureOptionDialog().exec(); }
+    // The editor's unsaved route: saved, discarded or kept with the program running.
+    bool MayShutDown() override { return !frame_.editor_ || frame_.editor_->MayClose(); }
     void ShutDown() override { frame_.ShutDown(); }
     void ToggleStopNameWindow() override { frame_.stopNames_->Toggle(); }
     void ShowRouteImporter() override { ShowWindow(frame_.RouteImport()); }

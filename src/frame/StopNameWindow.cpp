@@ -5,9 +5,12 @@
 #include "routes/core/NamesFile.h"
 #include "settings/SettingsStore.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
 
 #include <algorithm>
@@ -55,7 +58,7 @@ StopNameWindow::StopNameWindow(const SettingsStore& settings, const IScrollerPac
 {
     setObjectName(QStringLiteral("StopNameWindow"));
     setWindowTitle(QStringLiteral("停名表示器"));
-    setToolTip(QStringLiteral("停名表示器 (T で表示・非表示)"));
+    setToolTip(QStringLiteral("停名表示器 (T で表示・非表示、右クリックで言語ごとの表示時間)"));
     const QSize strip = Twips::Rect(0, 0, 525, 2880).size();
     constexpr int rim = kRim;
     setFixedSize(strip.width() + 2 * rim, strip.height() + 2 * rim + kMarkBand);
@@ -202,6 +205,38 @@ void StopNameWindow::Schedule()
         return;
     }
     turns_.start(int(std::clamp(std::ceil(at - clock_()), 0.0, double(StopNameRotation::kMaxTurnMs) * 10)));
+}
+
+void StopNameWindow::SetSecondsPerLanguage(int seconds)
+{
+    const int ms = std::clamp(seconds * 1000, StopNameRotation::kMinTurnMs, StopNameRotation::kMaxTurnMs);
+    rotation_.SetTurnMs(ms);
+    UserConfig().setValue(kTurnKey, ms / 1000);
+    Schedule();
+}
+
+std::unique_ptr<QMenu> StopNameWindow::MakeMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    QMenu* times = menu->addMenu(QStringLiteral("言語ごとの表示時間"));
+    auto* group = new QActionGroup(times);
+    std::vector<int> choices { 2, 3, 4, 5, 6, 8, 10, 15, 20, 30 };
+    const int now = rotation_.TurnMs() / 1000;
+    if (rotation_.TurnMs() % 1000 == 0 && std::find(choices.begin(), choices.end(), now) == choices.end())
+        choices.insert(std::upper_bound(choices.begin(), choices.end(), now), now);
+    for (int seconds : choices) {
+        QAction* a = times->addAction(QStringLiteral("%1 秒").arg(seconds));
+        a->setCheckable(true);
+        a->setChecked(seconds * 1000 == rotation_.TurnMs());
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, seconds] { SetSecondsPerLanguage(seconds); });
+    }
+    return menu;
+}
+
+void StopNameWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    MakeMenu()->exec(event->globalPos());
 }
 
 void StopNameWindow::Toggle()

@@ -17,6 +17,7 @@
 
 class ChimeiCtl_B;
 class QLabel;
+class QMenu;
 class SettingsStore;
 struct RouteNames;
 
@@ -51,6 +52,10 @@ public:
     // The ride is over: the band goes, the scroller keeps the board's stop.
     void EndRide();
     QString RideTime() const;
+    // The time each language stays, kept in the user's configuration
+    // (1 ... 60 s), and the context menu that sets it.
+    void SetSecondsPerLanguage(int seconds);
+    std::unique_ptr<QMenu> MakeMenu();
 
     // Shows or hides the window and remembers the choice.
     void Toggle();
@@ -60,6 +65,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ApplyLook();

@@ -88,6 +88,10 @@ SpeechTroubleText DescribeSpeechTrouble(
         return { QStringLiteral("音声合成のモジュールを読み込めません：%1").arg(detail),
             QStringLiteral("the speech module cannot be loaded: %1").arg(detail) };
     case SpeechTrouble::NoDevice:
+        // The sound library's own words, where it gave any.
+        if (!detail.isEmpty())
+            return { QStringLiteral("音を出す装置（サウンドデバイス）を開けません：%1").arg(detail),
+                QStringLiteral("no sound output could be opened (no usable sound device): %1").arg(detail) };
         return { QStringLiteral("音を出す装置（サウンドデバイス）を開けません。"),
             QStringLiteral("no sound output could be opened (no usable sound device)") };
     }

@@ -19,6 +19,9 @@ public:
     virtual void ShowOptions() { }
     // "ﾊﾞｰｼﾞｮﾝ": the version box with its code page 932 text.
     virtual void ShowVersion(QWidget& panel, const QByteArray& text);
+    // After the close is confirmed, before ShutDown: false keeps the program
+    // running (a window with unsaved work was asked, and the user cancelled).
+    virtual bool MayShutDown() { return true; }
     // The steps after a confirmed close.
     virtual void ShutDown() { }
     // The key T: shows or hides the stop-name window.

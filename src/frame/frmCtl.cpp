@@ -679,7 +679,7 @@ void frmCtl::closeEvent(QCloseEvent* event)
     }
     const auto answer = MessageBox::Show(this, QMessageBox::Question, QStringLiteral("ルミナの終了確認"),
         QStringLiteral("ルミナを終了しますか？"), QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) {
+    if (answer != QMessageBox::Yes || !host_.MayShutDown()) {
         event->ignore();
         return;
     }

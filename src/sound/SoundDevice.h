@@ -52,4 +52,7 @@ public:
         (void)source;
         return false;
     }
+    // Why the sound output could not be opened, in the sound library's own
+    // words; empty while it is open or has not been tried.
+    virtual QString DeviceError() const { return {}; }
 };

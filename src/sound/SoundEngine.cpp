@@ -89,6 +89,7 @@ struct SoundEngine::Impl {
     // Device, opened once on first use.
     bool deviceTried = false;
     SDL_AudioDeviceID device = 0;
+    QString deviceError; // the sound library's words when the device could not be opened
     bool sdlInitialised = false;
     int rate = 0;
 
@@ -135,6 +136,13 @@ struct SoundEngine::Impl {
             delete_fluid_settings(fluidSettings);
     }
 
+    // The library's reason, kept for the messages that say why nothing sounds
+    // (on the callers' thread, as the device is opened).
+    void SetDeviceError(const char* call)
+    {
+        deviceError = QStringLiteral("%1: %2").arg(QLatin1String(call), QString::fromUtf8(SDL_GetError()));
+    }
+
     bool EnsureDevice()
     {
         if (deviceTried)
@@ -143,8 +151,10 @@ struct SoundEngine::Impl {
         // SDL must not take over Ctrl+C and termination from the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_LogSetOutputFunction(NoSdlLog, nullptr); // sounds fail silently
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SetDeviceError("SDL_InitSubSystem(SDL_INIT_AUDIO)");
             return false;
+        }
         sdlInitialised = true;
         SDL_AudioSpec want {};
         want.freq = options.sampleRate;
@@ -156,6 +166,7 @@ struct SoundEngine::Impl {
         SDL_AudioSpec have {};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (!device) {
+            SetDeviceError("SDL_OpenAudioDevice");
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             sdlInitialised = false;
             return false;
@@ -590,6 +601,11 @@ void SoundEngine::PlayFromStart(const QString& alias, bool wait)
 bool SoundEngine::DeviceReady() const
 {
     return d->device != 0;
+}
+
+QString SoundEngine::DeviceError() const
+{
+    return d->deviceError;
 }
 
 int SoundEngine::SampleRate() const

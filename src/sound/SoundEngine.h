@@ -42,6 +42,7 @@ public:
 
     // The device is opened at the first Open, once; false when there is none.
     bool DeviceReady() const;
+    QString DeviceError() const override;
     int SampleRate() const; // of the device, 0 before it is open
     bool IsOpen(const QString& alias) const;
     bool IsPlaying(const QString& alias) const;

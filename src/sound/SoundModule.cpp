@@ -6,12 +6,16 @@
 
 namespace {
 
-ISoundDevice* LoadDevice()
+ISoundDevice* LoadDevice(QString& error)
 {
     QLibrary library(ModuleFile(QStringLiteral("libn47_sound_engine.so")));
-    if (!library.load())
+    if (!library.load()) {
+        error = library.errorString();
         return nullptr;
+    }
     auto create = reinterpret_cast<N47CreateSoundDeviceFn*>(library.resolve("N47CreateSoundDevice"));
+    if (!create)
+        error = library.errorString();
     return create ? create() : nullptr; // the module stays loaded for the rest of the run
 }
 
@@ -30,7 +34,7 @@ bool LazySoundDevice::Load()
 {
     if (!tried_) {
         tried_ = true;
-        device_.reset(LoadDevice());
+        device_.reset(LoadDevice(loadError_));
     }
     return device_ != nullptr;
 }
@@ -48,6 +52,11 @@ bool LazySoundDevice::OpenSource(const QString& alias, std::unique_ptr<ISoundSou
 bool LazySoundDevice::OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream)
 {
     return Load() && device_->OpenStream(alias, std::move(stream));
+}
+
+QString LazySoundDevice::DeviceError() const
+{
+    return device_ ? device_->DeviceError() : loadError_;
 }
 
 void LazySoundDevice::Stop(const QString& alias)

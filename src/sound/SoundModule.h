@@ -23,11 +23,14 @@ public:
     bool OpenStream(const QString& alias, std::shared_ptr<ISampleStream> stream) override;
     bool OpenSource(const QString& alias, std::unique_ptr<ISoundSource> source) override;
 
+    QString DeviceError() const override;
+
     bool Loaded() const { return device_ != nullptr; }
 
 private:
     bool Load();
 
     bool tried_ = false;
+    QString loadError_;
     std::unique_ptr<ISoundDevice> device_;
 };

@@ -295,7 +295,7 @@ void SpeechEngine::Speak(const QString& text, const QString& english)
     // Opening happens here, on the caller's thread, as every device call does.
     if (!d->device.OpenStream(d->alias, stream)) {
         stream->Cancel();
-        d->MarkUnavailable(SpeechTrouble::NoDevice);
+        d->MarkUnavailable(SpeechTrouble::NoDevice, d->device.DeviceError());
         return;
     }
     j.stream = std::move(stream);
@@ -330,7 +330,7 @@ void SpeechEngine::Prepare()
     auto empty = std::make_shared<SpeechStream>(22050);
     empty->Finish();
     if (!d->device.OpenStream(d->alias, empty)) {
-        d->MarkUnavailable(SpeechTrouble::NoDevice);
+        d->MarkUnavailable(SpeechTrouble::NoDevice, d->device.DeviceError());
         return;
     }
     Job j;

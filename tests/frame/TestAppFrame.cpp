@@ -43,6 +43,8 @@ private slots:
     void startUp();
     void closeAnswered_data();
     void closeAnswered();
+    void closeAsksForTheEditorsChanges_data();
+    void closeAsksForTheEditorsChanges();
     void shutDownOrder();
     void settingsFileRestoresAndSaves();
     void placesOffEveryScreenComeBack_data();
@@ -166,6 +168,39 @@ void TestAppFrame::closeAnswered()
     app.Panel().show();
     QVERIFY(app.Panel().close());
     QCOMPARE(MessageBox::Count(), 1);
+}
+
+// After "Yes", unsaved changes of the fare-table editor are asked about;
+// cancelling, or a save that fails, keeps the program running.
+void TestAppFrame::closeAsksForTheEditorsChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("discard") << int(QMessageBox::No) << true;
+    QTest::newRow("save that fails") << int(QMessageBox::Yes) << false;
+}
+
+void TestAppFrame::closeAsksForTheEditorsChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, quits);
+    RecordingEnds ends;
+    AppFrame app(Isolated(), nullptr, &ends);
+    app.StartUp();
+    RouteEditor& editor = app.RouteEdit();
+    editor.show();
+    editor.Paste(editor.StopsView(), QStringLiteral("1\t駅前\n")); // one stop: cannot be saved
+    QVERIFY(editor.isWindowModified());
+    // The program's question, the editor's, and the failed save's message.
+    MessageBox::setNextAnswers({ QMessageBox::Yes, QMessageBox::StandardButton(answer), QMessageBox::Ok });
+    QCOMPARE(app.Panel().close(), quits);
+    QCOMPARE(ends.quits, quits ? 1 : 0);
+    QCOMPARE(MessageBox::Count(), answer == QMessageBox::Yes ? 3 : 2);
+    if (answer != QMessageBox::Yes)
+        QCOMPARE(MessageBox::Last().text, QStringLiteral("運賃表は変更されています。保存しますか？"));
+    QCOMPARE(editor.Document().StopCount(), 1);
+    QCOMPARE(app.Panel().isVisible(), !quits);
 }
 
 // Logs the sound commands with what the board shows at that moment.

@@ -11,6 +11,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ private slots:
     void keyNamedInTheTooltips();
     void languagesInTurn();
     void namesFileOfTheRoute();
+    void timePerLanguageFromTheMenu();
 
 private:
     StartOptions Options() const
@@ -189,6 +191,58 @@ void TestStopNameWindow::languagesInTurn()
     QCOMPARE(window.ShownMark(), QString());
     window.SetChimei(QString());
     QCOMPARE(s.accessibleName(), QString());
+}
+
+void TestStopNameWindow::timePerLanguageFromTheMenu()
+{
+    SettingsStore settings;
+    Form1 board;
+    double now = 1000;
+    auto names = std::make_shared<RouteNames>();
+    names->languages = QStringList { QStringLiteral("en") };
+    names->stops.push_back({ QStringLiteral("呉羽駅"), QStringLiteral("Kureha") });
+    {
+        StopNameWindow window(settings, board, board, nullptr, [&now] { return now; });
+        window.SetRouteNames(names);
+        window.SetChimei(QStringLiteral("呉羽駅"));
+        const std::unique_ptr<QMenu> menu = window.MakeMenu();
+        QMenu* times = menu->actions().value(0)->menu();
+        QVERIFY(times);
+        QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("言語ごとの表示時間"));
+        QAction* six = nullptr;
+        for (QAction* a : times->actions()) {
+            QCOMPARE(a->isChecked(), a->text() == u"4 秒"); // the default is ticked
+            if (a->text() == u"6 秒")
+                six = a;
+        }
+        QVERIFY(six);
+        six->trigger();
+        // The turn on show ends as it began; the next ones take the new time.
+        now += 4000;
+        window.Advance();
+        QCOMPARE(window.ShownText(), QStringLiteral("Kureha"));
+        now += 5999;
+        window.Advance();
+        QCOMPARE(window.ShownText(), QStringLiteral("Kureha"));
+        now += 1;
+        window.Advance();
+        QCOMPARE(window.ShownText(), QStringLiteral("呉羽駅"));
+    }
+    QCOMPARE(QSettings(QStringLiteral("N47"), QStringLiteral("N47"))
+                 .value(QStringLiteral("StopNameWindow/secondsPerLanguage"))
+                 .toInt(),
+        6);
+    // The next window starts with it, and a time set by hand is offered too.
+    StopNameWindow again(settings, board, board, nullptr, [&now] { return now; });
+    QCOMPARE(again.Rotation().TurnMs(), 6000);
+    again.SetSecondsPerLanguage(7);
+    QStringList offered;
+    const std::unique_ptr<QMenu> menu = again.MakeMenu();
+    for (QAction* a : menu->actions().value(0)->menu()->actions())
+        if (a->isChecked())
+            offered << a->text();
+    QCOMPARE(offered, QStringList { QStringLiteral("7 秒") });
+    again.SetSecondsPerLanguage(4); // back to the default for the other cases
 }
 
 void TestStopNameWindow::namesFileOfTheRoute()

@@ -49,6 +49,10 @@ public:
     void Stop(const QString&) override { }
     void PlayFromStart(const QString&, bool) override { }
     bool OpenStream(const QString&, std::shared_ptr<ISampleStream>) override { return streams_; }
+    QString DeviceError() const override
+    {
+        return streams_ ? QString() : QStringLiteral("SDL_OpenAudioDevice: No such audio device");
+    }
 
 private:
     bool streams_;
@@ -149,9 +153,10 @@ void TestTapePanel::SaysWhyNothingCanBeSaid_data()
                                           "espeak-ng-data) at /nonexistent/ja_dict, /x/ja");
     // Found only once a route's table asks the voice to get ready.
     QTest::newRow("no sound device")
-        << QString() << none << none << false << QStringLiteral("サウンドデバイス")
-        << QStringLiteral(
-               "N47: announcements are off: no sound output could be opened (no usable sound device)");
+        << QString() << none << none << false
+        << QStringLiteral("サウンドデバイス）を開けません：SDL_OpenAudioDevice: No such audio device")
+        << QStringLiteral("N47: announcements are off: no sound output could be opened (no usable sound "
+                          "device): SDL_OpenAudioDevice: No such audio device");
     QTest::newRow("module that is not a library")
         << QStringLiteral(QT_TESTCASE_SOURCEDIR "/TestTapePanel.cpp") << none << none << true
         << QStringLiteral("音声合成のモジュールを読み込めません：") << QString();

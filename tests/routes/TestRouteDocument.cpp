@@ -3,6 +3,7 @@
 #include "fare/FareCsv.h"
 #include "fare/FareFileWriter.h"
 #include "platform/Cp932.h"
+#include "routes/core/NamesFile.h"
 #include "routes/core/RouteDocument.h"
 
 #include <QDir>
@@ -90,6 +91,11 @@ private slots:
     void SaveIsBothOrNeither();
     void LoadRefusals();
     void BoardTableIsTheStops();
+    void NamesAndTimesSaveAndOpen();
+    void TimesThatCannotBeSaved_data();
+    void TimesThatCannotBeSaved();
+    void LanguagesAddAndGo();
+    void NamesAndTimesSaveWithTheRestOrNot();
 };
 
 void TestRouteDocument::Check_data()
@@ -133,6 +139,22 @@ void TestRouteDocument::Check_data()
         << F::Announcement << QStringLiteral("次は\r\n駅前") << QStringLiteral("改行は使えません");
     QTest::newRow("announcement outside code page 932")
         << F::Announcement << QStringLiteral("Ünter") << QStringLiteral("放送文の 1 文字目");
+    const QString notTime = QStringLiteral("は HH:MM:SS ではありません");
+    QTest::newRow("time") << F::Arrival << QStringLiteral("06:30:00") << QString();
+    QTest::newRow("time past midnight") << F::Departure << QStringLiteral("25:10:00") << QString();
+    QTest::newRow("time one-digit hour") << F::Arrival << QStringLiteral(" 6:30:00 ") << QString();
+    QTest::newRow("time at the top") << F::Arrival << QStringLiteral("99:59:59") << QString();
+    QTest::newRow("time empty: none") << F::Arrival << QString() << QString();
+    QTest::newRow("time 60 minutes") << F::Arrival << QStringLiteral("06:60:00") << notTime;
+    QTest::newRow("time 100 hours") << F::Departure << QStringLiteral("100:00:00") << notTime;
+    QTest::newRow("time without seconds") << F::Arrival << QStringLiteral("06:30") << notTime;
+    QTest::newRow("time negative") << F::Arrival << QStringLiteral("-1:00:00") << notTime;
+    QTest::newRow("translated name in Hangul")
+        << F::LanguageName(0) << QStringLiteral("도야마역") << QString();
+    QTest::newRow("translated name with a comma and quote")
+        << F::LanguageName(3) << QStringLiteral("Toyama \"Sta.\", north") << QString();
+    QTest::newRow("translated name with a line break")
+        << F::LanguageName(1) << QStringLiteral("Toyama\nSta.") << QStringLiteral("改行は使えません");
 }
 
 void TestRouteDocument::Check()
@@ -248,8 +270,8 @@ void TestRouteDocument::Paste_data()
         << 0 << 149 << QStringLiteral("1\t2\t3")
         << QStringLiteral("1 行目は 3 列ありますが、ここから右には 2 列しかありません");
     QTest::newRow("stop fields stay stop fields")
-        << 0 << F::StepFlag << QStringLiteral("1\t2\t3")
-        << QStringLiteral("1 行目は 3 列ありますが、ここから右には 2 列しかありません");
+        << 0 << F::StepFlag << QStringLiteral("1\t2\t06:00:00\t06:00:30\t3")
+        << QStringLiteral("1 行目は 5 列ありますが、ここから右には 4 列しかありません");
     QTest::newRow("past 301 stops") << 0 << 1 << QStringLiteral("1\n").repeated(302)
                                     << QStringLiteral("停留所は 301 までです (302 になります)");
     QTest::newRow("nothing") << 0 << 1 << QString() << QStringLiteral("貼り付けるものがありません");
@@ -446,6 +468,191 @@ void TestRouteDocument::BoardTableIsTheStops()
     io.Adopt(t, 1, QStringLiteral("5"));
     QCOMPARE(io.RecordCount, qint16(5));
     QCOMPARE(io.Row(4).Values[2], qint16(260));
+}
+
+namespace {
+
+RoutePaths PathsIn(const QTemporaryDir& dir, const QString& route)
+{
+    return { dir.filePath(route + QStringLiteral(".hy3")), dir.filePath(route + QStringLiteral("tp.csv")),
+        dir.filePath(route + QStringLiteral("names.csv")), dir.filePath(route + QStringLiteral("tt.csv")) };
+}
+
+} // namespace
+
+void TestRouteDocument::NamesAndTimesSaveAndOpen()
+{
+    RouteDocument doc;
+    Fill(doc, kFiveStops);
+    doc.AddLanguage(QStringLiteral("en"));
+    doc.AddLanguage(QStringLiteral("ko"));
+    // The stops table: names beside the Japanese one, times at the end.
+    QCOMPARE(doc.StopFields(),
+        (std::vector<int> { F::TicketNo, F::Name, F::LanguageName(0), F::LanguageName(1), F::Announcement,
+            F::StepFlag, F::SoundFlag, F::Arrival, F::Departure }));
+    // A paste from the name on runs through the languages.
+    Fill(doc, QStringLiteral("駅前\tStation\t역앞\n本町\tHonmachi, \"north\"\n"), F::Name);
+    QCOMPARE(doc.Text(1, F::LanguageName(0)), QStringLiteral("Honmachi, \"north\""));
+    QCOMPARE(doc.Text(1, F::LanguageName(1)), QString());
+    const EditPlan times = doc.PlanFillTimes(23 * 3600 + 58 * 60, 90);
+    QVERIFY2(times.Ok(), qPrintable(times.error));
+    doc.Run(times, true);
+    QCOMPARE(doc.Text(4, F::Arrival), QStringLiteral("24:04:00"));
+    // One stop waits: it leaves later than it arrives.
+    doc.Set(2, F::Departure, QStringLiteral("24:02:00"));
+    doc.Set(3, F::Arrival, QStringLiteral("24:02:30"));
+    doc.Set(3, F::Departure, QString()); // one time: arrives and leaves then
+
+    QTemporaryDir dir;
+    const RoutePaths paths = PathsIn(dir, QStringLiteral("6"));
+    const IoStatus saved = doc.Save(paths);
+    QVERIFY2(saved, qPrintable(saved.error().message));
+    const IoResult<RouteNames> names = NamesFile::Read(paths.names);
+    QVERIFY2(names, qPrintable(names.error().message));
+    QCOMPARE(names.value().languages, (QStringList { QStringLiteral("en"), QStringLiteral("ko") }));
+    QCOMPARE(names.value().stops.size(), size_t(5));
+    QCOMPARE(names.value().StopName(0, QStringLiteral("ko")), QStringLiteral("역앞"));
+    QCOMPARE(names.value().NameOf(QStringLiteral("本町"), QStringLiteral("en")),
+        QStringLiteral("Honmachi, \"north\""));
+    QStringList japanese;
+    for (int s = 0; s < doc.StopCount(); ++s)
+        japanese << doc.Text(s, F::Name);
+    const IoResult<Timetable> tt = TimetableFile::ReadForRoute(paths.timetable, japanese);
+    QVERIFY2(tt, qPrintable(tt.error().message));
+    QCOMPARE(tt.value()[2].departure, 24 * 3600 + 2 * 60);
+    QCOMPARE(tt.value()[3].arrival, 24 * 3600 + 2 * 60 + 30);
+    QCOMPARE(tt.value()[3].departure, tt.value()[3].arrival);
+    QCOMPARE(TimetableFile::FormatTime(tt.value()[4].arrival), QStringLiteral("24:04:00"));
+
+    // Opened again: the same route, with a names file whose lines are in
+    // another order still naming the right stops.
+    RouteDocument back;
+    QVERIFY(back.Load(paths));
+    QCOMPARE(back.Languages(), doc.Languages());
+    QCOMPARE(back.Text(0, F::LanguageName(1)), QStringLiteral("역앞"));
+    QCOMPARE(back.Text(3, F::Departure), QStringLiteral("24:02:30"));
+    QCOMPARE(back.NamesBytes(), doc.NamesBytes());
+    RouteNames swapped = names.value();
+    std::swap(swapped.stops[0], swapped.stops[1]);
+    WriteAll(paths.names, NamesFile::Bytes(swapped));
+    QVERIFY(back.Load(paths));
+    QCOMPARE(back.Text(0, F::LanguageName(0)), QStringLiteral("Station"));
+    QCOMPARE(back.Text(1, F::LanguageName(0)), QStringLiteral("Honmachi, \"north\""));
+
+    // Files that cannot be read are not opened over.
+    for (const QString& path : { paths.names, paths.timetable }) {
+        const QByteArray good = ReadAll(path);
+        WriteAll(path, "nonsense\r\n");
+        const IoStatus r = back.Load(paths);
+        QVERIFY(!r);
+        QVERIFY2(r.error().message.contains(QStringLiteral("直してから開いてください")),
+            qPrintable(r.error().message));
+        WriteAll(path, good);
+    }
+}
+
+void TestRouteDocument::TimesThatCannotBeSaved_data()
+{
+    QTest::addColumn<QString>("arrivals"); // per stop, "|" between; "-" for none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a stop without a time") << QStringLiteral("06:00:00|06:02:00|-|06:06:00|06:08:00")
+                                           << QStringLiteral("停留所 3「市役所」に時刻がありません");
+    QTest::newRow("a stop reached before the one before is left")
+        << QStringLiteral("06:00:00|06:02:00|06:01:00|06:06:00|06:08:00")
+        << QStringLiteral("停留所 3: 到着 06:01:00 が前の停留所の発車 06:02:00 より前です");
+}
+
+void TestRouteDocument::TimesThatCannotBeSaved()
+{
+    QFETCH(QString, arrivals);
+    QFETCH(QString, reason);
+    RouteDocument doc;
+    Fill(doc, kFiveStops);
+    const QStringList times = arrivals.split(QLatin1Char('|'));
+    for (int s = 0; s < times.size(); ++s)
+        doc.Set(s, F::Arrival, times[s] == u"-" ? QString() : times[s]);
+    QVERIFY2(doc.CheckSave().contains(reason), qPrintable(doc.CheckSave()));
+    QTemporaryDir dir;
+    QVERIFY(!doc.Save(PathsIn(dir, QStringLiteral("8"))));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestRouteDocument::LanguagesAddAndGo()
+{
+    RouteDocument doc;
+    Fill(doc, kFiveStops);
+    struct Case {
+        const char* tag;
+        const char* reason; // empty: it can be added
+    };
+    doc.AddLanguage(QStringLiteral("en"));
+    for (const Case& c : { Case { "zh-Hans", "" }, Case { "EN", "もうあります" }, Case { "ja", "日本語は" },
+             Case { "", "言語タグではありません" }, Case { "en,ko", "言語タグではありません" } })
+        QVERIFY2(doc.CheckAddLanguage(QString::fromUtf8(c.tag)).contains(QString::fromUtf8(c.reason)), c.tag);
+    for (int i = 1; i < F::kMaxLanguages; ++i)
+        doc.AddLanguage(QStringLiteral("x%1").arg(QChar(u'a' + i)) + QStringLiteral("x"));
+    QVERIFY(doc.CheckAddLanguage(QStringLiteral("ko")).contains(QStringLiteral("16 まで")));
+
+    // The last language goes with its names, and the others keep theirs.
+    RouteDocument two;
+    Fill(two, kFiveStops);
+    two.AddLanguage(QStringLiteral("en"));
+    two.Set(0, F::LanguageName(0), QStringLiteral("Station"));
+    const QByteArray one = two.NamesBytes();
+    two.AddLanguage(QStringLiteral("ko"));
+    two.Set(0, F::LanguageName(1), QStringLiteral("역앞"));
+    two.RemoveLastLanguage();
+    QCOMPARE(two.NamesBytes(), one);
+    two.AddLanguage(QStringLiteral("ko"));
+    QCOMPARE(two.Text(0, F::LanguageName(1)), QString());
+}
+
+void TestRouteDocument::NamesAndTimesSaveWithTheRestOrNot()
+{
+    QTemporaryDir dir;
+    const RoutePaths paths = PathsIn(dir, QStringLiteral("7"));
+    RouteDocument doc;
+    Fill(doc, kFiveStops);
+    doc.AddLanguage(QStringLiteral("en"));
+    doc.Run(doc.PlanFillTimes(6 * 3600, 60), true);
+    // A names file that cannot be written: none of the files changes.
+    WriteAll(paths.fare, "old fare");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("7names.csv")));
+    const IoStatus saved = doc.Save(paths);
+    QVERIFY(!saved);
+    QVERIFY2(saved.error().message.contains(QStringLiteral("7names.csv")), qPrintable(saved.error().message));
+    QCOMPARE(ReadAll(paths.fare), QByteArray("old fare"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("7.hy3") });
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("7names.csv")));
+    QVERIFY(doc.Save(paths));
+    QVERIFY(QFile::exists(paths.timetable));
+
+    // Every time taken away: the timetable goes with the next save, so no
+    // stale one is left beside the route.
+    RouteDocument back;
+    QVERIFY(back.Load(paths));
+    QVERIFY(back.HasTimes());
+    for (int s = 0; s < back.StopCount(); ++s)
+        for (int f : { F::Arrival, F::Departure })
+            back.Set(s, f, QString());
+    QVERIFY(back.Save(paths));
+    QVERIFY(!QFile::exists(paths.timetable));
+    QVERIFY(QFile::exists(paths.names));
+
+    // A route without names or times saved over this one takes its names
+    // file and timetable away: they named the stops of the route before.
+    QVERIFY(doc.Save(paths));
+    RouteDocument plain;
+    Fill(plain, kFiveStops);
+    QVERIFY(plain.Save(paths));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+        (QStringList { QStringLiteral("7.hy3"), QStringLiteral("7tp.csv") }));
+
+    // Fills that cannot be done.
+    RouteDocument none;
+    QVERIFY(!none.PlanFillTimes(0, 90).Ok());
+    QVERIFY(back.PlanFillTimes(99 * 3600 + 58 * 60, 30).error.contains(QStringLiteral("99:59:59")));
+    QVERIFY(!back.PlanFillTimes(0, 0).Ok());
 }
 
 QTEST_GUILESS_MAIN(TestRouteDocument)

@@ -59,6 +59,7 @@ private slots:
     void QuestionOnClose_data();
     void QuestionOnClose();
     void OpensRoutesOfTheFolder();
+    void NamesAndTimesFromTheBar();
 };
 
 void TestRouteEditor::BadValueStaysWhereItIsTyped_data()
@@ -73,7 +74,10 @@ void TestRouteEditor::BadValueStaysWhereItIsTyped_data()
     QTest::newRow("name not in code page 932")
         << false << int(StopsTableModel::Name) << QStringLiteral("Café") << QStringLiteral("U+00E9");
     QTest::newRow("announcement with a quote")
-        << false << int(StopsTableModel::Announcement) << QStringLiteral("a\"b") << QStringLiteral("「\"」");
+        << false << int(StopsTableModel::Name) + 1 /* a route without languages */ << QStringLiteral("a\"b")
+        << QStringLiteral("「\"」");
+    QTest::newRow("arrival not a time") << false << int(StopsTableModel::Name) + 4 << QStringLiteral("7:1:00")
+                                        << QStringLiteral("時刻「7:1:00」は HH:MM:SS ではありません");
 }
 
 void TestRouteEditor::BadValueStaysWhereItIsTyped()
@@ -256,6 +260,61 @@ void TestRouteEditor::OpensRoutesOfTheFolder()
         QStringLiteral("指定した系統のデータがありません..."));
     QVERIFY(MessageBox::Last().text.section(QLatin1Char('\n'), 1).contains(QStringLiteral("9.hy3")));
     QCOMPARE(e.StopsModel().rowCount(), 12);
+}
+
+void TestRouteEditor::NamesAndTimesFromTheBar()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    RouteEditor e({ folder, folder });
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    static_cast<QSpinBox*>(e.Control(EditorControl::RouteNumber))->setValue(4);
+    e.Paste(e.StopsView(), QStringLiteral("1\t駅前\n2\t本町\n3\t終点\n"));
+    const int columns = e.StopsModel().columnCount();
+    const int steps = e.UndoStack().count();
+
+    auto* language = static_cast<QLineEdit*>(e.Control(EditorControl::Language));
+    language->setText(QStringLiteral("ja"));
+    Click(e, EditorControl::AddLanguage);
+    QVERIFY2(e.Message().contains(QStringLiteral("日本語は")), qPrintable(e.Message()));
+    language->setText(QStringLiteral("en"));
+    Click(e, EditorControl::AddLanguage);
+    QCOMPARE(e.StopsModel().columnCount(), columns + 1);
+    const int en = e.StopsModel().ColumnOf(F::LanguageName(0));
+    QCOMPARE(en, int(StopsTableModel::Name) + 1); // beside the Japanese name
+    QCOMPARE(e.StopsModel().headerData(en, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QStringLiteral("停留所名 (en)"));
+    QVERIFY(Type(e.StopsView(), 1, en, QStringLiteral("Honmachi")));
+    QCOMPARE(e.Document().Text(1, F::LanguageName(0)), QStringLiteral("Honmachi"));
+
+    auto* start = static_cast<QLineEdit*>(e.Control(EditorControl::StartTime));
+    start->setText(QStringLiteral("24:61:00"));
+    Click(e, EditorControl::FillTimes);
+    QVERIFY2(e.Message().contains(QStringLiteral("HH:MM:SS")), qPrintable(e.Message()));
+    start->setText(QStringLiteral("23:59:00"));
+    static_cast<QSpinBox*>(e.Control(EditorControl::Interval))->setValue(120);
+    Click(e, EditorControl::FillTimes);
+    const int departure = e.StopsModel().ColumnOf(F::Departure);
+    QCOMPARE(e.StopsModel().index(2, departure).data().toString(), QStringLiteral("24:03:00"));
+    QCOMPARE(e.StopsModel().headerData(departure, Qt::Horizontal, Qt::DisplayRole).toString(),
+        QStringLiteral("発車"));
+
+    QVERIFY(e.Save());
+    QVERIFY(QFile::exists(folder + QStringLiteral("4names.csv")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("4tt.csv")));
+    QVERIFY(!e.isWindowModified());
+
+    // Undo takes the times, the name and the language back, in turn.
+    for (int i = 0; i < 3; ++i)
+        e.UndoStack().undo();
+    QCOMPARE(e.UndoStack().count() - e.UndoStack().index(), 3);
+    QCOMPARE(e.UndoStack().index(), steps);
+    QCOMPARE(e.StopsModel().columnCount(), columns);
+    QVERIFY(!e.Document().HasTimes());
+    e.UndoStack().redo();
+    QCOMPARE(e.Document().Text(1, F::LanguageName(0)), QString());
+    QCOMPARE(e.StopsModel().columnCount(), columns + 1);
 }
 
 QTEST_MAIN(TestRouteEditor)

@@ -529,6 +529,10 @@ void TestSoundEngine::NoDeviceReturnsAtOnce()
     // No wait for any of the sounds, each 5 s long.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!engine_->DeviceReady());
+    // The library's own reason, naming the driver asked for.
+    QVERIFY2(engine_->DeviceError().startsWith(QStringLiteral("SDL_InitSubSystem(SDL_INIT_AUDIO): "))
+            && engine_->DeviceError().contains(QStringLiteral("no-such-driver")),
+        qPrintable(engine_->DeviceError()));
     QVERIFY(!engine_->IsOpen(QStringLiteral("N47S1")));
     QVERIFY(!engine_->SoundFontLoaded());
 }

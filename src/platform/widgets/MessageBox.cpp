@@ -2,8 +2,10 @@
 
 #include <QtGlobal>
 
+#include <deque>
+
 namespace {
-QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
+std::deque<QMessageBox::StandardButton> nextAnswers;
 MessageBox::Shown last;
 int count = 0;
 
@@ -24,9 +26,9 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon 
 {
     last = Shown { icon, title, text, buttons };
     ++count;
-    if (nextAnswer != QMessageBox::NoButton) {
-        const auto answer = nextAnswer;
-        nextAnswer = QMessageBox::NoButton;
+    if (!nextAnswers.empty()) {
+        const auto answer = nextAnswers.front();
+        nextAnswers.pop_front();
         return answer;
     }
     if (RefuseUnanswered())
@@ -39,7 +41,14 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon 
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
 {
-    nextAnswer = answer;
+    setNextAnswers({ answer });
+}
+
+void MessageBox::setNextAnswers(std::initializer_list<QMessageBox::StandardButton> answers)
+{
+    nextAnswers.assign(answers.begin(), answers.end());
+    if (nextAnswers.size() == 1 && nextAnswers.front() == QMessageBox::NoButton)
+        nextAnswers.clear();
 }
 const MessageBox::Shown& MessageBox::Last()
 {
@@ -54,5 +63,5 @@ void MessageBox::ResetHistory()
 {
     last = Shown {};
     count = 0;
-    nextAnswer = QMessageBox::NoButton;
+    nextAnswers.clear();
 }

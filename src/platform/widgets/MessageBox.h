@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <initializer_list>
+
 class MessageBox {
 public:
     struct Shown {
@@ -25,6 +27,8 @@ public:
 
     // The next box returns this at once instead of opening.
     static void setNextAnswer(QMessageBox::StandardButton answer);
+    // The next boxes return these in turn (a question that leads to another).
+    static void setNextAnswers(std::initializer_list<QMessageBox::StandardButton> answers);
     // The last box shown (or answered in advance) and how many so far.
     static const Shown& Last();
     static int Count();

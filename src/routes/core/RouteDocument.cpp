@@ -3,12 +3,14 @@
 #include "fare/FareFileWriter.h"
 #include "platform/Cp932.h"
 #include "platform/FileGroup.h"
+#include "routes/core/NamesFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -27,7 +29,22 @@ std::pair<int, int> RangeOf(int field)
 
 bool IsText(int field)
 {
-    return field == RouteField::Name || field == RouteField::Announcement;
+    return field == RouteField::Name || field == RouteField::Announcement
+        || RouteField::IsLanguageName(field);
+}
+
+// A time field's text: empty for none.
+QString TimeText(int seconds)
+{
+    return seconds < 0 ? QString() : TimetableFile::FormatTime(seconds);
+}
+
+// The seconds of a time field's text, -1 for an empty one; nothing when it is no time.
+std::optional<int> ParseTimeField(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return -1;
+    return TimetableFile::ParseTime(text.toUtf8());
 }
 
 // A decimal whole number with an optional sign, blanks around it allowed.
@@ -53,18 +70,15 @@ QString FieldText(const RouteStop& s, int field)
         return QString::number(s.announcement.StepFlag);
     case RouteField::SoundFlag:
         return QString::number(s.announcement.SoundFlag);
+    case RouteField::Arrival:
+        return TimeText(s.arrival);
+    case RouteField::Departure:
+        return TimeText(s.departure);
     default:
+        if (RouteField::IsLanguageName(field))
+            return s.names.value(RouteField::LanguageOf(field));
         return QString::number(s.record.Values[static_cast<size_t>(field)]);
     }
-}
-
-// The text as the field keeps it (numbers without blanks or "+").
-QString Normal(int field, const QString& text)
-{
-    int v = 0;
-    if (!IsText(field) && ParseNumber(text, v))
-        return QString::number(v);
-    return text;
 }
 
 QString CharacterCode(uint code)
@@ -94,27 +108,49 @@ RouteDocument::RouteDocument(QObject* parent)
 {
 }
 
-IoStatus RouteDocument::Load(const QString& farePath, const QString& tapePath)
+IoStatus RouteDocument::Load(const RoutePaths& paths)
 {
     // Section 0 passes the section test: every file with stops opens.
-    const FareReadResult fare = DataIo::ReadFarePath(farePath, 0);
+    const FareReadResult fare = DataIo::ReadFarePath(paths.fare, 0);
     if (!fare.ok())
         return IoStatus::Fail(fare.error().code, fare.error().message);
     TapeTable tape;
-    const bool hasTape = !tapePath.isEmpty() && QFileInfo::exists(tapePath);
+    const bool hasTape = !paths.tape.isEmpty() && QFileInfo::exists(paths.tape);
     if (hasTape) {
-        tape = TapeFile::Load(tapePath);
+        tape = TapeFile::Load(paths.tape);
         if (!tape.Ok())
             return IoStatus::Fail(-1,
                 QStringLiteral("放送用データ「%1」は %2 行目までしか読めません。直してから開いてください。")
-                    .arg(tapePath)
+                    .arg(paths.tape)
                     .arg(tape.entriesRead));
+    }
+    // A names file or timetable that cannot be read is not opened over:
+    // saving would replace it.
+    RouteNames names;
+    const bool hasNames = !paths.names.isEmpty() && QFileInfo::exists(paths.names);
+    if (hasNames) {
+        IoResult<RouteNames> read = NamesFile::Read(paths.names);
+        if (!read)
+            return IoStatus::Fail(-1,
+                QStringLiteral("停留所名の訳のファイルが読めません。直してから開いてください。\n%1")
+                    .arg(read.error().message));
+        names = read.take();
+    }
+    Timetable times;
+    const bool hasTimetable = !paths.timetable.isEmpty() && QFileInfo::exists(paths.timetable);
+    if (hasTimetable) {
+        IoResult<Timetable> read = TimetableFile::Read(paths.timetable);
+        if (!read)
+            return IoStatus::Fail(-1,
+                QStringLiteral("時刻表が読めません。直してから開いてください。\n%1")
+                    .arg(read.error().message));
+        times = read.take();
     }
     emit AboutToReset();
     stops_.clear();
     stops_.reserve(fare.value().size());
     for (const FareRecord& r : fare.value())
-        stops_.push_back({ r, {} });
+        stops_.push_back({ r, {}, {}, -1, -1 });
     tapeTail_.clear();
     for (size_t i = 0; i < tape.entries.size(); ++i) {
         if (i < stops_.size())
@@ -123,6 +159,28 @@ IoStatus RouteDocument::Load(const QString& farePath, const QString& tapePath)
             tapeTail_.push_back(tape.entries[i]);
     }
     hadTape_ = hasTape;
+    languages_ = names.languages;
+    headsign_ = names.headsign;
+    for (size_t i = 0; i < stops_.size(); ++i) {
+        // The line of the same place when it names this stop, else the
+        // first line that does.
+        const QString& japanese = stops_[i].record.StopName;
+        const QStringList* line = nullptr;
+        if (i < names.stops.size() && names.stops[i].value(0) == japanese)
+            line = &names.stops[i];
+        for (size_t k = 0; !line && k < names.stops.size(); ++k)
+            if (names.stops[k].value(0) == japanese)
+                line = &names.stops[k];
+        if (line)
+            for (int l = 0; l < languages_.size(); ++l)
+                stops_[i].names << line->value(l + 1);
+    }
+    hadNames_ = hasNames;
+    for (size_t i = 0; i < stops_.size() && i < times.size(); ++i) {
+        stops_[i].arrival = times[i].arrival;
+        stops_[i].departure = times[i].departure;
+    }
+    hadTimetable_ = hasTimetable;
     emit Reset();
     return IoStatus::Ok({});
 }
@@ -133,6 +191,10 @@ void RouteDocument::Clear()
     stops_.clear();
     tapeTail_.clear();
     hadTape_ = false;
+    languages_.clear();
+    headsign_.clear();
+    hadNames_ = false;
+    hadTimetable_ = false;
     emit Reset();
 }
 
@@ -155,8 +217,86 @@ bool RouteDocument::HasTape() const
             stops_.begin(), stops_.end(), [](const RouteStop& s) { return !IsEmpty(s.announcement); });
 }
 
+QString RouteDocument::Normal(int field, const QString& text)
+{
+    if (RouteField::IsTime(field))
+        return TimeText(ParseTimeField(text).value_or(-1));
+    int v = 0;
+    if (!IsText(field) && ParseNumber(text, v))
+        return QString::number(v);
+    return text;
+}
+
+bool RouteDocument::HasTimes() const
+{
+    return std::any_of(
+        stops_.begin(), stops_.end(), [](const RouteStop& s) { return s.arrival >= 0 || s.departure >= 0; });
+}
+
+QString RouteDocument::CheckAddLanguage(const QString& tag) const
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z]{2,8}(-[A-Za-z0-9]{1,8})*$"));
+    if (!form.match(tag).hasMatch())
+        return QStringLiteral("言語「%1」は en、zh-Hans、ko のような言語タグではありません").arg(tag);
+    if (tag.compare(QStringLiteral("ja"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("日本語は停留所名の列です");
+    if (languages_.contains(tag, Qt::CaseInsensitive))
+        return QStringLiteral("言語「%1」はもうあります").arg(tag);
+    if (languages_.size() >= RouteField::kMaxLanguages)
+        return QStringLiteral("言語は %1 までです").arg(RouteField::kMaxLanguages);
+    return {};
+}
+
+void RouteDocument::AddLanguage(const QString& tag)
+{
+    emit AboutToReset();
+    languages_ << tag;
+    if (!headsign_.isEmpty())
+        headsign_ << QString();
+    emit Reset();
+}
+
+void RouteDocument::RemoveLastLanguage()
+{
+    if (languages_.isEmpty())
+        return;
+    emit AboutToReset();
+    const int last = static_cast<int>(languages_.size()) - 1;
+    languages_.removeLast();
+    if (headsign_.size() > last + 1)
+        headsign_.remove(last + 1, headsign_.size() - last - 1);
+    for (RouteStop& s : stops_)
+        if (s.names.size() > last)
+            s.names.remove(last, s.names.size() - last);
+    emit Reset();
+}
+
+std::vector<int> RouteDocument::StopFields() const
+{
+    std::vector<int> out { RouteField::TicketNo, RouteField::Name };
+    for (int l = 0; l < languages_.size(); ++l)
+        out.push_back(RouteField::LanguageName(l));
+    for (int f : { RouteField::Announcement, RouteField::StepFlag, RouteField::SoundFlag, RouteField::Arrival,
+             RouteField::Departure })
+        out.push_back(f);
+    return out;
+}
+
 QString RouteDocument::Check(int field, const QString& text)
 {
+    if (RouteField::IsLanguageName(field)) {
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            return QStringLiteral("停留所名に改行は使えません");
+        return {};
+    }
+    if (RouteField::IsTime(field)) {
+        if (!ParseTimeField(text))
+            return QStringLiteral(
+                "時刻「%1」は HH:MM:SS ではありません (時は 0～99、分と秒は 0～59。例 06:30:00、"
+                "24 時過ぎは 25:10:00)")
+                .arg(text.trimmed());
+        return {};
+    }
     if (field == RouteField::Name) {
         if (!Cp932::CanEncode(text))
             return QStringLiteral("停留所名の %1 はシフトJIS (コードページ 932) にない文字です")
@@ -220,8 +360,21 @@ void RouteDocument::Put(int stop, int field, const QString& text)
     case RouteField::SoundFlag:
         s.announcement.SoundFlag = n;
         break;
+    case RouteField::Arrival:
+        s.arrival = ParseTimeField(text).value_or(-1);
+        break;
+    case RouteField::Departure:
+        s.departure = ParseTimeField(text).value_or(-1);
+        break;
     default:
-        s.record.Values[static_cast<size_t>(field)] = n;
+        if (RouteField::IsLanguageName(field)) {
+            const int l = RouteField::LanguageOf(field);
+            while (s.names.size() <= l)
+                s.names << QString();
+            s.names[l] = text;
+        } else {
+            s.record.Values[static_cast<size_t>(field)] = n;
+        }
     }
 }
 
@@ -345,12 +498,21 @@ EditPlan RouteDocument::PlanPaste(int stop, int field, const QString& text) cons
         plan.error = QStringLiteral("貼り付けるものがありません");
         return plan;
     }
-    if (stop < 0 || stop > StopCount() || !RouteField::IsValid(field)) {
+    // The fields from `field` on, as the tables show them.
+    std::vector<int> fields;
+    if (RouteField::IsColumn(field)) {
+        for (int f = field; f <= RouteField::LastColumn; ++f)
+            fields.push_back(f);
+    } else {
+        const std::vector<int> order = StopFields();
+        const auto at = std::find(order.begin(), order.end(), field);
+        fields.assign(at, order.end());
+    }
+    if (stop < 0 || stop > StopCount() || fields.empty()) {
         plan.error = QStringLiteral("そこには貼り付けられません");
         return plan;
     }
-    const int lastField = field < 0 ? -1 : RouteField::LastColumn;
-    const int room = lastField - field + 1;
+    const int room = static_cast<int>(fields.size());
     const int added = std::max(0, stop + static_cast<int>(rows.size()) - StopCount());
     plan.error = CheckAdd(added);
     if (!plan.Ok())
@@ -370,7 +532,7 @@ EditPlan RouteDocument::PlanPaste(int stop, int field, const QString& text) cons
         const RouteStop fresh = NewStop(s);
         const RouteStop& current = s < StopCount() ? Stop(s) : fresh;
         for (int c = 0; c < cells.size(); ++c) {
-            const int f = field + c;
+            const int f = fields[static_cast<size_t>(c)];
             const QString& cell = cells.at(c);
             // An empty cell of a number (the blank half of a copied
             // triangle) leaves the field as it is.
@@ -387,6 +549,29 @@ EditPlan RouteDocument::PlanPaste(int stop, int field, const QString& text) cons
             if (before != after)
                 plan.cells.push_back({ s, f, before, after });
         }
+    }
+    return plan;
+}
+
+EditPlan RouteDocument::PlanFillTimes(int start, int interval) const
+{
+    EditPlan plan;
+    if (StopCount() == 0)
+        plan.error = QStringLiteral("時刻を入れる停留所がありません");
+    else if (start < 0 || start > TimetableFile::kMaxSeconds)
+        plan.error = QStringLiteral("始発の時刻は 00:00:00 から 99:59:59 までです");
+    else if (interval < 1)
+        plan.error = QStringLiteral("停留所の間は 1 秒以上です");
+    else if (start + qint64(interval) * (StopCount() - 1) > TimetableFile::kMaxSeconds)
+        plan.error = QStringLiteral(
+            "最後の停留所が 99:59:59 より後になります (間を短くするか、始発を早くしてください)");
+    if (!plan.Ok())
+        return plan;
+    for (int s = 0; s < StopCount(); ++s) {
+        const QString after = TimeText(start + interval * s);
+        for (int f : { RouteField::Arrival, RouteField::Departure })
+            if (Text(s, f) != after)
+                plan.cells.push_back({ s, f, Text(s, f), after });
     }
     return plan;
 }
@@ -429,7 +614,50 @@ QString RouteDocument::CheckSave() const
                 return QStringLiteral("停留所 %1: %2").arg(s + 1).arg(why);
         }
     }
+    if (HasTimes()) {
+        const IoResult<Timetable> times = Times();
+        if (!times)
+            return QStringLiteral("時刻表: %1").arg(times.error().message);
+    }
     return {};
+}
+
+IoResult<Timetable> RouteDocument::Times() const
+{
+    Timetable rows;
+    for (int s = 0; s < StopCount(); ++s) {
+        const RouteStop& stop = Stop(s);
+        if (stop.arrival < 0 && stop.departure < 0)
+            return IoResult<Timetable>::Fail(int(TimetableError::BadTime),
+                QStringLiteral("停留所 %1「%2」に時刻がありません。").arg(s + 1).arg(stop.record.StopName));
+        TimetableRow row;
+        row.arrival = stop.arrival >= 0 ? stop.arrival : stop.departure;
+        row.departure = stop.departure >= 0 ? stop.departure : stop.arrival;
+        row.stopName = stop.record.StopName;
+        rows.push_back(row);
+    }
+    const IoStatus fits = TimetableFile::Check(rows);
+    if (!fits)
+        return IoResult<Timetable>::Fail(fits.error().code, fits.error().message);
+    return IoResult<Timetable>::Ok(std::move(rows));
+}
+
+QByteArray RouteDocument::NamesBytes() const
+{
+    RouteNames names;
+    names.languages = languages_;
+    const int width = static_cast<int>(languages_.size()) + 1;
+    names.headsign = headsign_;
+    while (names.headsign.size() < width)
+        names.headsign << QString();
+    names.headsign = names.headsign.mid(0, width);
+    for (const RouteStop& s : stops_) {
+        QStringList line { s.record.StopName };
+        for (int l = 0; l < languages_.size(); ++l)
+            line << s.names.value(l);
+        names.stops.push_back(line);
+    }
+    return NamesFile::Bytes(names);
 }
 
 QByteArray RouteDocument::FareBytes() const
@@ -452,17 +680,33 @@ QByteArray RouteDocument::TapeBytes() const
     return TapeFile::Format(entries);
 }
 
-IoStatus RouteDocument::Save(const QString& farePath, const QString& tapePath)
+IoStatus RouteDocument::Save(const RoutePaths& paths)
 {
     const QString why = CheckSave();
     if (!why.isEmpty())
         return IoStatus::Fail(-1, why);
-    std::vector<FileGroup::Item> items { { farePath, FareBytes() } };
+    std::vector<FileGroup::Item> items { { paths.fare, FareBytes() } };
     const bool tape = HasTape();
     if (tape)
-        items.push_back({ tapePath, TapeBytes() });
+        items.push_back({ paths.tape, TapeBytes() });
+    // A names file or timetable at the paths that this route has none of
+    // belongs to what was there before (another route saved over, or every
+    // time cleared): it goes with the save.
+    const bool names = !paths.names.isEmpty() && (hadNames_ || !languages_.isEmpty());
+    if (names)
+        items.push_back({ paths.names, NamesBytes() });
+    else if (!paths.names.isEmpty())
+        items.push_back({ paths.names, {}, true });
+    const bool times = !paths.timetable.isEmpty() && HasTimes();
+    if (times)
+        items.push_back({ paths.timetable, TimetableFile::Bytes(Times().value()) });
+    else if (!paths.timetable.isEmpty())
+        items.push_back({ paths.timetable, {}, true });
     IoStatus done = FileGroup::WriteAll(items);
-    if (done)
+    if (done) {
         hadTape_ = tape;
+        hadNames_ = hadNames_ || names;
+        hadTimetable_ = times;
+    }
     return done;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The route being edited: its stops in running order (name, ticket number,
-// the 150 data columns, the announcement said there), what the files can
-// hold, the edits, and loading and saving the fare file and the
-// announcement table together.
+// the 150 data columns, the announcement said there, the names in other
+// languages, the times of the timetable), what the files can hold, the
+// edits, and loading and saving the fare file, the announcement table, the
+// names file and the timetable together.
 #include "fare/DataIo.h"
 #include "platform/IoResult.h"
+#include "routes/core/Timetable.h"
 #include "sound/TapeTable.h"
 
 #include <QObject>
@@ -14,12 +16,17 @@
 // A field of a stop: the fields of the stops table (negative), or a data
 // column 1 ... 150 (Values[c]; 1 ... 126 are the fares of those tickets).
 namespace RouteField {
+constexpr int Departure = -7;
+constexpr int Arrival = -6;
 constexpr int TicketNo = -5;
 constexpr int Name = -4;
 constexpr int Announcement = -3;
 constexpr int StepFlag = -2;
 constexpr int SoundFlag = -1;
-constexpr int FirstStopField = TicketNo;
+constexpr int FirstStopField = Departure;
+// The name in the route's language i (0-based, after "ja"): -100 - i.
+constexpr int FirstLanguageName = -100;
+constexpr int kMaxLanguages = 16;
 constexpr int FirstColumn = 1;
 constexpr int LastColumn = 150;
 constexpr int LastFare = 126;
@@ -28,15 +35,44 @@ inline bool IsColumn(int field)
 {
     return field >= FirstColumn && field <= LastColumn;
 }
+inline int LanguageName(int language)
+{
+    return FirstLanguageName - language;
+}
+inline bool IsLanguageName(int field)
+{
+    return field <= FirstLanguageName && field > FirstLanguageName - kMaxLanguages;
+}
+inline int LanguageOf(int field)
+{
+    return FirstLanguageName - field;
+}
+inline bool IsTime(int field)
+{
+    return field == Arrival || field == Departure;
+}
 inline bool IsValid(int field)
 {
-    return (field >= FirstStopField && field < 0) || IsColumn(field);
+    return (field >= FirstStopField && field < 0) || IsLanguageName(field) || IsColumn(field);
 }
 } // namespace RouteField
 
 struct RouteStop {
     FareRecord record;
     TapeEntry announcement; // the entry of the announcement table at this stop's place
+    QStringList names; // per language of the route, in its order; missing ones are empty
+    int arrival = -1; // seconds of the service day, -1 for none
+    int departure = -1;
+};
+
+// Where a route's files are: the fare file and, beside it, its names file
+// and timetable; the announcement table in its own folder. An empty path is
+// a file the route does not read or write.
+struct RoutePaths {
+    QString fare;
+    QString tape;
+    QString names;
+    QString timetable;
 };
 
 // One field of one stop changed, for undo and redo.
@@ -66,9 +102,14 @@ public:
 
     explicit RouteDocument(QObject* parent = nullptr);
 
-    // Opens a fare file and, when `tapePath` exists, its announcement table.
-    // On failure nothing here changes and the message says why.
-    IoStatus Load(const QString& farePath, const QString& tapePath);
+    // Opens a fare file and those of its announcement table, names file and
+    // timetable that exist. On failure nothing here changes and the message
+    // says why. A timetable is taken stop by stop in order.
+    IoStatus Load(const RoutePaths& paths);
+    IoStatus Load(const QString& farePath, const QString& tapePath)
+    {
+        return Load({ farePath, tapePath, {}, {} });
+    }
     // An empty route (no stops, no announcement table).
     void Clear();
 
@@ -79,12 +120,29 @@ public:
     // Whether an announcement table goes with the route when it is saved:
     // it came with one, or some stop has an announcement now.
     bool HasTape() const;
+    // Whether some stop has a time: the route is saved with a timetable.
+    bool HasTimes() const;
+
+    // The languages of the names, after "ja" ("en", "zh-Hans", ...).
+    const QStringList& Languages() const { return languages_; }
+    // Why `tag` cannot be added as a language, or empty.
+    QString CheckAddLanguage(const QString& tag) const;
+    // A language with no names yet goes last; the last one is taken away
+    // with its names (for undo).
+    void AddLanguage(const QString& tag);
+    void RemoveLastLanguage();
+    // The fields of the stops table in the order it shows them: the ticket
+    // number, the name, the name in each language, the announcement and
+    // its flags, arrival and departure.
+    std::vector<int> StopFields() const;
 
     // A new stop for place `index`: empty, with the ticket number index + 1.
     static RouteStop NewStop(int index);
 
     // Why `text` cannot go into `field`, or empty when it can.
     static QString Check(int field, const QString& text);
+    // A good `text` as `field` keeps it (numbers without blanks or "+", times as HH:MM:SS).
+    static QString Normal(int field, const QString& text);
 
     // Edits, applied as given (the callers check first): stops 0-based.
     void Set(int stop, int field, const QString& text);
@@ -109,6 +167,9 @@ public:
     // when the block runs past the last one. Every value is checked: one bad
     // value refuses the whole block, naming its place.
     EditPlan PlanPaste(int stop, int field, const QString& text) const;
+    // Times for every stop from `start` (seconds), `interval` seconds apart,
+    // arriving and leaving at the same time.
+    EditPlan PlanFillTimes(int start, int interval) const;
     // Applies a plan (forward), or takes it back.
     void Run(const EditPlan& plan, bool forward);
 
@@ -122,9 +183,20 @@ public:
     // with an announcement, then the entries the opened table held past the
     // last stop.
     QByteArray TapeBytes() const;
-    // Writes the fare file and, when HasTape(), the announcement table: both
-    // or neither.
-    IoStatus Save(const QString& farePath, const QString& tapePath);
+    // The timetable of the stops' times (a stop with one time arrives and
+    // leaves then), or why there is none to save.
+    IoResult<Timetable> Times() const;
+    // The names file's bytes.
+    QByteArray NamesBytes() const;
+    // Writes the fare file and, when HasTape(), the announcement table, the
+    // names file when the route has languages, the timetable when it has
+    // times (a names file or timetable there that the route has none of is
+    // removed): all or none.
+    IoStatus Save(const RoutePaths& paths);
+    IoStatus Save(const QString& farePath, const QString& tapePath)
+    {
+        return Save({ farePath, tapePath, {}, {} });
+    }
 
 signals:
     // Around a change of the number or order of stops, for views.
@@ -146,4 +218,8 @@ private:
     std::vector<RouteStop> stops_;
     std::vector<TapeEntry> tapeTail_; // entries of the opened table past its last stop
     bool hadTape_ = false;
+    QStringList languages_;
+    QStringList headsign_; // "ja" then each language, kept as opened
+    bool hadNames_ = false;
+    bool hadTimetable_ = false;
 };

@@ -90,6 +90,23 @@ private:
     int to_;
 };
 
+class AddLanguageCommand : public QUndoCommand {
+public:
+    AddLanguageCommand(RouteDocument& doc, const QString& tag)
+        : doc_(doc)
+        , tag_(tag)
+    {
+        setText(QStringLiteral("言語の追加"));
+    }
+    void redo() override { doc_.AddLanguage(tag_); }
+    // The commands after this one are undone first, so its language is last.
+    void undo() override { doc_.RemoveLastLanguage(); }
+
+private:
+    RouteDocument& doc_;
+    QString tag_;
+};
+
 } // namespace
 
 QUndoCommand* RouteCommands::SetField(RouteDocument& doc, int stop, int field, const QString& text)
@@ -115,4 +132,9 @@ QUndoCommand* RouteCommands::RemoveStops(RouteDocument& doc, int at, int count)
 QUndoCommand* RouteCommands::MoveStop(RouteDocument& doc, int from, int to)
 {
     return new MoveCommand(doc, from, to);
+}
+
+QUndoCommand* RouteCommands::AddLanguage(RouteDocument& doc, const QString& tag)
+{
+    return new AddLanguageCommand(doc, tag);
 }

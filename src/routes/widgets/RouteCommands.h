@@ -15,5 +15,7 @@ QUndoCommand* RunPlan(RouteDocument& doc, EditPlan plan, const QString& what);
 QUndoCommand* InsertStops(RouteDocument& doc, int at, int count);
 QUndoCommand* RemoveStops(RouteDocument& doc, int at, int count);
 QUndoCommand* MoveStop(RouteDocument& doc, int from, int to);
+// A language of the names, last, with no names yet.
+QUndoCommand* AddLanguage(RouteDocument& doc, const QString& tag);
 
 } // namespace RouteCommands

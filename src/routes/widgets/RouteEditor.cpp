@@ -1,7 +1,10 @@
 #include "routes/widgets/RouteEditor.h"
+#include "routes/widgets/BarTable.h"
 
 #include "platform/Twips.h"
 #include "platform/widgets/MessageBox.h"
+#include "routes/core/NamesFile.h"
+#include "routes/core/Timetable.h"
 #include "routes/widgets/PlainKeys.h"
 #include "routes/widgets/RouteCommands.h"
 #include "sound/TapeTable.h"
@@ -29,7 +32,8 @@
 
 namespace {
 
-constexpr int kBarHeightTwips = 900;
+constexpr int kBarHeightTwips = 1320;
+constexpr int kDefaultInterval = 90; // seconds between stops, as a ride without a timetable takes
 
 // A cell editor that keeps a refused value where it was typed: Return or
 // Tab with a bad value shows the reason and leaves the editor open.
@@ -96,17 +100,14 @@ private:
     RouteTableModel& model_;
 };
 
-struct BarRow {
-    EditorControl id;
-    ControlRow row;
-};
+using Bar = BarTable<EditorControl>;
 
-std::vector<BarRow> MakeBar()
+std::vector<Bar::Entry> MakeBar()
 {
     using ControlBuilder::Row;
     using K = ControlKind;
     using E = EditorControl;
-    const int top = 60, second = 480, h = 330;
+    const int top = 60, second = 480, third = 900, h = 330;
     return {
         { E::RouteLabel,
             Row(K::Label, QStringLiteral("lblRoute"), -1, {}, { 60, top + 30, 450, 270 },
@@ -179,12 +180,40 @@ std::vector<BarRow> MakeBar()
                 QStringLiteral("盤面で確認"))
                 .Tip(QStringLiteral("編集中の運賃表を選んだ停留所で盤面に表示 "
                                     "(保存はしない。閉じると元の系統に戻る) (F5)")) },
+        { E::LanguageLabel,
+            Row(K::Label, QStringLiteral("lblLanguage"), -1, {}, { 60, third + 30, 450, 270 },
+                QStringLiteral("言語")) },
+        { E::Language,
+            Row(K::TextBox, QStringLiteral("txtLanguage"), -1, {}, { 510, third, 1100, h })
+                .Tip(QStringLiteral("停留所名の訳の言語タグ (en, zh-Hans, zh-Hant, ko など)")) },
+        { E::AddLanguage,
+            Row(K::Button, QStringLiteral("cmdAddLanguage"), -1, {}, { 1680, third, 1380, h },
+                QStringLiteral("言語を追加"))
+                .Tip(QStringLiteral("この言語の停留所名の列を加える (保存すると Nnames.csv に書く)")) },
+        { E::StartLabel,
+            Row(K::Label, QStringLiteral("lblStartTime"), -1, {}, { 3300, third + 30, 600, 270 },
+                QStringLiteral("始発")) },
+        { E::StartTime,
+            Row(K::TextBox, QStringLiteral("txtStartTime"), -1, {}, { 3900, third, 1100, h },
+                QStringLiteral("06:00:00"))
+                .Tip(QStringLiteral("最初の停留所の時刻 (HH:MM:SS、24 時過ぎは 25:10:00 のように)")) },
+        { E::IntervalLabel,
+            Row(K::Label, QStringLiteral("lblInterval"), -1, {}, { 5100, third + 30, 1000, 270 },
+                QStringLiteral("間隔 (秒)")) },
+        { E::Interval,
+            Row(K::Custom, QStringLiteral("spnInterval"), -1, {}, { 6100, third, 900, h })
+                .Tip(QStringLiteral("停留所の間の秒数")) },
+        { E::FillTimes,
+            Row(K::Button, QStringLiteral("cmdFillTimes"), -1, {}, { 7100, third, 1500, h },
+                QStringLiteral("時刻を入れる"))
+                .Tip(QStringLiteral("始発から一定の間隔で全停留所の到着・発車時刻を入れる "
+                                    "(保存すると Ntt.csv に書く)")) },
     };
 }
 
-const std::vector<BarRow>& Bar()
+const Bar& TheBar()
 {
-    static const std::vector<BarRow> bar = MakeBar();
+    static const Bar bar(MakeBar());
     return bar;
 }
 
@@ -194,6 +223,9 @@ QWidget* MakeSpin(const ControlRow& row, QWidget* parent)
     if (row.name == u"spnRoute") {
         spin->setRange(0, 99999);
         spin->setValue(1);
+    } else if (row.name == u"spnInterval") {
+        spin->setRange(1, 3600);
+        spin->setValue(kDefaultInterval);
     } else {
         spin->setRange(0, RouteDocument::kMaxStops);
         spin->setValue(row.name == u"spnBandNear" ? 0 : 0);
@@ -227,18 +259,12 @@ QString AsTsv(const QTableView* view)
 
 const ControlTable& RouteEditorTable()
 {
-    static const ControlTable table = [] {
-        ControlTable t;
-        for (const BarRow& r : Bar())
-            t.push_back(r.row);
-        return t;
-    }();
-    return table;
+    return TheBar().Table();
 }
 
 QString NameOf(EditorControl id)
 {
-    return Bar()[static_cast<size_t>(id)].row.name;
+    return TheBar().NameOf(id);
 }
 
 RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent, IBoardTrial* board)
@@ -281,12 +307,8 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent, IBoardTrial* boa
     }
     matrixView_->horizontalHeader()->setDefaultSectionSize(
         matrixView_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
-    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::TicketNo, 80);
-    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::Name, 160);
-    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::StepFlag, 44);
-    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::SoundFlag, 44);
-    stopsView_->horizontalHeader()->resizeSection(StopsTableModel::Announcement, 210);
     stopsView_->horizontalHeader()->setStretchLastSection(false);
+    SizeStopColumns();
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(stopsView_);
@@ -298,6 +320,9 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent, IBoardTrial* boa
     Control(EditorControl::Value)->setAccessibleName(QStringLiteral("値"));
     Control(EditorControl::BandNear)->setAccessibleName(QStringLiteral("帯の近い端"));
     Control(EditorControl::BandFar)->setAccessibleName(QStringLiteral("帯の遠い端"));
+    Control(EditorControl::Language)->setAccessibleName(QStringLiteral("言語"));
+    Control(EditorControl::StartTime)->setAccessibleName(QStringLiteral("始発"));
+    Control(EditorControl::Interval)->setAccessibleName(QStringLiteral("間隔 (秒)"));
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("lblMessage"));
     message_->setTextFormat(Qt::PlainText);
@@ -321,6 +346,8 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent, IBoardTrial* boa
     connect(button(EditorControl::FillColumn), &QPushButton::clicked, this, [this] { FillColumn(); });
     connect(button(EditorControl::FillBand), &QPushButton::clicked, this, [this] { FillBand(); });
     connect(button(EditorControl::TryOnBoard), &QPushButton::clicked, this, [this] { TryOnBoard(); });
+    connect(button(EditorControl::AddLanguage), &QPushButton::clicked, this, [this] { AddLanguage(); });
+    connect(button(EditorControl::FillTimes), &QPushButton::clicked, this, [this] { FillTimes(); });
     button(EditorControl::TryOnBoard)->setEnabled(board_ != nullptr);
     connect(static_cast<QCheckBox*>(Control(EditorControl::ShowData)), &QCheckBox::toggled, this,
         [this] { ShowDataColumns(); });
@@ -329,7 +356,10 @@ RouteEditor::RouteEditor(RouteFolders folders, QWidget* parent, IBoardTrial* boa
     button(EditorControl::Undo)->setEnabled(false);
     button(EditorControl::Redo)->setEnabled(false);
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
-    connect(&doc_, &RouteDocument::Reset, this, [this] { ShowDataColumns(); });
+    connect(&doc_, &RouteDocument::Reset, this, [this] {
+        ShowDataColumns();
+        SizeStopColumns();
+    });
 
     // Keys of the bar, named in its tooltips.
     const auto key = [this](const QKeySequence& seq, auto slot) {
@@ -393,6 +423,31 @@ void RouteEditor::ShowDataColumns()
         matrixView_->setColumnHidden(matrix_.ColumnOf(f), !all && !matrix_.HasDataColumn(f));
 }
 
+void RouteEditor::SizeStopColumns()
+{
+    QHeaderView* header = stopsView_->horizontalHeader();
+    for (int c = 0; c < stops_.columnCount(); ++c) {
+        const int field = stops_.FieldOf(c);
+        int width = 44;
+        if (field == RouteField::TicketNo)
+            width = 80;
+        else if (field == RouteField::Name || RouteField::IsLanguageName(field))
+            width = 160;
+        else if (field == RouteField::Announcement)
+            width = 210;
+        else if (RouteField::IsTime(field))
+            width = stopsView_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16;
+        header->resizeSection(c, width);
+    }
+}
+
+RoutePaths RouteEditor::PathsOf(int number) const
+{
+    const QString route = QString::number(number);
+    return { DataIo::FarePath(folders_.fare, number), TapeFile::TapePath(folders_.tape, route),
+        NamesFile::NamesPath(folders_.fare, route), TimetableFile::TimetablePath(folders_.fare, route) };
+}
+
 void RouteEditor::Refuse(const QString& reason)
 {
     message_->setText(reason);
@@ -419,9 +474,9 @@ bool RouteEditor::OpenRoute(int number)
 {
     if (!MayDiscard())
         return false;
-    const QString fare = DataIo::FarePath(folders_.fare, number);
-    const QString tape = TapeFile::TapePath(folders_.tape, QString::number(number));
-    const IoStatus done = doc_.Load(fare, tape);
+    const RoutePaths paths = PathsOf(number);
+    const QString& fare = paths.fare;
+    const IoStatus done = doc_.Load(paths);
     if (!done) {
         MessageBox::Show(this, QMessageBox::Warning, QStringLiteral("運賃表の編集"), done.error().message);
         return false;
@@ -449,8 +504,8 @@ bool RouteEditor::NewRoute()
 bool RouteEditor::Save()
 {
     const int number = RouteNumber();
-    const QString fare = DataIo::FarePath(folders_.fare, number);
-    const QString tape = TapeFile::TapePath(folders_.tape, QString::number(number));
+    const RoutePaths paths = PathsOf(number);
+    const QString& fare = paths.fare;
     const QString why = doc_.CheckSave();
     if (!why.isEmpty()) {
         MessageBox::Show(this, QMessageBox::Warning, QStringLiteral("運賃表の編集"), why);
@@ -463,7 +518,7 @@ bool RouteEditor::Save()
         if (answer != QMessageBox::Yes)
             return false;
     }
-    const IoStatus done = doc_.Save(fare, tape);
+    const IoStatus done = doc_.Save(paths);
     if (!done) {
         MessageBox::Show(this, QMessageBox::Warning, QStringLiteral("運賃表の編集"),
             QStringLiteral("保存できませんでした。\n%1").arg(done.error().message));
@@ -574,6 +629,42 @@ void RouteEditor::FillBand()
         return;
     }
     undo_.push(RouteCommands::RunPlan(doc_, std::move(plan), QStringLiteral("帯に入れる")));
+    Said({});
+}
+
+void RouteEditor::AddLanguage()
+{
+    const QString tag = static_cast<QLineEdit*>(Control(EditorControl::Language))->text().trimmed();
+    const QString why = doc_.CheckAddLanguage(tag);
+    if (!why.isEmpty()) {
+        Refuse(why);
+        return;
+    }
+    undo_.push(RouteCommands::AddLanguage(doc_, tag));
+    const int column
+        = stops_.ColumnOf(RouteField::LanguageName(static_cast<int>(doc_.Languages().size()) - 1));
+    if (doc_.StopCount() > 0) {
+        stopsView_->setCurrentIndex(stops_.index(0, column));
+        stopsView_->setFocus();
+    }
+    Said(QStringLiteral("言語「%1」の列を加えました").arg(tag));
+}
+
+void RouteEditor::FillTimes()
+{
+    const QString text = static_cast<QLineEdit*>(Control(EditorControl::StartTime))->text();
+    const std::optional<int> start = TimetableFile::ParseTime(text.toUtf8());
+    if (!start) {
+        Refuse(RouteDocument::Check(RouteField::Arrival, text));
+        return;
+    }
+    const int interval = static_cast<QSpinBox*>(Control(EditorControl::Interval))->value();
+    EditPlan plan = doc_.PlanFillTimes(*start, interval);
+    if (!plan.Ok()) {
+        Refuse(plan.error);
+        return;
+    }
+    undo_.push(RouteCommands::RunPlan(doc_, std::move(plan), QStringLiteral("時刻を入れる")));
     Said({});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The window "運賃表の編集": a route's stops and fare matrix in two tables,
-// edited in place with undo, opened from and saved to the fare folder.
+// The window "運賃表の編集": a route's stops (with their names in other
+// languages and their times) and fare matrix in two tables, edited in place
+// with undo, opened from and saved to the fare folder.
 #include "platform/widgets/ControlTable.h"
 #include "routes/core/RouteDocument.h"
 #include "routes/widgets/RouteTableModels.h"
@@ -51,6 +52,14 @@ enum class EditorControl {
     FillBand,
     ShowData,
     TryOnBoard,
+    LanguageLabel,
+    Language,
+    AddLanguage,
+    StartLabel,
+    StartTime,
+    IntervalLabel,
+    Interval,
+    FillTimes,
     Count,
 };
 
@@ -79,6 +88,9 @@ public:
     bool NewRoute();
     // Saves to the route number of the bar; false with a message on failure.
     bool Save();
+    // Before the window or the program closes: true when nothing unsaved is
+    // lost (saved, discarded, or nothing to save), false to stay open.
+    bool MayClose() { return MayDiscard(); }
 
     RouteDocument& Document() { return doc_; }
     QUndoStack& UndoStack() { return undo_; }
@@ -96,6 +108,10 @@ public:
     void MoveStop(int by);
     void FillColumn();
     void FillBand();
+    // The language of the bar's box as a column of names.
+    void AddLanguage();
+    // Times for every stop from the bar's first time, its interval apart.
+    void FillTimes();
     // "盤面で確認": the table as edited on the board at the current stop.
     bool TryOnBoard();
     // F6: the keyboard goes to the other table, on the same stop.
@@ -112,6 +128,8 @@ private:
     bool MayDiscard();
     void UpdateTitle();
     void ShowDataColumns();
+    void SizeStopColumns();
+    RoutePaths PathsOf(int number) const;
     void Refuse(const QString& reason);
     void Said(const QString& text);
     int RouteNumber() const;

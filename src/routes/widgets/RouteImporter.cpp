@@ -1,4 +1,5 @@
 #include "routes/widgets/RouteImporter.h"
+#include "routes/widgets/BarTable.h"
 
 #include "fare/DataIo.h"
 #include "platform/Twips.h"
@@ -27,12 +28,9 @@ namespace {
 const QString kTitle = QStringLiteral("路線データの取り込み");
 constexpr int kBarHeightTwips = 900;
 
-struct BarRow {
-    ImportControl id;
-    ControlRow row;
-};
+using Bar = BarTable<ImportControl>;
 
-std::vector<BarRow> MakeBar()
+std::vector<Bar::Entry> MakeBar()
 {
     using ControlBuilder::Row;
     using K = ControlKind;
@@ -91,9 +89,9 @@ std::vector<BarRow> MakeBar()
     };
 }
 
-const std::vector<BarRow>& Bar()
+const Bar& TheBar()
 {
-    static const std::vector<BarRow> bar = MakeBar();
+    static const Bar bar(MakeBar());
     return bar;
 }
 
@@ -127,18 +125,12 @@ QTableView* MakeView(QWidget* parent, const QString& name, const QString& access
 
 const ControlTable& RouteImporterTable()
 {
-    static const ControlTable table = [] {
-        ControlTable t;
-        for (const BarRow& r : Bar())
-            t.push_back(r.row);
-        return t;
-    }();
-    return table;
+    return TheBar().Table();
 }
 
 QString NameOf(ImportControl id)
 {
-    return Bar()[static_cast<size_t>(id)].row.name;
+    return TheBar().NameOf(id);
 }
 
 // One reading of a feed: what the worker thread and the window share. The

@@ -5,6 +5,8 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
+
 RouteTableModel::RouteTableModel(RouteDocument& doc, QUndoStack& undo, QObject* parent)
     : QAbstractTableModel(parent)
     , doc_(doc)
@@ -50,7 +52,8 @@ QVariant RouteTableModel::data(const QModelIndex& index, int role) const
     const int field = FieldOf(index.column());
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return doc_.Text(index.row(), field);
-    if (role == Qt::TextAlignmentRole && field != RouteField::Name && field != RouteField::Announcement)
+    if (role == Qt::TextAlignmentRole && field != RouteField::Name && field != RouteField::Announcement
+        && !RouteField::IsLanguageName(field))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -73,9 +76,7 @@ bool RouteTableModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     const int field = FieldOf(index.column());
-    QString normal = text;
-    if (field != RouteField::Name && field != RouteField::Announcement)
-        normal = QString::number(text.trimmed().toInt());
+    const QString normal = RouteDocument::Normal(field, text);
     if (doc_.Text(index.row(), field) != normal)
         undo_.push(RouteCommands::SetField(doc_, index.row(), field, normal));
     return true;
@@ -88,9 +89,22 @@ Qt::ItemFlags RouteTableModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
+int StopsTableModel::FieldOf(int column) const
+{
+    const std::vector<int> fields = doc_.StopFields();
+    return column >= 0 && column < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(column)] : 0;
+}
+
+int StopsTableModel::ColumnOf(int field) const
+{
+    const std::vector<int> fields = doc_.StopFields();
+    const auto at = std::find(fields.begin(), fields.end(), field);
+    return at == fields.end() ? -1 : static_cast<int>(at - fields.begin());
+}
+
 int StopsTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : static_cast<int>(doc_.StopFields().size());
 }
 
 QVariant StopsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -99,17 +113,24 @@ QVariant StopsTableModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical)
         return section + 1;
-    switch (section) {
-    case TicketNo:
+    const int field = FieldOf(section);
+    if (RouteField::IsLanguageName(field))
+        return QStringLiteral("停留所名 (%1)").arg(doc_.Languages().value(RouteField::LanguageOf(field)));
+    switch (field) {
+    case RouteField::TicketNo:
         return QStringLiteral("整理券番号");
-    case Name:
+    case RouteField::Name:
         return QStringLiteral("停留所名");
-    case Announcement:
+    case RouteField::Announcement:
         return QStringLiteral("放送文");
-    case StepFlag:
+    case RouteField::StepFlag:
         return QStringLiteral("送り");
-    case SoundFlag:
+    case RouteField::SoundFlag:
         return QStringLiteral("音");
+    case RouteField::Arrival:
+        return QStringLiteral("到着");
+    case RouteField::Departure:
+        return QStringLiteral("発車");
     default:
         return {};
     }
@@ -118,7 +139,7 @@ QVariant StopsTableModel::headerData(int section, Qt::Orientation orientation, i
 void StopsTableModel::OnChanged(int first, int last, bool stopFields, bool)
 {
     if (stopFields)
-        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
 
 FareMatrixModel::FareMatrixModel(RouteDocument& doc, QUndoStack& undo, QObject* parent)

@@ -44,14 +44,12 @@ class StopsTableModel : public RouteTableModel {
     Q_OBJECT
 
 public:
-    enum Column { TicketNo, Name, Announcement, StepFlag, SoundFlag, ColumnCount };
+    // The first columns; the rest follow the route's languages (ColumnOf).
+    enum Column { TicketNo, Name };
     using RouteTableModel::RouteTableModel;
 
-    int FieldOf(int column) const override { return RouteField::FirstStopField + column; }
-    int ColumnOf(int field) const override
-    {
-        return field < 0 && field >= RouteField::FirstStopField ? field - RouteField::FirstStopField : -1;
-    }
+    int FieldOf(int column) const override;
+    int ColumnOf(int field) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
