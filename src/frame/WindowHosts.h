@@ -38,4 +38,7 @@ public:
 
     // The per-cell settings dialog of a double-clicked cell: 1 when confirmed.
     virtual int ShowSetDlg(M_Degit& cell);
+    // F11 and the board's menu: the board alone on a whole screen, or back.
+    virtual void ToggleFullScreen() { }
+    virtual bool FullScreen() const { return false; }
 };
