@@ -1,4 +1,5 @@
 #include "frame/AppFrame.h"
+#include "frame/BoardKiosk.h"
 
 #include "fare/FareController.h"
 #include "frame/ApplyDefaults.h"
@@ -24,6 +25,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QScreen>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -84,6 +87,7 @@ static void ShowWindow(QWidget& window)
 // stop-name window, the panel's restored place and the tape's board steps.
 // The route windows' board: an imported route set, an edited table tried.
 class AppFrame::Host : public PanelHost,
+                       public BoardHost,
                        public IBoardStepper,
                        public ImportedRouteTarget,
                        public IBoardTrial {
@@ -97,6 +101,13 @@ public:
     void ToggleStopNameWindow() override { frame_.stopNames_->Toggle(); }
     void ShowRouteImporter() override { ShowWindow(frame_.RouteImport()); }
     void ShowRouteEditor() override { ShowWindow(frame_.RouteEdit()); }
+    void ZoomBoard(int direction) override
+    {
+        if (!frame_.kiosk_->Active())
+            frame_.board_->ZoomStep(direction);
+    }
+    void ToggleFullScreen() override { frame_.ToggleFullScreen(QString()); }
+    bool FullScreen() const override { return frame_.kiosk_->Active(); }
     void SetImportedRoute(int route, const QString& fareFolder) override
     {
         // Both files are read from where they were written, for this setting
@@ -126,7 +137,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     , ends_(ends ? *ends : ownEnds_)
     , host_(std::make_unique<Host>(*this))
     , settings_(std::make_unique<SettingsStore>())
-    , board_(std::make_unique<Form1>())
+    , board_(std::make_unique<Form1>(*host_))
     , panel_(std::make_unique<frmCtl>(*settings_, *board_, *host_))
     , placement_(std::make_unique<PanelPlacement>(*panel_, desk_))
     , sound_(MakeSound(soundDevice))
@@ -134,6 +145,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
+    kiosk_ = std::make_unique<BoardKiosk>(*board_);
     stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
     routeNames_ = std::make_unique<RouteNamesLoader>(*stopNames_, tape_->Tape());
@@ -188,6 +200,7 @@ void AppFrame::StartUp()
     board_->InitDegitCells();
     // Start-up defaults, into the store the options dialog shows.
     BoardStart::ApplyDefaults(*settings_, *board_);
+    board_->SetZoom(Form1::SavedZoomPercent() / 100.0);
     panel_->SetOptionsEnabled(true);
     // The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
@@ -248,6 +261,28 @@ void AppFrame::StartUp()
         board_->PrepareSurface();
     });
     stopNames_->RestoreShown();
+    if (options_.fullScreen)
+        ToggleFullScreen(options_.fullScreenOn);
+}
+
+bool AppFrame::FullScreen() const
+{
+    return kiosk_->Active();
+}
+
+void AppFrame::ToggleFullScreen(const QString& screen)
+{
+    if (kiosk_->Active()) {
+        kiosk_->Leave();
+        return;
+    }
+    QScreen* on = BoardKiosk::ChooseScreen(screen, panel_->screen());
+    if (!on) {
+        std::fprintf(stderr, "N47: --fullscreen: no screen \"%s\"; the board goes full screen on another\n",
+            screen.toLocal8Bit().constData());
+        on = BoardKiosk::ChooseScreen(QString(), panel_->screen());
+    }
+    kiosk_->Enter(on);
 }
 
 RouteImporter& AppFrame::RouteImport()
@@ -283,6 +318,7 @@ frmOption& AppFrame::EnsureOptionDialog()
 
 void AppFrame::ShutDown()
 {
+    kiosk_->Leave(); // the board's own place is the one kept
     board_->SetChimei(QString());
     stopNames_->SetChimei(QString());
     stopNames_->hide();

@@ -33,6 +33,7 @@ class StopNameTee;
 class StopNameWindow;
 class RouteImporter;
 class RouteEditor;
+class BoardKiosk;
 
 // A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
@@ -87,6 +88,10 @@ public:
     // with the folders route setting reads.
     RouteImporter& RouteImport();
     RouteEditor& RouteEdit();
+    // F11 and --fullscreen: the board alone on a screen (`screen` names it,
+    // as --fullscreen does), or back.
+    void ToggleFullScreen(const QString& screen);
+    bool FullScreen() const;
 
 private:
     frmOption& EnsureOptionDialog();
@@ -103,6 +108,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<BoardKiosk> kiosk_; // gone before the board: it hands the board back
     std::unique_ptr<PanelPlacement> placement_;
     std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;

@@ -422,6 +422,8 @@ std::vector<LabelLook> Form1::LabelLooks(const QRegion& within) const
         QFont font = label->font().resolve(this->font());
         if (zoom_ != 1.0 && font.pixelSize() > 0)
             font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * zoom_))));
+        else if (zoom_ != 1.0 && font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * zoom_);
         const QPalette& pal = label->palette();
         looks.push_back(LabelLook { r, shape, Zoomed(label->contentsRect()), font,
             static_cast<int>(label->alignment()) | Qt::TextForceLeftToRight,

@@ -32,11 +32,24 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         QStringLiteral("Look up route files (*.hy3) and announcement tables (*tp.csv) in DIR for this run,"
                        " whatever the options say; the options are left as they are."),
         QStringLiteral("DIR"));
-    parser.addOptions({ help, version, settings, fareFolder });
+    const QCommandLineOption fullScreen(QStringLiteral("fullscreen"),
+        QStringLiteral("Show the board alone on a whole screen, scaled to fill it (F11 switches back)."
+                       " SCREEN is its number from 0 or its name; without it, a screen other than the"
+                       " panel's when there is one."),
+        QStringLiteral("SCREEN"));
+    parser.addOptions({ help, version, settings, fareFolder, fullScreen });
 
     CommandLine out;
     const QString program = QStringLiteral("N47");
-    if (!parser.parse(arguments)) {
+    // SCREEN may be left out: "--fullscreen" alone, or followed by another
+    // option, takes an empty value.
+    QStringList args = arguments;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (args[i] == QStringLiteral("--fullscreen")) {
+            const bool named = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-'));
+            args[i] = QStringLiteral("--fullscreen=") + (named ? args.takeAt(i + 1) : QString());
+        }
+    if (!parser.parse(args)) {
         Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.errorText()));
         out.exitCode = 2;
         return out;
@@ -76,6 +89,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     StartOptions options;
     options.settingsFile = parser.value(settings);
     options.fareFolder = parser.value(fareFolder);
+    options.fullScreen = parser.isSet(fullScreen);
+    options.fullScreenOn = parser.value(fullScreen);
     out.start = options;
     return out;
 }

@@ -7,6 +7,8 @@
 struct StartOptions {
     QString settingsFile; // --settings: the settings file for this run
     QString fareFolder; // --fare-folder: route files and announcement tables for this run only
+    bool fullScreen = false; // --fullscreen [SCREEN]: the board alone on a whole screen
+    QString fullScreenOn; // that screen (its number from 0, or its name); empty: the panel's other one
 };
 
 // The outcome of reading the command line: either options to start with, or

@@ -27,6 +27,11 @@ public:
     virtual void ShowRouteImporter() { }
     // The key E: the window "運賃表の編集", made at its first use.
     virtual void ShowRouteEditor() { }
+    // Ctrl++, Ctrl+- and Ctrl+0: the board one zoom step larger (+1),
+    // smaller (-1) or at 100 % (0).
+    virtual void ZoomBoard(int /*direction*/) { }
+    // F11: the board alone on a whole screen, or back.
+    virtual void ToggleFullScreen() { }
     // The panel's frame to a restored place in pixels.
     virtual void PlacePanel(QWidget& panel, QPoint at);
 };

@@ -353,6 +353,24 @@ void frmCtl::BuildShortcuts()
     window(Qt::Key_I, &PanelHost::ShowRouteImporter);
     window(Qt::Key_E, &PanelHost::ShowRouteEditor);
 
+    // The board's zoom and full screen.
+    const auto boardKey = [this](const QKeySequence& keys, std::function<void()> act) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(act));
+    };
+    for (const QKeyCombination keys : std::initializer_list<QKeyCombination> { Qt::CTRL | Qt::Key_Plus,
+             Qt::CTRL | Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus,
+             Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus })
+        boardKey(QKeySequence(keys), [this] { host_.ZoomBoard(1); });
+    for (const QKeyCombination keys :
+        { Qt::CTRL | Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus })
+        boardKey(QKeySequence(keys), [this] { host_.ZoomBoard(-1); });
+    for (const QKeyCombination keys : std::initializer_list<QKeyCombination> {
+             Qt::CTRL | Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0 })
+        boardKey(QKeySequence(keys), [this] { host_.ZoomBoard(0); });
+    boardKey(QKeySequence(Qt::Key_F11), [this] { host_.ToggleFullScreen(); });
+
     auto* frameKey = new QShortcut(QKeySequence(Qt::Key_F), this);
     frameKey->setContext(Qt::ApplicationShortcut);
     connect(frameKey, &QShortcut::activated, this, [this] {
