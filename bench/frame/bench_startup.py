@@ -25,6 +25,8 @@
 #   - the figures of the earlier method (a new xdotool process per poll, a
 #     click to the repaint), kept for comparison.
 #   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
+#   N47_BENCH_ZOOM=PERCENT bench_startup ...  N47's board at that zoom (kept in its
+#   N47.conf, in a configuration folder of the run's own), on a larger screen
 import ctypes
 import os
 import select
@@ -49,6 +51,10 @@ MINIMAL = os.path.join(BIN, "n47_minimal_qt")
 TICKET_SETTINGS = os.path.join(BIN, "n47_ticket_settings")
 TICKET_PLUGIN = os.path.join("@N47_SAMPLE_DIR@", "barcode.4SP")
 BOARD_SIZE = (1018, 305)
+ZOOM = int(os.environ.get("N47_BENCH_ZOOM") or 100)
+# The zoomed board, rounded as N47 rounds it.
+ZOOMED_SIZE = (int(1018 * ZOOM / 100 + 0.5), int(305 * ZOOM / 100 + 0.5))
+SCREEN = "1280x1024x24" if ZOOM <= 100 else "3200x2048x24"
 
 # Event numbers of the core protocol.
 MAP_NOTIFY, PROPERTY_NOTIFY = 19, 28
@@ -62,7 +68,7 @@ def need(tool):
 
 def start_xvfb():
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", SCREEN,
                              "-dpi", "96", "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     os.close(w)
@@ -387,7 +393,7 @@ class Session:
         self.board = self.panel = None
         for w in windows:
             x, y, width, height = x11.geometry(w)
-            if (width, height) == BOARD_SIZE:
+            if (width, height) in (BOARD_SIZE, ZOOMED_SIZE):
                 self.board = w
             else:
                 self.panel, self.panel_pos = w, (x, y)
@@ -611,6 +617,12 @@ def main():
             sys.exit(f"missing {exe}; build first")
     xvfb = start_xvfb()
     folder = tempfile.mkdtemp(prefix="n47-bench-")
+    if ZOOM != 100:
+        os.makedirs(os.path.join(folder, "config", "N47"))
+        with open(os.path.join(folder, "config", "N47", "N47.conf"), "w") as conf:
+            conf.write(f"[Board]\nZoom={ZOOM}\n")
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
+        print(f"N47's board at {ZOOM} %, {ZOOMED_SIZE[0]}x{ZOOMED_SIZE[1]}, on a {SCREEN} screen")
     try:
         write_route(os.path.join(folder, "12.hy3"))
         x11 = X11()

@@ -2,8 +2,8 @@
 
 #include "frame/Form1.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-// The black surround; Escape leaves full screen as F11 does.
+// The black surround. Closed by the window manager, it gives the board back.
 class KioskWindow : public QWidget {
 public:
     explicit KioskWindow(BoardKiosk& kiosk)
@@ -25,12 +25,10 @@ public:
     }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
+    void closeEvent(QCloseEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-            kiosk_.Leave(); // deletes this window: nothing of it is touched after
-        else
-            QWidget::keyPressEvent(event);
+        event->ignore();
+        kiosk_.Leave();
     }
 
 private:

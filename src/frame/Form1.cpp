@@ -503,7 +503,8 @@ void Form1::mousePressEvent(QMouseEvent* event)
 {
     // Only the panel surface drags: cells and labels are not handles.
     const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || CellAt(at) || LabelAt(at) || childAt(at)) {
+    // Full screen (inside another window) the board stays where it is.
+    if (event->button() != Qt::LeftButton || !isWindow() || CellAt(at) || LabelAt(at) || childAt(at)) {
         QWidget::mousePressEvent(event);
         return;
     }

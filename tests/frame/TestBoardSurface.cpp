@@ -3,9 +3,11 @@
 #include "AnsweringBoardHost.h"
 #include "controls/widgets/M_Degit.h"
 #include "controls/widgets/mdlN47_000.h"
+#include "frame/AppFrame.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/BoardKiosk.h"
 #include "frame/Form1.h"
+#include "frame/StartOptions.h"
 #include "platform/Colour.h"
 #include "platform/Typefaces.h"
 #include "settings/SettingsStore.h"
@@ -78,6 +80,9 @@ private slots:
     void zoomStepsAndKeeps();
     void fullScreenFit_data();
     void fullScreenFit();
+    void fullScreenOption_data();
+    void fullScreenOption();
+    void fullScreenAndBack();
 };
 
 void TestBoardSurface::initTestCase()
@@ -262,6 +267,83 @@ void TestBoardSurface::fullScreenFit()
     QFETCH(QSize, board);
     const double z = BoardKiosk::FitZoom(QSize(Form1::kClientWidth, Form1::kClientHeight), area);
     QCOMPARE(BoardSurface::Zoomed(QRect(0, 0, Form1::kClientWidth, Form1::kClientHeight), z).size(), board);
+}
+
+void TestBoardSurface::fullScreenOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("none") << QStringList {} << false << QString();
+    QTest::newRow("alone") << QStringList { QStringLiteral("--fullscreen") } << true << QString();
+    QTest::newRow("a number") << QStringList { QStringLiteral("--fullscreen"), QStringLiteral("1") } << true
+                              << QStringLiteral("1");
+    QTest::newRow("a name, joined") << QStringList { QStringLiteral("--fullscreen=HDMI-1") } << true
+                                    << QStringLiteral("HDMI-1");
+    QTest::newRow("before another option") << QStringList { QStringLiteral("--fullscreen"),
+        QStringLiteral("--settings"), QStringLiteral("x.in4") }
+                                           << true << QString();
+}
+
+void TestBoardSurface::fullScreenOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, fullScreen);
+    QFETCH(QString, screen);
+    const CommandLine command = ParseCommandLine(QStringList { QStringLiteral("N47") } + arguments);
+    QVERIFY(command.start);
+    QCOMPARE(command.start->fullScreen, fullScreen);
+    QCOMPARE(command.start->fullScreenOn, screen);
+    QCOMPARE(command.start->settingsFile.isEmpty(), !arguments.contains(QStringLiteral("--settings")));
+}
+
+void TestBoardSurface::fullScreenAndBack()
+{
+    // The board goes into a window as large as the screen, at the zoom that
+    // fits, and comes back to its own window, place and zoom.
+    QTemporaryDir dir;
+    StartOptions options;
+    options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
+    AppFrame frame(options);
+    frame.StartUp();
+    Form1& board = frame.Board();
+    board.SetZoom(1.5);
+    const QPoint place = board.pos();
+    frame.ToggleFullScreen(QString());
+    QVERIFY(frame.FullScreen());
+    QWidget* window = board.window();
+    QVERIFY(window != &board);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(window->geometry(), screen);
+    const double fit = BoardKiosk::FitZoom(QSize(Form1::kClientWidth, Form1::kClientHeight), screen.size());
+    QCOMPARE(board.Zoom(), fit);
+    QVERIFY(window->rect().contains(board.geometry()));
+    QVERIFY(board.width() == screen.width() || board.height() == screen.height());
+    // Inside the full-screen window the fast copy lands where the painter draws.
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    for (int k = 1; k <= Form1::kCells; ++k)
+        board.SetCellValue(k, 300 + k);
+    const auto shown = [&] { return OnScreen(*window).copy(board.geometry()); };
+    // (Its round corners show the black behind: not compared.)
+    QRegion inside(QRect(QPoint(0, 0), board.size()));
+    for (const QPoint corner : { QPoint(0, 0), QPoint(board.width() - 4, 0), QPoint(0, board.height() - 4),
+             QPoint(board.width() - 4, board.height() - 4) })
+        inside -= QRect(corner, QSize(4, 4));
+    const QImage drawn = board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTRY_COMPARE(Differing(shown(), drawn, inside), 0);
+    // Closed by the window manager, it gives the board back.
+    window->close();
+    QVERIFY(!frame.FullScreen());
+    QVERIFY(board.isWindow());
+    frame.ToggleFullScreen(QStringLiteral("0"));
+    QVERIFY(frame.FullScreen());
+
+    frame.ToggleFullScreen(QString());
+    QVERIFY(!frame.FullScreen());
+    QVERIFY(board.isWindow());
+    QCOMPARE(board.Zoom(), 1.5);
+    QCOMPARE(board.pos(), place);
+    QVERIFY(board.isVisible());
 }
 
 QTEST_MAIN(TestBoardSurface)
