@@ -26,7 +26,8 @@
 #     click to the repaint), kept for comparison.
 #   bench_startup [PAIRS [startup|steps]]   (at least 15 pairs; both parts by default)
 #   N47_BENCH_ZOOM=PERCENT bench_startup ...  N47's board at that zoom (kept in its
-#   N47.conf, in a configuration folder of the run's own), on a larger screen
+#   N47.conf, in a configuration folder of the run's own), on a larger screen; the
+#   baseline's board and boxes grow as much; the ticket preview part is left out
 import ctypes
 import os
 import select
@@ -424,7 +425,8 @@ class Session:
         xclick(at(360, 2190, 1380, 315))  # リセット
         time.sleep(3.5)  # the lamp test
         deadline = time.monotonic() + 15
-        while e2e_x11.cells(0, 0) != "1" * 126:
+        # (The cells are read at the usual size; a zoomed board is given time.)
+        while (e2e_x11.cells(0, 0) != "1" * 126) if ZOOM == 100 else time.monotonic() < deadline - 12:
             if time.monotonic() > deadline:
                 sys.exit("route did not load; is the program complete?")
             time.sleep(0.1)
@@ -628,7 +630,7 @@ def main():
         x11 = X11()
         minimal, n47 = Program("minimal", MINIMAL, folder), Program("N47", N47, folder)
         text = Program("minimal with text", MINIMAL, folder, ["--text"])
-        ticket = ticket_program(os.path.join(folder, "ticket"))
+        ticket = ticket_program(os.path.join(folder, "ticket")) if ZOOM == 100 else None
         for p in (minimal, text, n47):  # warm the caches once for each
             start_once(x11, p)
         if part in ("all", "startup"):
