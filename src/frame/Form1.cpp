@@ -172,8 +172,9 @@ const std::vector<int>& Form1::ZoomSteps()
 
 int Form1::SavedZoomPercent()
 {
-    const int percent = UserConfig().value(kZoomKey, 100).toInt();
-    return std::clamp(percent, kZoomMin, kZoomMax);
+    bool number = false;
+    const int percent = UserConfig().value(kZoomKey, 100).toInt(&number);
+    return number ? std::clamp(percent, kZoomMin, kZoomMax) : 100;
 }
 
 void Form1::SetZoom(double zoom)

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -78,6 +80,9 @@ private slots:
     void zoomedBoardIsDrawnAtItsSize_data();
     void zoomedBoardIsDrawnAtItsSize();
     void zoomStepsAndKeeps();
+    void zoomFromTheBoardsMenu();
+    void keptZoomRead_data();
+    void keptZoomRead();
     void fullScreenFit_data();
     void fullScreenFit();
     void fullScreenOption_data();
@@ -249,6 +254,50 @@ void TestBoardSurface::zoomStepsAndKeeps()
         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&board.form, &dbl);
     QCOMPARE(opened, QList<M_Degit*> { board.form.Degit[100] });
+}
+
+void TestBoardSurface::zoomFromTheBoardsMenu()
+{
+    Board board;
+    const auto pick = [&](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions())
+                if (a->text() == text && a->isEnabled())
+                    a->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), board.form.mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&board.form, &event);
+    };
+    pick(QStringLiteral("拡大"));
+    QCOMPARE(board.form.Zoom(), 1.1);
+    pick(QStringLiteral("縮小"));
+    pick(QStringLiteral("縮小"));
+    QCOMPARE(board.form.Zoom(), 0.9);
+    QCOMPARE(Form1::SavedZoomPercent(), 90);
+    pick(QStringLiteral("等倍 (100 %)"));
+    QCOMPARE(board.form.Zoom(), 1.0);
+}
+
+void TestBoardSurface::keptZoomRead_data()
+{
+    QTest::addColumn<QVariant>("kept");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("a step") << QVariant(150) << 150;
+    QTest::newRow("between steps") << QVariant(133) << 133;
+    QTest::newRow("too large") << QVariant(1000) << 300;
+    QTest::newRow("too small") << QVariant(0) << 50;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("big")) << 100;
+}
+
+void TestBoardSurface::keptZoomRead()
+{
+    QFETCH(QVariant, kept);
+    QFETCH(int, percent);
+    QSettings(QStringLiteral("N47"), QStringLiteral("N47")).setValue(QStringLiteral("Board/Zoom"), kept);
+    QCOMPARE(Form1::SavedZoomPercent(), percent);
 }
 
 void TestBoardSurface::fullScreenFit_data()
