@@ -483,16 +483,43 @@ void DrawZoomed(QImage& image, const M_DegitModel& m, const QString& text, doubl
     const int sizeClass = M_DegitModel::SizeClass(m.DegitSize());
     const double advance = M_DegitModel::PositionPx(m.DegitSize()).width() * zoom;
     const QSize size = image.size();
-    image.fill(FromBgr(m.BackColor()));
-    auto* lines = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     // Every glyph starts on a whole pixel: the position's left, rounded.
     const auto at = [](double x) { return int(std::lround(x)); };
+
+    // The background and dark "8"s, shared by the cells of one look as at
+    // the usual size; a drawing starts from a copy of it.
+    struct ZoomedBase {
+        int style = 0, sizeClass = 0, eights = 0;
+        double zoom = 0;
+        QRgb back = 0, base = 0;
+        QSize size;
+        QImage picture;
+    };
+    static std::array<ZoomedBase, 4> kept;
+    static size_t next = 0;
     const int eights = std::min<int>(m.Keta(), int(size.width() / advance) + 1);
-    const Coverage& eight = ZoomedCoverage(style, sizeClass, 0x7F, zoom);
-    const QRgb base = FromBgr(m.BaseForeColor()).rgb();
-    for (int i = 0; i < eights; ++i)
-        Stamp(lines, stride, size, eight, at(i * advance), base);
+    const QRgb back = FromBgr(m.BackColor()).rgb(), base = FromBgr(m.BaseForeColor()).rgb();
+    const ZoomedBase* found = nullptr;
+    for (const ZoomedBase& b : kept)
+        if (!b.picture.isNull() && b.style == style && b.sizeClass == sizeClass && b.eights == eights
+            && b.zoom == zoom && b.back == back && b.base == base && b.size == size)
+            found = &b;
+    if (!found) {
+        ZoomedBase& b = kept[next];
+        next = (next + 1) % kept.size();
+        b = ZoomedBase { style, sizeClass, eights, zoom, back, base, size,
+            QImage(size, QImage::Format_RGB32) };
+        b.picture.fill(back);
+        auto* lines = reinterpret_cast<QRgb*>(b.picture.bits());
+        const qsizetype stride = b.picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+        const Coverage& eight = ZoomedCoverage(style, sizeClass, 0x7F, zoom);
+        for (int i = 0; i < eights; ++i)
+            Stamp(lines, stride, size, eight, at(i * advance), base);
+        found = &b;
+    }
+    auto* lines = reinterpret_cast<QRgb*>(image.bits()); // one detach for the whole drawing
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::memcpy(lines, found->picture.constBits(), static_cast<size_t>(image.sizeInBytes()));
     const qsizetype n = text.size();
     const double x0 = size.width() - double(n) * advance;
     const QRgb lit = FromBgr(m.DegitForeColor()).rgb();
