@@ -1,6 +1,7 @@
 // Figures: one step of the board in this process (offscreen, no X server):
 // 126 new fares written into the cells and the board repainted at once,
 // against a bare widget repainting the same 126 boxes with plain fills.
+//   bench_board [ZOOM]   the board at ZOOM per cent (100 by default)
 #include "controls/widgets/mdlN47_000.h"
 #include "fare/FareFileWriter.h"
 #include "frame/AppFrame.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -84,6 +86,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Typefaces::Install();
+    const double zoom = argc > 1 ? std::max(1, std::atoi(argv[1])) / 100.0 : 1.0;
 
     SettingsStore settings;
     Form1 board;
@@ -92,12 +95,13 @@ int main(int argc, char** argv)
         cells[size_t(k)] = board.Degit[size_t(k)];
     mdlN47_000::InitDegitCells(cells);
     BoardStart::ApplyDefaults(settings, board);
+    board.SetZoom(zoom);
     board.ApplyRegion();
     board.show();
     QCoreApplication::processEvents();
 
     Fills fills;
-    fills.resize(board.size());
+    fills.resize(board.size()); // the boxes stay at the usual size
     fills.show();
     QCoreApplication::processEvents();
 
@@ -149,6 +153,7 @@ int main(int argc, char** argv)
     options.settingsFile = dir.filePath(QStringLiteral("N47.in4"));
     AppFrame frame(options);
     frame.StartUp();
+    frame.Board().SetZoom(zoom);
     frame.Settings().SetText(Setting::Text2_0, dir.path());
     frmCtl& panel = frame.Panel();
     panel.Frame1DblClick(0);
@@ -170,7 +175,8 @@ int main(int argc, char** argv)
     };
     const auto [wmed, wp95] = Time(300, whole);
 
-    std::printf("board step in process (126 cells written, board repainted), offscreen:\n");
+    std::printf(
+        "board step in process (126 cells written, board repainted), offscreen, zoom %.0f %%:\n", zoom * 100);
     std::printf("  N47 board          median %7.1f us  p95 %7.1f us\n", med, p95);
     std::printf("  baseline: 126 box fills in one widget  median %7.1f us  p95 %7.1f us   ratio %.2f\n", fmed,
         fp95, med / fmed);

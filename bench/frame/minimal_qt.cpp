@@ -6,6 +6,8 @@
 // N47 uses, bold at the board's size: the least a program that shows such text
 // does at start (the font configuration, the font list, the faces and their
 // shaping), for comparison only.
+// N47_BENCH_ZOOM=PERCENT makes the board and its cell boxes that much larger,
+// as N47's board at that zoom.
 #include "platform/Typefaces.h"
 #include "resources/PanelLayout.h"
 
@@ -15,9 +17,31 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
+
+double Zoom()
+{
+    static const double zoom = qEnvironmentVariableIsSet("N47_BENCH_ZOOM")
+        ? std::max(1, qEnvironmentVariableIntValue("N47_BENCH_ZOOM")) / 100.0
+        : 1.0;
+    return zoom;
+}
+
+// A box of the board at the zoom, rounded as N47 rounds it.
+QRect Zoomed(const QRect& r)
+{
+    const auto z = [](int v) { return int(std::lround(v * Zoom())); };
+    return QRect(z(r.x()), z(r.y()), z(r.width()), z(r.height()));
+}
+
+QRect CellBox(int k)
+{
+    return Zoomed(PanelLayout::CellRect(k));
+}
 
 class Board : public QWidget {
 public:
@@ -25,7 +49,7 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     {
         setWindowTitle(QStringLiteral("minimal board"));
-        setFixedSize(1018, 305);
+        setFixedSize(Zoomed(QRect(0, 0, 1018, 305)).size());
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -36,7 +60,7 @@ protected:
             return QWidget::keyPressEvent(event);
         ++step_;
         for (int k = 1; k <= 126; ++k)
-            update(PanelLayout::CellRect(k));
+            update(CellBox(k));
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -44,8 +68,8 @@ protected:
         p.fillRect(event->rect(), QColor(192, 192, 192));
         const QColor cell = step_ % 2 ? QColor(248, 210, 114) : QColor(128, 128, 128);
         for (int k = 1; k <= 126; ++k)
-            if (event->region().intersects(PanelLayout::CellRect(k)))
-                p.fillRect(PanelLayout::CellRect(k), cell);
+            if (event->region().intersects(CellBox(k)))
+                p.fillRect(CellBox(k), cell);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "frame/AppFrame.h"
+#include "frame/BoardKiosk.h"
 
 #include "fare/FareController.h"
 #include "frame/AppFrameRide.h"
@@ -26,6 +27,8 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFileInfo>
+#include <QScreen>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -91,6 +94,7 @@ static void ShowWindow(QWidget& window)
 // stop-name window, the panel's restored place and the tape's board steps.
 // The route windows' board: an imported route set, an edited table tried.
 class AppFrame::Host : public PanelHost,
+                       public BoardHost,
                        public IBoardStepper,
                        public IDriverMoves,
                        public ImportedRouteTarget,
@@ -107,6 +111,13 @@ public:
     void ToggleStopNameWindow() override { frame_.stopNames_->Toggle(); }
     void ShowRouteImporter() override { ShowWindow(frame_.RouteImport()); }
     void ShowRouteEditor() override { ShowWindow(frame_.RouteEdit()); }
+    void ZoomBoard(int direction) override
+    {
+        if (!frame_.kiosk_->Active())
+            frame_.board_->ZoomStep(direction);
+    }
+    void ToggleFullScreen() override { frame_.ToggleFullScreen(QString()); }
+    bool FullScreen() const override { return frame_.kiosk_->Active(); }
     void SetImportedRoute(int route, const QString& fareFolder) override
     {
         // Both files are read from where they were written, for this setting
@@ -158,7 +169,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
     , ends_(ends ? *ends : ownEnds_)
     , host_(std::make_unique<Host>(*this))
     , settings_(std::make_unique<SettingsStore>())
-    , board_(std::make_unique<Form1>())
+    , board_(std::make_unique<Form1>(*host_))
     , panel_(std::make_unique<frmCtl>(*settings_, *board_, *host_, *host_))
     , placement_(std::make_unique<PanelPlacement>(*panel_, desk_))
     , sound_(MakeSound(soundDevice))
@@ -166,6 +177,7 @@ AppFrame::AppFrame(const StartOptions& options, ISoundDevice* soundDevice, Frame
 {
     messages_.SetOwner(panel_.get());
     board_->SetPanelWindow(panel_.get());
+    kiosk_ = std::make_unique<BoardKiosk>(*board_);
     stopNames_ = std::make_unique<StopNameWindow>(*settings_, *board_, *board_);
     stopNameTee_ = std::make_unique<StopNameTee>(*board_, *stopNames_);
     routeNames_ = std::make_unique<RouteNamesLoader>(*stopNames_, tape_->Tape());
@@ -223,6 +235,7 @@ void AppFrame::StartUp()
     board_->InitDegitCells();
     // Start-up defaults, into the store the options dialog shows.
     BoardStart::ApplyDefaults(*settings_, *board_);
+    board_->SetZoom(Form1::SavedZoomPercent() / 100.0);
     panel_->SetOptionsEnabled(true);
     // The panel's load, then the panel shown.
     tape_->Tape().TapeInit();
@@ -281,6 +294,8 @@ void AppFrame::StartUp()
     surfaceWatch_ = std::make_unique<FirstPaintWatch>(panel_.get(), [this] { board_->PrepareSurface(); });
     stopNames_->RestoreShown();
     ride_->ApplyBoardClock();
+    if (options_.fullScreen)
+        ToggleFullScreen(options_.fullScreenOn);
     if (options_.rideRoute)
         StartRideAtStartUp();
 }
@@ -310,6 +325,26 @@ void AppFrame::StartRideAtStartUp()
                              .arg(ride.Speed())
                              .arg(ride.AnchorSteady().time_since_epoch().count())
                              .arg(ride.AnchorRide().count());
+}
+
+bool AppFrame::FullScreen() const
+{
+    return kiosk_->Active();
+}
+
+void AppFrame::ToggleFullScreen(const QString& screen)
+{
+    if (kiosk_->Active()) {
+        kiosk_->Leave();
+        return;
+    }
+    QScreen* on = BoardKiosk::ChooseScreen(screen, panel_->screen());
+    if (!on) {
+        std::fprintf(stderr, "N47: --fullscreen: no screen \"%s\"; the board goes full screen on another\n",
+            screen.toLocal8Bit().constData());
+        on = BoardKiosk::ChooseScreen(QString(), panel_->screen());
+    }
+    kiosk_->Enter(on);
 }
 
 RouteImporter& AppFrame::RouteImport()
@@ -345,6 +380,7 @@ frmOption& AppFrame::EnsureOptionDialog()
 
 void AppFrame::ShutDown()
 {
+    kiosk_->Leave(); // the board's own place is the one kept
     board_->SetChimei(QString());
     stopNames_->SetChimei(QString());
     stopNames_->hide();

@@ -35,6 +35,7 @@ class StopNameWindow;
 class RouteImporter;
 class RouteEditor;
 class FrameRide;
+class BoardKiosk;
 
 // A tape without tables or voice, for the panel on its own.
 class NoAnnouncements : public IAnnouncements {
@@ -93,6 +94,10 @@ public:
     // with the folders route setting reads.
     RouteImporter& RouteImport();
     RouteEditor& RouteEdit();
+    // F11 and --fullscreen: the board alone on a screen (`screen` names it,
+    // as --fullscreen does), or back.
+    void ToggleFullScreen(const QString& screen);
+    bool FullScreen() const;
 
 private:
     frmOption& EnsureOptionDialog();
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Form1> board_;
     std::unique_ptr<frmCtl> panel_;
+    std::unique_ptr<BoardKiosk> kiosk_; // gone before the board: it hands the board back
     std::unique_ptr<PanelPlacement> placement_;
     std::unique_ptr<frmOption> optionDialog_;
     std::unique_ptr<mdlSndAPI> sound_;

@@ -12,22 +12,21 @@
 #include "resources/EmbeddedImage.h"
 #include "resources/PanelLayout.h"
 
-#include <QBackingStore>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QStyle>
+#include <QSettings>
 #include <QTime>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
-#include <system_error>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -36,7 +35,12 @@ namespace {
 using namespace PanelLayout;
 constexpr int kCellW = CellWidthTwips, kCellH = CellHeightTwips;
 constexpr int kLabelW = CellWidthTwips, kLabelH = LabelHeightTwips;
-const QColor kBoardGrey(192, 192, 192);
+// The user's configuration (~/.config/N47/N47.conf) keeps the zoom.
+const QString kZoomKey = QStringLiteral("Board/Zoom");
+QSettings UserConfig()
+{
+    return QSettings(QStringLiteral("N47"), QStringLiteral("N47"));
+}
 
 QString FullWidthNumber(int n)
 {
@@ -77,12 +81,13 @@ Form1::Form1(BoardHost& host)
 
     cellLayer_ = new QWidget(this);
     cellLayer_->setObjectName(QStringLiteral("cellLayer"));
-    cellLayer_->setGeometry(rect());
+    const QRect client(0, 0, kClientWidth, kClientHeight);
+    cellLayer_->setGeometry(client);
     cellLayer_->hide();
     // The ticket-number labels likewise: the board draws their texts.
     labelLayer_ = new QWidget(this);
     labelLayer_->setObjectName(QStringLiteral("labelLayer"));
-    labelLayer_->setGeometry(rect());
+    labelLayer_->setGeometry(client);
     labelLayer_->hide();
     // The labels' font and colour are the layer's, which every label takes.
     labelLayer_->setFont(labelFont);
@@ -157,7 +162,52 @@ QImage Form1::BuiltInPanel()
 void Form1::SetBoardPicture(const QImage& picture)
 {
     picture_ = picture;
+    zoomedPicture_ = surface_.PictureAt(picture_, zoom_);
     update();
+}
+
+const std::vector<int>& Form1::ZoomSteps()
+{
+    static const std::vector<int> steps = { 50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300 };
+    return steps;
+}
+
+int Form1::SavedZoomPercent()
+{
+    bool number = false;
+    const int percent = UserConfig().value(kZoomKey, 100).toInt(&number);
+    return number ? std::clamp(percent, kZoomMin, kZoomMax) : 100;
+}
+
+void Form1::SetZoom(double zoom)
+{
+    if (!(zoom > 0) || zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    setFixedSize(Zoomed(QRect(0, 0, kClientWidth, kClientHeight)).size());
+    zoomedPicture_ = surface_.PictureAt(picture_, zoom_);
+    cellArea_ = QRegion();
+    for (int k = 1; k <= kCells; ++k)
+        Degit[k]->SetPictureZoom(zoom_);
+    if (!mask().isEmpty())
+        ApplyRegion();
+    update();
+}
+
+void Form1::ZoomStep(int direction)
+{
+    const int now = int(std::lround(zoom_ * 100));
+    int percent = 100;
+    const std::vector<int>& steps = ZoomSteps();
+    if (direction > 0) {
+        const auto next = std::upper_bound(steps.begin(), steps.end(), now);
+        percent = next == steps.end() ? steps.back() : *next;
+    } else if (direction < 0) {
+        const auto next = std::lower_bound(steps.begin(), steps.end(), now);
+        percent = next == steps.begin() ? steps.front() : *(next - 1);
+    }
+    SetZoom(percent / 100.0);
+    UserConfig().setValue(kZoomKey, percent);
 }
 
 QImage Form1::ImgRes(int i) const
@@ -192,7 +242,8 @@ void Form1::SetFormInfo(const FormInfo& info)
 
 void Form1::ApplyRegion()
 {
-    setMask(RoundRectRegion(0, 0, width(), height(), 2, 2));
+    const int corner = std::max(2, int(std::lround(2 * zoom_)));
+    setMask(RoundRectRegion(0, 0, width(), height(), corner, corner));
     update();
 }
 
@@ -287,23 +338,13 @@ void Form1::SetChimei(const QString& name)
 namespace {
 constexpr int kFrameMs = 16;
 
-// A part of an opaque picture (32 bits a pixel) copied row by row into the
-// window's picture, wholly inside both.
-void CopyRows(const QImage& from, const QRect& part, QImage& to, QPoint at)
-{
-    const auto bytes = static_cast<size_t>(part.width()) * 4;
-    const qsizetype line = to.bytesPerLine();
-    uchar* row = to.bits() + at.y() * line + static_cast<qsizetype>(at.x()) * 4;
-    for (int y = part.top(); y <= part.bottom(); ++y, row += line)
-        std::memcpy(row, from.constScanLine(y) + static_cast<qsizetype>(part.left()) * 4, bytes);
-}
 } // namespace
 
 void Form1::CellPictureChanged(int k)
 {
     const QRect now = Degit[k]->geometry();
     if (now != cellDrawn_[k]) {
-        update(cellDrawn_[k]);
+        update(Zoomed(cellDrawn_[k]));
         cellArea_ = QRegion();
     }
     cellChanged_[static_cast<size_t>(k)] = true;
@@ -327,7 +368,7 @@ void Form1::RepaintChangedCells()
     }
     for (int k = 1; k <= kCells; ++k)
         if (std::exchange(cellChanged_[static_cast<size_t>(k)], false))
-            update(Degit[k]->geometry());
+            update(Zoomed(Degit[k]->geometry()));
 }
 
 const QRegion& Form1::CellArea()
@@ -335,7 +376,7 @@ const QRegion& Form1::CellArea()
     if (cellArea_.isEmpty())
         for (int k = 1; k <= kCells; ++k)
             if (!Degit[k]->isHidden())
-                cellArea_ += Degit[k]->geometry();
+                cellArea_ += Zoomed(Degit[k]->geometry());
     return cellArea_;
 }
 
@@ -346,7 +387,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     if (t == QEvent::ShowToParent || t == QEvent::HideToParent)
         if (auto* cell = qobject_cast<M_Degit*>(watched)) {
             cellArea_ = QRegion();
-            update(cell->geometry());
+            update(Zoomed(cell->geometry()));
         }
     // A label shown, hidden or in another font or colour repaints its place;
     // a moved one its old place too.
@@ -357,7 +398,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             if (moved)
                 update();
             else
-                update(label->geometry());
+                update(Zoomed(label->geometry()));
         }
     return QWidget::eventFilter(watched, event);
 }
@@ -365,7 +406,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::RepaintLabels()
 {
     for (int k = 1; k <= kCells; ++k)
-        update(lblSeiriNum[k]->geometry());
+        update(Zoomed(lblSeiriNum[k]->geometry()));
 }
 
 std::vector<LabelLook> Form1::LabelLooks(const QRegion& within) const
@@ -374,93 +415,51 @@ std::vector<LabelLook> Form1::LabelLooks(const QRegion& within) const
     looks.reserve(kCells);
     for (int k = 1; k <= kCells; ++k) {
         const QLabel* label = lblSeiriNum[k];
-        const QRect r = label->geometry();
+        const QRect r = Zoomed(label->geometry());
         if (label->isHidden() || label->text().isEmpty() || !within.intersects(r))
             continue;
+        // The label's own shape (less the cell it reaches into) on the zoomed board.
+        QRegion shape(r);
+        if (!label->mask().isEmpty())
+            for (const QRect& cut : QRegion(label->rect()) - label->mask())
+                shape -= Zoomed(cut.translated(label->pos()));
         // Resolved as a painter on the board resolves it, so that a painter
         // on a picture draws the same.
-        looks.push_back(
-            LabelLook { r, label->mask().isEmpty() ? QRegion(r) : label->mask().translated(r.topLeft()),
-                label->contentsRect(), label->font().resolve(font()),
-                static_cast<int>(label->alignment()) | Qt::TextForceLeftToRight, label->palette(),
-                label->foregroundRole(), label->isEnabled(), label->text(), label->style() });
+        QFont font = label->font().resolve(this->font());
+        if (zoom_ != 1.0 && font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * zoom_))));
+        else if (zoom_ != 1.0 && font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * zoom_);
+        const QPalette& pal = label->palette();
+        looks.push_back(LabelLook { r, shape, Zoomed(label->contentsRect()), font,
+            static_cast<int>(label->alignment()) | Qt::TextForceLeftToRight,
+            pal.color(label->isEnabled() ? QPalette::Active : QPalette::Disabled, label->foregroundRole()),
+            label->text() });
     }
     return looks;
 }
 
-void Form1::DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const QRegion& region)
+SurfaceLook Form1::LookWithin(const QRegion& within) const
 {
-    // As each label would draw itself: its font, colours and alignment, on
-    // its place, never over a cell; the labels are those reaching the region.
-    for (const LabelLook& label : labels) {
-        p.save();
-        p.setClipRegion(label.shape & region);
-        p.translate(label.place.topLeft());
-        p.setFont(label.font);
-        label.style->drawItemText(
-            &p, label.contents, label.flags, label.palette, label.enabled, label.text, label.role);
-        p.restore();
-    }
+    return SurfaceLook { size(), zoomedPicture_, LabelLooks(within) };
 }
 
 SurfaceLook Form1::Surface() const
 {
-    return SurfaceLook { size(), picture_, LabelLooks(QRegion(rect())) };
-}
-
-QImage Form1::DrawSurface(const SurfaceLook& look)
-{
-    QImage surface(look.size, QImage::Format_RGB32);
-    QPainter p(&surface);
-    // In bands of rows: a part of a picture this small is converted on this
-    // thread alone, where a larger one starts the toolkit's pool threads,
-    // which then stay a while with their memory.
-    constexpr int kBandRows = 32;
-    for (int y = 0; y < surface.height(); y += kBandRows)
-        DrawPicture(p, look.picture, QRect(0, y, surface.width(), kBandRows) & surface.rect());
-    p.setClipping(false);
-    DrawLabels(p, look.labels, QRegion(surface.rect()));
-    return surface;
-}
-
-void Form1::DrawSurface(QPainter& p, const SurfaceLook& look, const QRegion& region)
-{
-    // One rectangle at a time: under a rectangle clip the painter copies
-    // or blends the picture straight, where a clip of many rectangles
-    // sends every row through its span blending and its thread pool.
-    for (const QRect& r : region)
-        DrawPicture(p, look.picture, r);
-    p.setClipping(false);
-    DrawLabels(p, look.labels, region);
-}
-
-void Form1::DrawPicture(QPainter& p, const QImage& picture, const QRect& r)
-{
-    p.setClipRect(r);
-    if (picture.isNull() || picture.hasAlphaChannel() || !picture.rect().contains(r))
-        p.fillRect(r, kBoardGrey); // grey where the picture leaves it showing
-    if (!picture.isNull())
-        p.drawImage(r.topLeft(), picture, r); // unscaled: larger pictures are cut off
+    return LookWithin(QRegion(rect()));
 }
 
 bool Form1::PrepareSurface()
 {
-    if (sincePaint_.isValid() || surface_.valid())
+    if (sincePaint_.isValid())
         return false;
-    surfaceLook_ = Surface();
-    try {
-        surface_ = std::async(std::launch::async, [look = surfaceLook_] { return DrawSurface(look); });
-    } catch (const std::system_error&) { // no thread to be had: the paint draws it all
-        surfaceLook_ = SurfaceLook();
-        return false;
-    }
-    return true;
+    return surface_.Prepare(Surface());
 }
 
 int Form1::LabelAt(const QPoint& pos) const
 {
     for (int k = 1; k <= kCells; ++k)
-        if (!lblSeiriNum[k]->isHidden() && lblSeiriNum[k]->geometry().contains(pos))
+        if (!lblSeiriNum[k]->isHidden() && Zoomed(lblSeiriNum[k]->geometry()).contains(pos))
             return k;
     return 0;
 }
@@ -468,7 +467,7 @@ int Form1::LabelAt(const QPoint& pos) const
 int Form1::CellAt(const QPoint& pos) const
 {
     for (int k = 1; k <= kCells; ++k)
-        if (!Degit[k]->isHidden() && Degit[k]->geometry().contains(pos))
+        if (!Degit[k]->isHidden() && Zoomed(Degit[k]->geometry()).contains(pos))
             return k;
     return 0;
 }
@@ -481,60 +480,18 @@ void Form1::paintEvent(QPaintEvent* event)
     // The panel picture where no cell covers it (a step repaints cells only).
     // With the window's picture at hand every shown cell lies in the region:
     // no cell needs to be looked up in it.
-    QImage* target = WindowImage(p, region);
-    const QRegion surface = region - CellArea();
-    if (!surface.isEmpty()) {
-        // The first paint takes the surface drawn meanwhile if the board
-        // still looks so; then it is let go: later paints are few and small,
-        // and look only at the labels in their region.
-        const QImage drawn = surface_.valid() ? surface_.get() : QImage();
-        if (!drawn.isNull() && Surface() == surfaceLook_) {
-            for (const QRect& r : surface)
-                if (target && target->rect().contains(r))
-                    CopyRows(drawn, r, *target, r.topLeft());
-                else
-                    p.drawImage(r.topLeft(), drawn, r);
-        } else {
-            DrawSurface(p, SurfaceLook { size(), picture_, LabelLooks(surface) }, surface);
-        }
-        surfaceLook_ = SurfaceLook();
-    }
-
+    const BoardSurface::Target target = surface_.Begin(*this, p, region, CellArea());
+    surface_.PaintSurface(
+        p, target, region - CellArea(), [this](const QRegion& within) { return LookWithin(within); });
     for (int k = 1; k <= kCells; ++k) {
         const M_Degit* cell = Degit[k];
         const QRect r = cell->geometry();
-        if (cell->isHidden() || (!target && !region.intersects(r)))
+        const QRect place = Zoomed(r);
+        if (cell->isHidden() || (!target.image && !region.intersects(place)))
             continue;
         cellDrawn_[k] = r;
-        const QImage& picture = cell->Picture();
-        if (picture.size() != r.size()) { // a grown cell shows its background until redrawn
-            p.fillRect(r, ColorFromBgr(cell->BackColor()));
-            p.setClipRect(r);
-            p.drawImage(r.topLeft(), picture);
-            p.setClipping(false);
-        } else if (target && picture.format() == QImage::Format_RGB32 && target->rect().contains(r)) {
-            CopyRows(picture, picture.rect(), *target, r.topLeft());
-        } else {
-            p.drawImage(r.topLeft(), picture);
-        }
+        BoardSurface::PaintCell(p, target, place, cell->Picture(), ColorFromBgr(cell->BackColor()));
     }
-}
-
-QImage* Form1::WindowImage(const QPainter& p, const QRegion& region)
-{
-    // Only the window's own picture at its own scale, with every cell inside
-    // the region: then no pixel outside the region changes.
-    QBackingStore* store = backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || p.paintEngine()->paintDevice() != device)
-        return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format f = image->format();
-    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied)
-        || image->devicePixelRatio() != 1.0 || !p.deviceTransform().isIdentity()
-        || !image->rect().contains(rect()) || !(CellArea() - region).isEmpty())
-        return nullptr;
-    return image;
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -552,7 +509,8 @@ void Form1::mousePressEvent(QMouseEvent* event)
 {
     // Only the panel surface drags: cells and labels are not handles.
     const QPoint at = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || CellAt(at) || LabelAt(at) || childAt(at)) {
+    // Full screen (inside another window) the board stays where it is.
+    if (event->button() != Qt::LeftButton || !isWindow() || CellAt(at) || LabelAt(at) || childAt(at)) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -590,11 +548,43 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     M_Degit* cell = Degit[k];
-    const QPointF local = event->position() - QPointF(cell->geometry().topLeft());
+    const QPointF local = (event->position() - QPointF(Zoomed(cell->geometry()).topLeft())) / zoom_;
     QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(),
         event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
     QCoreApplication::sendEvent(cell, &forwarded);
     event->accept();
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The board's own menu: its zoom, and full screen.
+    QMenu menu(this);
+    QAction* larger = menu.addAction(QStringLiteral("拡大"), this, [this] { ZoomStep(1); });
+    larger->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    QAction* smaller = menu.addAction(QStringLiteral("縮小"), this, [this] { ZoomStep(-1); });
+    smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QAction* usual = menu.addAction(QStringLiteral("等倍 (100 %)"), this, [this] { ZoomStep(0); });
+    usual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    QMenu* steps = menu.addMenu(QStringLiteral("表示倍率"));
+    const int now = int(std::lround(zoom_ * 100));
+    for (const int percent : ZoomSteps()) {
+        QAction* a = steps->addAction(QStringLiteral("%1 %").arg(percent), this, [this, percent] {
+            SetZoom(percent / 100.0);
+            UserConfig().setValue(kZoomKey, percent);
+        });
+        a->setCheckable(true);
+        a->setChecked(percent == now);
+    }
+    menu.addSeparator();
+    QAction* full = menu.addAction(QStringLiteral("全画面表示"), this, [this] { host_.ToggleFullScreen(); });
+    full->setShortcut(QKeySequence(Qt::Key_F11));
+    full->setCheckable(true);
+    full->setChecked(host_.FullScreen());
+    larger->setEnabled(now < kZoomMax && !host_.FullScreen());
+    smaller->setEnabled(now > kZoomMin && !host_.FullScreen());
+    usual->setEnabled(!host_.FullScreen());
+    steps->setEnabled(!host_.FullScreen());
+    menu.exec(event->globalPos());
 }
 
 void Form1::SetLabelsVisible(bool visible)

@@ -4,6 +4,7 @@
 // cells and stop-name scroller.
 #include "fare/Ports.h"
 #include "frame/BoardPorts.h"
+#include "frame/BoardSurface.h"
 #include "frame/WindowHosts.h"
 #include "platform/BoardSize.h"
 #include "settings/AppearancePorts.h"
@@ -18,42 +19,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
-#include <functional>
-#include <future>
 #include <vector>
 
 class M_Degit;
 class ChimeiCtl_B;
 class QLabel;
-class QPainter;
-class QStyle;
-
-// One ticket-number label as the board draws it, as the label would draw
-// itself: values only, so that it can be drawn off the main thread.
-struct LabelLook {
-    QRect place; // on the board
-    QRegion shape; // on the board: the place less any cell it reaches into
-    QRect contents; // in the label
-    QFont font;
-    int flags = 0;
-    QPalette palette;
-    QPalette::ColorRole role = QPalette::WindowText;
-    bool enabled = true;
-    QString text;
-    const QStyle* style = nullptr;
-    bool operator==(const LabelLook&) const = default;
-};
-
-// The board under its cells: the grey, the panel picture and the labels.
-struct SurfaceLook {
-    QSize size;
-    QImage picture;
-    std::vector<LabelLook> labels;
-    bool operator==(const SurfaceLook& o) const
-    {
-        return size == o.size && picture.cacheKey() == o.picture.cacheKey() && labels == o.labels;
-    }
-};
 
 class Form1 : public QWidget,
               public IBoardCells,
@@ -109,7 +79,25 @@ public:
     // What the board now shows under its cells, and that drawn into a new
     // picture (on any thread).
     SurfaceLook Surface() const;
-    static QImage DrawSurface(const SurfaceLook& look);
+    static QImage DrawSurface(const SurfaceLook& look) { return BoardSurface::Draw(look); }
+    // The fast path of the paint (pictures copied into the window's own
+    // picture); off, the painter draws them. Both show the same.
+    void SetDirectCopy(bool on) { surface_.SetDirectCopy(on); }
+
+    // Zoom: the board drawn at this many times its size (cells, labels and
+    // picture at that size). The user's steps lie between kZoomMin and
+    // kZoomMax per cent; a full-screen board takes any.
+    static constexpr int kZoomMin = 50, kZoomMax = 300;
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom);
+    // One step larger (+1) or smaller (-1) among ZoomSteps(), or
+    // back to 100 % (0); kept in the user's configuration.
+    void ZoomStep(int direction);
+    static const std::vector<int>& ZoomSteps();
+    // The zoom kept in the user's configuration, in per cent (100 when none).
+    static int SavedZoomPercent();
+    // The board at the usual size on the zoomed board.
+    QRect Zoomed(const QRect& r) const { return BoardSurface::Zoomed(r, zoom_); }
 
     // Start-up: every fare cell in typeface style 1, blanked.
     void InitDegitCells();
@@ -150,6 +138,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -158,16 +147,11 @@ private:
     // The shown ticket-number label (1..126) at a point of the board, or 0.
     int LabelAt(const QPoint& pos) const;
     std::vector<LabelLook> LabelLooks(const QRegion& within) const; // the shown labels that reach into it
-    static void DrawLabels(QPainter& p, const std::vector<LabelLook>& labels, const QRegion& region);
-    static void DrawSurface(QPainter& p, const SurfaceLook& look, const QRegion& region);
-    static void DrawPicture(QPainter& p, const QImage& picture, const QRect& r);
+    SurfaceLook LookWithin(const QRegion& within) const;
     void RepaintLabels();
     void CellPictureChanged(int k);
     void RepaintChangedCells();
-    const QRegion& CellArea(); // all shown cells' places
-    // The window's own picture when this painter draws into it and every
-    // shown cell lies inside the region, else null.
-    QImage* WindowImage(const QPainter& p, const QRegion& region);
+    const QRegion& CellArea(); // all shown cells' places on the zoomed board
 
     QImage picture_;
     std::array<QImage, 3> imgRes_;
@@ -187,7 +171,7 @@ private:
     std::array<bool, kCells + 1> cellChanged_ {};
     QTimer repaintTimer_;
     QElapsedTimer sincePaint_;
-    // The surface being drawn for the first paint, and what it is drawn from.
-    SurfaceLook surfaceLook_;
-    std::future<QImage> surface_;
+    BoardSurface surface_;
+    double zoom_ = 1.0;
+    QImage zoomedPicture_; // the panel picture at zoom_
 };

@@ -55,6 +55,17 @@ std::vector<PanelKeyRow> MakeRows()
         { K::RideSpeed, u"Ctrl+1 … Ctrl+6"_s, u"運行の速さ ×1, ×2, ×5, ×10, ×30, ×60"_s, RideSpeedKeys() },
         { K::RideClock, u"C"_s, u"時計つき（運賃表示器の時計の表示・非表示）"_s,
             { QKeySequence(Qt::Key_C) } },
+        { K::ZoomIn, u"Ctrl++"_s, u"運賃表示器の拡大"_s,
+            { QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus),
+                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus) } },
+        { K::ZoomOut, u"Ctrl+-"_s, u"運賃表示器の縮小"_s,
+            { QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus) } },
+        { K::ZoomReset, u"Ctrl+0"_s, u"運賃表示器を等倍 (100 %) に"_s,
+            { QKeySequence(Qt::CTRL | Qt::Key_0),
+                QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0) } },
+        { K::FullScreen, u"F11"_s, u"運賃表示器の全画面表示と戻し"_s, { QKeySequence(Qt::Key_F11) } },
         { K::Help, u"F1"_s, u"このキーの一覧と説明書の場所"_s, { QKeySequence(Qt::Key_F1) } },
     };
 }

@@ -28,6 +28,10 @@ enum class PanelKey {
     RideStop,
     RideSpeed,
     RideClock,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
+    FullScreen,
     Help,
 };
 

@@ -45,11 +45,24 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     const QCommandLineOption from(QStringLiteral("from"),
         QStringLiteral("With --ride: start at stop number STOP of the route (default 1)."),
         QStringLiteral("STOP"));
-    parser.addOptions({ help, version, settings, fareFolder, ride, speed, from });
+    const QCommandLineOption fullScreen(QStringLiteral("fullscreen"),
+        QStringLiteral("Show the board alone on a whole screen, scaled to fill it (F11 switches back)."
+                       " SCREEN is its number from 0 or its name; without it, a screen other than the"
+                       " panel's when there is one."),
+        QStringLiteral("SCREEN"));
+    parser.addOptions({ help, version, settings, fareFolder, ride, speed, from, fullScreen });
 
     CommandLine out;
     const QString program = QStringLiteral("N47");
-    if (!parser.parse(arguments)) {
+    // SCREEN may be left out: "--fullscreen" alone, or followed by another
+    // option, takes an empty value.
+    QStringList args = arguments;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (args[i] == QStringLiteral("--fullscreen")) {
+            const bool named = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1Char('-'));
+            args[i] = QStringLiteral("--fullscreen=") + (named ? args.takeAt(i + 1) : QString());
+        }
+    if (!parser.parse(args)) {
         Print(stderr, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.errorText()));
         out.exitCode = 2;
         return out;
@@ -123,6 +136,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         return refuse(QStringLiteral("--speed and --from go with --ride"));
     options.settingsFile = parser.value(settings);
     options.fareFolder = parser.value(fareFolder);
+    options.fullScreen = parser.isSet(fullScreen);
+    options.fullScreenOn = parser.value(fullScreen);
     out.start = options;
     return out;
 }

@@ -10,6 +10,8 @@ struct StartOptions {
     std::optional<int> rideRoute; // --ride N: a timetable ride of route N from the start
     int rideSpeed = 1; // --speed X, one of 1 2 5 10 30 60
     int rideFrom = 1; // --from STOP
+    bool fullScreen = false; // --fullscreen [SCREEN]: the board alone on a whole screen
+    QString fullScreenOn; // that screen (its number from 0, or its name); empty: the panel's other one
 };
 
 // The outcome of reading the command line: either options to start with, or

@@ -30,6 +30,11 @@ public:
     virtual void ShowRouteImporter() { }
     // The key E: the window "運賃表の編集", made at its first use.
     virtual void ShowRouteEditor() { }
+    // Ctrl++, Ctrl+- and Ctrl+0: the board one zoom step larger (+1),
+    // smaller (-1) or at 100 % (0).
+    virtual void ZoomBoard(int /*direction*/) { }
+    // F11: the board alone on a whole screen, or back.
+    virtual void ToggleFullScreen() { }
     // The panel's frame to a restored place in pixels.
     virtual void PlacePanel(QWidget& panel, QPoint at);
 };
@@ -54,4 +59,7 @@ public:
 
     // The per-cell settings dialog of a double-clicked cell: 1 when confirmed.
     virtual int ShowSetDlg(M_Degit& cell);
+    // F11 and the board's menu: the board alone on a whole screen, or back.
+    virtual void ToggleFullScreen() { }
+    virtual bool FullScreen() const { return false; }
 };

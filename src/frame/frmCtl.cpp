@@ -355,6 +355,14 @@ std::function<void()> frmCtl::KeyAction(PanelKey id, const QKeySequence& key)
         return [this] { host_.ShowRouteImporter(); };
     case PanelKey::RouteEditor:
         return [this] { host_.ShowRouteEditor(); };
+    case PanelKey::ZoomIn:
+        return [this] { host_.ZoomBoard(1); };
+    case PanelKey::ZoomOut:
+        return [this] { host_.ZoomBoard(-1); };
+    case PanelKey::ZoomReset:
+        return [this] { host_.ZoomBoard(0); };
+    case PanelKey::FullScreen:
+        return [this] { host_.ToggleFullScreen(); };
     case PanelKey::Help:
         return [this] { ShowHelp(); };
     case PanelKey::TapeNext:

@@ -5,7 +5,8 @@
 #   source "$here/e2e_lib.sh"
 #   e2e_init [--wm]        checks the tools (exit 77 when missing), makes $work,
 #                          installs the clean-up trap
-#   e2e_start_display      starts Xvfb (and openbox with --wm), exports DISPLAY,
+#   e2e_start_display      starts Xvfb (E2E_SCREEN, else 1280x1024x24; and openbox
+#                          with --wm), exports DISPLAY,
 #                          sets screen_w, screen_h
 #   e2e_start_n47 N47 [ARGS…]  copies N47 into $work, runs it there with the
 #                          assignments in the array n47_env added; sets n47_pid
@@ -99,7 +100,7 @@ e2e_start_display() {
     e2e_start_bus
     # -noreset: the server does not reset (refusing connections a moment)
     # each time its last client leaves.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     written_by "$xvfb_pid" "$work/display" 100 || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
     export DISPLAY=":$(head -n1 "$work/display")"

@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace DegitPaint {
@@ -21,7 +23,7 @@ struct Frame {
     double left, right, top, bottom, mid, thick, slant;
 };
 
-Frame FrameFor(int style, QSize pos)
+Frame FrameFor(int style, QSizeF pos)
 {
     const double w = pos.width();
     const double h = pos.height();
@@ -153,9 +155,9 @@ struct Coverage {
     int left = 0, right = 0; // covered columns: left <= x < right
 };
 
-Coverage MakeCoverage(int style, int sizeClass, quint8 mask)
+// The covered pixels of a glyph drawn with `paths`, one position `pos` large.
+Coverage MakeCoverage(const std::array<QPainterPath, 8>& paths, QSize pos, quint8 mask)
 {
-    const QSize pos = M_DegitModel::PositionPx(static_cast<qint16>(sizeClass));
     // Room for a glyph reaching into the positions beside it and above or below.
     const QPoint origin(2 * pos.width(), 2 * pos.height());
     QImage canvas(5 * pos.width(), 5 * pos.height(), QImage::Format_RGB32);
@@ -166,7 +168,7 @@ Coverage MakeCoverage(int style, int sizeClass, quint8 mask)
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.translate(0, origin.y());
-        DrawGlyph(p, Paths(style, sizeClass), mask, double(origin.x()));
+        DrawGlyph(p, paths, mask, double(origin.x()));
     }
     int x1 = canvas.width(), y1 = canvas.height(), x2 = -1, y2 = -1;
     for (int y = 0; y < canvas.height(); ++y) {
@@ -206,8 +208,28 @@ const Coverage& GlyphCoverage(int style, int sizeClass, quint8 mask)
     static std::array<std::array<std::array<std::unique_ptr<Coverage>, 256>, 4>, 3> cache;
     auto& slot = cache[size_t(style)][size_t(sizeClass)][mask];
     if (!slot)
-        slot = std::make_unique<Coverage>(MakeCoverage(style, sizeClass, mask));
+        slot = std::make_unique<Coverage>(MakeCoverage(
+            Paths(style, sizeClass), M_DegitModel::PositionPx(static_cast<qint16>(sizeClass)), mask));
     return *slot;
+}
+
+// The same glyph drawn at another scale: its segments laid out on the
+// scaled position, so that its edges are as sharp as at the usual size.
+const Coverage& ZoomedCoverage(int style, int sizeClass, quint8 mask, double zoom)
+{
+    static std::map<std::tuple<int, int, double>, std::array<QPainterPath, 8>> paths;
+    static std::map<std::tuple<int, int, double, quint8>, Coverage> cache;
+    const auto key = std::make_tuple(style, sizeClass, zoom, mask);
+    if (const auto it = cache.find(key); it != cache.end())
+        return it->second;
+    const QSizeF pos = QSizeF(M_DegitModel::PositionPx(static_cast<qint16>(sizeClass))) * zoom;
+    auto& glyph = paths[std::make_tuple(style, sizeClass, zoom)];
+    if (glyph[0].isEmpty()) {
+        const Frame f = FrameFor(style, pos);
+        for (int bit = 0; bit < 8; ++bit)
+            glyph[size_t(bit)] = SegmentPath(style, f, bit).translated(0, -zoom);
+    }
+    return cache.emplace(key, MakeCoverage(glyph, pos.toSize() + QSize(1, 1), mask)).first->second;
 }
 
 // Sets the covered pixels of a glyph placed at x to `colour`, inside the
@@ -448,6 +470,65 @@ void Draw(QImage& image, const M_DegitModel& m, const QString& text)
         const quint8 mask = Segments(text.at(i));
         if (mask)
             Stamp(lines, stride, size, GlyphCoverage(style, sizeClass, mask), int(x), lit);
+    }
+}
+
+void DrawZoomed(QImage& image, const M_DegitModel& m, const QString& text, double zoom)
+{
+    if (zoom == 1.0 || image.isNull() || image.format() != QImage::Format_RGB32) {
+        Draw(image, m, text);
+        return;
+    }
+    const int style = StyleIndex(m.DegitStyle());
+    const int sizeClass = M_DegitModel::SizeClass(m.DegitSize());
+    const double advance = M_DegitModel::PositionPx(m.DegitSize()).width() * zoom;
+    const QSize size = image.size();
+    // Every glyph starts on a whole pixel: the position's left, rounded.
+    const auto at = [](double x) { return int(std::lround(x)); };
+
+    // The background and dark "8"s, shared by the cells of one look as at
+    // the usual size; a drawing starts from a copy of it.
+    struct ZoomedBase {
+        int style = 0, sizeClass = 0, eights = 0;
+        double zoom = 0;
+        QRgb back = 0, base = 0;
+        QSize size;
+        QImage picture;
+    };
+    static std::array<ZoomedBase, 4> kept;
+    static size_t next = 0;
+    const int eights = std::min<int>(m.Keta(), int(size.width() / advance) + 1);
+    const QRgb back = FromBgr(m.BackColor()).rgb(), base = FromBgr(m.BaseForeColor()).rgb();
+    const ZoomedBase* found = nullptr;
+    for (const ZoomedBase& b : kept)
+        if (!b.picture.isNull() && b.style == style && b.sizeClass == sizeClass && b.eights == eights
+            && b.zoom == zoom && b.back == back && b.base == base && b.size == size)
+            found = &b;
+    if (!found) {
+        ZoomedBase& b = kept[next];
+        next = (next + 1) % kept.size();
+        b = ZoomedBase { style, sizeClass, eights, zoom, back, base, size,
+            QImage(size, QImage::Format_RGB32) };
+        b.picture.fill(back);
+        auto* lines = reinterpret_cast<QRgb*>(b.picture.bits());
+        const qsizetype stride = b.picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+        const Coverage& eight = ZoomedCoverage(style, sizeClass, 0x7F, zoom);
+        for (int i = 0; i < eights; ++i)
+            Stamp(lines, stride, size, eight, at(i * advance), base);
+        found = &b;
+    }
+    auto* lines = reinterpret_cast<QRgb*>(image.bits()); // one detach for the whole drawing
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::memcpy(lines, found->picture.constBits(), static_cast<size_t>(image.sizeInBytes()));
+    const qsizetype n = text.size();
+    const double x0 = size.width() - double(n) * advance;
+    const QRgb lit = FromBgr(m.DegitForeColor()).rgb();
+    for (qsizetype i = 0; i < n; ++i) {
+        const double x = x0 + double(i) * advance;
+        if (x + advance <= 0 || x >= size.width())
+            continue;
+        if (const quint8 mask = Segments(text.at(i)))
+            Stamp(lines, stride, size, ZoomedCoverage(style, sizeClass, mask, zoom), at(x), lit);
     }
 }
 

@@ -28,6 +28,9 @@ void Draw(QImage& image, const M_DegitModel& model, const QString& text);
 // The same picture drawn segment by segment with QPainter paths: the masks
 // are made with it, and checks compare against it.
 void DrawReference(QImage& image, const M_DegitModel& model, const QString& text);
+// The picture at `zoom` times the usual size (the image that large): the
+// segments laid out at that size, not a scaled picture.
+void DrawZoomed(QImage& image, const M_DegitModel& model, const QString& text, double zoom);
 
 // Centre pixel of one segment of the dark "8" at position `pos`, for checks.
 QPoint SegmentCentre(qint16 degitStyle, qint16 degitSize, int pos, Segment segment);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <optional>
 
@@ -21,6 +23,7 @@ struct Look {
     quint32 base = 0, lit = 0, back = 0;
     qint16 keta = 0, size = 0, style = 0;
     QSize px;
+    double zoom = 1.0; // px is the cell's size this many times
     bool operator==(const Look&) const = default;
 };
 
@@ -41,13 +44,14 @@ size_t qHash(const Look& k, size_t seed = 0)
     mix(k.back);
     mix(quint64(quint16(k.keta)) | quint64(quint16(k.size)) << 16 | quint64(quint16(k.style)) << 32);
     mix(quint64(quint32(k.px.width())) | quint64(quint32(k.px.height())) << 32);
+    mix(quint64(k.zoom * 1000));
     return size_t(h ^ (h >> 29));
 }
 
-Look LookOf(const M_DegitModel& m, const QString& text, const QSize& px)
+Look LookOf(const M_DegitModel& m, const QString& text, const QSize& px, double zoom)
 {
     return { text, m.BaseForeColor(), m.DegitForeColor(), m.BackColor(), m.Keta(), m.DegitSize(),
-        m.DegitStyle(), px };
+        m.DegitStyle(), px, zoom };
 }
 
 // Drawn pictures by look, shared by every cell that shows the same: a board
@@ -61,7 +65,9 @@ public:
         if (const auto it = byLook_.constFind(look); it != byLook_.cend())
             return *it;
         QImage image;
-        while (bytes_ > kBound && !order_.empty()) {
+        // A zoomed board keeps as many drawings as at the usual size.
+        const auto bound = qsizetype(double(kBound) * std::max(1.0, look.zoom * look.zoom));
+        while (bytes_ > bound && !order_.empty()) {
             QImage old = byLook_.take(order_.front());
             order_.pop_front();
             bytes_ -= old.sizeInBytes();
@@ -72,7 +78,7 @@ public:
             image = QImage(look.px, QImage::Format_RGB32);
         if (image.isNull())
             return image;
-        DegitPaint::Draw(image, m, look.text);
+        DegitPaint::DrawZoomed(image, m, look.text, look.zoom);
         byLook_.insert(look, image);
         order_.push_back(look);
         bytes_ += image.sizeInBytes();
@@ -111,12 +117,19 @@ QImage Blank(quint32 back, const QSize& px)
 
 struct M_Degit::Impl {
     void Rebuild(const QSize& size);
+    QSize PictureSize(const QSize& size) const
+    {
+        return zoom == 1.0
+            ? size
+            : QSize(int(std::lround(size.width() * zoom)), int(std::lround(size.height() * zoom)));
+    }
 
     M_DegitModel model;
     QImage image; // persistent picture, shared by the cells of one look: what was drawn stays until redrawn
     bool stale = false; // a redrawing setter ran; rebuilt once before it is shown
     QString text; // what that setter decided to show, with the settings of its moment
     std::optional<Look> drawn; // what the picture shows, when it shows a drawing
+    double zoom = 1.0; // the picture is drawn this many times the cell's size
 };
 
 void M_Degit::Impl::Rebuild(const QSize& size)
@@ -124,7 +137,7 @@ void M_Degit::Impl::Rebuild(const QSize& size)
     if (!stale)
         return;
     stale = false;
-    Look look = LookOf(model, text, size);
+    Look look = LookOf(model, text, PictureSize(size), zoom);
     image = Drawing(look, model);
     look.px = image.size(); // a picture that could not be made shows nothing
     drawn = std::move(look);
@@ -157,6 +170,27 @@ const QImage& M_Degit::Picture() const
     return d->image;
 }
 
+double M_Degit::PictureZoom() const
+{
+    return d->zoom;
+}
+
+void M_Degit::SetPictureZoom(double zoom)
+{
+    if (zoom == d->zoom || zoom <= 0)
+        return;
+    d->zoom = zoom;
+    // What was shown is drawn again at the new size; a cell with no drawing
+    // yet shows its background.
+    if (d->drawn || d->stale)
+        d->stale = true;
+    else
+        d->image = Blank(d->model.BackColor(), d->PictureSize(size()));
+    d->drawn.reset();
+    update();
+    emit PictureChanged();
+}
+
 void M_Degit::Apply(int effects, const QString& name)
 {
     if ((effects & M_DegitModel::Resize) && size() != d->model.ExtentPx()) {
@@ -176,7 +210,7 @@ void M_Degit::Redraw()
     // The text is fixed now: zero mode, shift and zero fill may change
     // afterwards without showing (as ResetDegit relies on).
     QString text = d->model.TextToShow();
-    if (!d->stale && d->drawn && *d->drawn == LookOf(d->model, text, size()))
+    if (!d->stale && d->drawn && *d->drawn == LookOf(d->model, text, d->PictureSize(size()), d->zoom))
         return; // the picture already shows exactly this
     d->text = std::move(text);
     d->stale = true;
@@ -308,7 +342,7 @@ void M_Degit::LoadLayout(const QVariantMap& layout)
     // digits appear with the first redrawing setter.
     d->stale = false;
     d->drawn.reset();
-    d->image = Blank(d->model.BackColor(), d->image.size());
+    d->image = Blank(d->model.BackColor(), d->PictureSize(size()));
     update();
     emit PictureChanged();
 }
@@ -326,10 +360,11 @@ void M_Degit::paintEvent(QPaintEvent*)
 void M_Degit::resizeEvent(QResizeEvent* event)
 {
     // Keep the picture; a grown area shows the background until redrawn.
-    if (d->image.size() == event->size())
+    const QSize px = d->PictureSize(event->size());
+    if (d->image.size() == px)
         return;
     d->drawn.reset();
-    QImage grown(event->size(), QImage::Format_RGB32);
+    QImage grown(px, QImage::Format_RGB32);
     if (grown.isNull()) {
         d->image = QImage();
         return;

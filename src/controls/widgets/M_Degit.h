@@ -51,6 +51,10 @@ public:
     // The model behind the cell and its persistent picture, for checks.
     const M_DegitModel& Model() const;
     const QImage& Picture() const;
+    // A host that draws the cell larger or smaller (a zoomed board) has its
+    // picture drawn at that size: the cell's size times `zoom`, rounded.
+    double PictureZoom() const;
+    void SetPictureZoom(double zoom);
 
 signals:
     void DblClick();
