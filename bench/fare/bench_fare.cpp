@@ -161,8 +161,9 @@ int main(int argc, char** argv)
 
     // One composition with every information digit on.
     SettingsStore settings;
-    settings.SetText(Setting::Text2_0, dir.path());
-    for (Setting key : { Setting::Check3_0, Setting::Check3_1, Setting::Check3_2, Setting::Check3_3 })
+    settings.SetText(Setting::FareFolder, dir.path());
+    for (Setting key : { Setting::ShowStopOrder, Setting::ShowTicketNumber, Setting::ShowRouteNumber,
+             Setting::ShowDataColumn })
         settings.SetInt(key, 1);
     NullBoard board;
     NullScroller scroller;

@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     AppFrame frame(options);
     frame.StartUp();
     frame.Board().SetZoom(zoom);
-    frame.Settings().SetText(Setting::Text2_0, dir.path());
+    frame.Settings().SetText(Setting::FareFolder, dir.path());
     frmCtl& panel = frame.Panel();
     panel.Frame1DblClick(0);
     for (int key : { 10, 1, 2, 11, 1 })

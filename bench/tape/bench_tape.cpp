@@ -172,7 +172,7 @@ int ColdOnce(bool prepare)
     mixer.SetOutputTap([&loud](const float* s, int n) { loud.Tap(s, n); });
     SpeechEngine engine(mixer, QStringLiteral("N47Speech"));
     SettingsStore settings;
-    settings.SetInt(Setting::Option2_3, -1);
+    settings.SetInt(Setting::AnnouncementSoundByFlag, -1);
     NoView view;
     NoBoard board;
     mdlM_Tape tape(settings, sound, view,
@@ -219,7 +219,7 @@ int LongEntryOnce()
     mdlSndAPI sound(QStringLiteral("N47"), mixer);
     SpeechEngine engine(mixer, QStringLiteral("N47Speech"));
     SettingsStore settings;
-    settings.SetInt(Setting::Option2_3, -1);
+    settings.SetInt(Setting::AnnouncementSoundByFlag, -1);
     NoView view;
     NoBoard board;
     mdlM_Tape tape(settings, sound, view, [&engine] { return std::make_unique<EngineSpeech>(engine); });
@@ -324,7 +324,7 @@ int main(int argc, char** argv)
     mixer.SetOutputTap([&loud](const float* s, int n) { loud.Tap(s, n); });
     SpeechEngine engine(mixer, QStringLiteral("N47Speech"));
     SettingsStore settings;
-    settings.SetInt(Setting::Option2_3, -1);
+    settings.SetInt(Setting::AnnouncementSoundByFlag, -1);
     NoView view;
     NoBoard board;
     mdlM_Tape tape(settings, sound, view, [&engine] { return std::make_unique<EngineSpeech>(engine); });

@@ -35,7 +35,7 @@ FareController::FareController(SettingsStore& settings, const FarePorts& ports, 
     // Switching the preview on, or choosing its plug-in, shows the ticket at
     // once instead of leaving the box blank until the next step.
     connect(&settings_, &SettingsStore::Changed, this, [this](Setting key) {
-        if (key == Setting::chkUseSeiriPrev || key == Setting::txtSeiriPlgDir)
+        if (key == Setting::UseTicketPreview || key == Setting::TicketPlugin)
             RedrawPreview();
     });
 }
@@ -85,8 +85,8 @@ void FareController::Command1Click(int r)
         return;
 
     const bool overridden = !dataFolderOverride_.isEmpty();
-    const QString tapeFolder
-        = FileLookup::WithSeparator(overridden ? dataFolderOverride_ : settings_.Text(Setting::Text2_1));
+    const QString tapeFolder = FileLookup::WithSeparator(
+        overridden ? dataFolderOverride_ : settings_.Text(Setting::AnnouncementFolder));
 
     ports_.sound->SndPlay(Sound(settings_, Settings::SoundEntry::kRouteSetting), kSlotKeys, false);
 
@@ -104,7 +104,7 @@ void FareController::Command1Click(int r)
 QString FareController::FareFolder() const
 {
     return FileLookup::WithSeparator(
-        dataFolderOverride_.isEmpty() ? settings_.Text(Setting::Text2_0) : dataFolderOverride_);
+        dataFolderOverride_.isEmpty() ? settings_.Text(Setting::FareFolder) : dataFolderOverride_);
 }
 
 void FareController::SetRouteFrom(const QString& folder, int route)
@@ -147,8 +147,8 @@ void FareController::SetRoute(
     ports_.panel->SetStepButtonsEnabled(true);
     ports_.panel->SetClearEnabled(true);
 
-    if (settings_.Selected(Setting::Option4_2))
-        ticketDate_ = settings_.Text(Setting::Label10);
+    if (settings_.Selected(Setting::PrintDateFixed))
+        ticketDate_ = settings_.Text(Setting::FixedPrintDate);
     else
         ticketDate_ = ports_.clock->Today().toString(QStringLiteral("MM-dd-yyyy"));
 
@@ -171,10 +171,10 @@ void FareController::Command2Click(int i)
     const int n = data_.CurrentIndex + 1;
 
     int entry = -1;
-    if (settings_.Selected(Setting::Option2_0)) {
+    if (settings_.Selected(Setting::StepSoundAlways)) {
         entry = Settings::SoundEntry::kStep;
     } else {
-        const int c = settings_.Int(Setting::Combo1) + 1;
+        const int c = settings_.Int(Setting::StepSoundColumn) + 1;
         if (c >= 1 && c <= kColumns) {
             const int v = data_.FareTable[static_cast<size_t>(n)].Values[static_cast<size_t>(c)];
             if (v >= 1 && v <= 3)
@@ -182,7 +182,7 @@ void FareController::Command2Click(int i)
         }
     }
     if (entry >= 0)
-        ports_.sound->SndPlay(Sound(settings_, entry), kSlotStep, settings_.Selected(Setting::Option6_0));
+        ports_.sound->SndPlay(Sound(settings_, entry), kSlotStep, settings_.Selected(Setting::StepSoundSync));
 
     DispData(n);
 }
@@ -284,16 +284,18 @@ void FareController::DispData(int n)
         if (cell >= 1 && cell <= kCells)
             board.SetCellValue(cell, value);
     };
-    if (Checked(settings_, Setting::Check3_0))
-        put(cellOf(Setting::Combo4_0), QVariant(Checked(settings_, Setting::Check3_4) ? n - 1 : n));
-    if (Checked(settings_, Setting::Check3_1))
-        put(cellOf(Setting::Combo4_1), QVariant(static_cast<int>(rec.TicketNo)));
-    if (Checked(settings_, Setting::Check3_2))
-        put(cellOf(Setting::Combo4_2), QVariant(data_.RouteText));
-    if (Checked(settings_, Setting::Check3_3)) {
-        const int c = cellOf(Setting::Combo4_4);
+    if (Checked(settings_, Setting::ShowStopOrder))
+        put(cellOf(Setting::StopOrderCell),
+            QVariant(Checked(settings_, Setting::StopOrderFromZero) ? n - 1 : n));
+    if (Checked(settings_, Setting::ShowTicketNumber))
+        put(cellOf(Setting::TicketNumberCell), QVariant(static_cast<int>(rec.TicketNo)));
+    if (Checked(settings_, Setting::ShowRouteNumber))
+        put(cellOf(Setting::RouteNumberCell), QVariant(data_.RouteText));
+    if (Checked(settings_, Setting::ShowDataColumn)) {
+        const int c = cellOf(Setting::DataColumn);
         if (c >= 1 && c <= kColumns)
-            put(cellOf(Setting::Combo4_3), QVariant(static_cast<int>(rec.Values[static_cast<size_t>(c)])));
+            put(cellOf(Setting::DataColumnCell),
+                QVariant(static_cast<int>(rec.Values[static_cast<size_t>(c)])));
     }
 
     ports_.preview->DrawPreview(n, rec, data_.RouteText, ticketDate_);

@@ -357,8 +357,8 @@ RouteImporter& AppFrame::RouteImport()
 RouteEditor& AppFrame::RouteEdit()
 {
     if (!editor_) {
-        const QString tape
-            = options_.fareFolder.isEmpty() ? settings_->Text(Setting::Text2_1) : options_.fareFolder;
+        const QString tape = options_.fareFolder.isEmpty() ? settings_->Text(Setting::AnnouncementFolder)
+                                                           : options_.fareFolder;
         editor_ = std::make_unique<RouteEditor>(
             RouteFolders { controller_->FareFolder(), tape }, panel_.get(), host_.get());
     }
@@ -373,7 +373,7 @@ frmOption& AppFrame::EnsureOptionDialog()
         // plug-in adopted before the dialog was made.
         optionPage_ = std::make_unique<OptionPreviewPage>(*optionDialog_, *settings_, *seiriken_);
         seiriken_->SetPage(optionPage_.get());
-        seiriken_->FillPage(settings_->Text(Setting::txtSeiriPlgDir));
+        seiriken_->FillPage(settings_->Text(Setting::TicketPlugin));
     }
     return *optionDialog_;
 }

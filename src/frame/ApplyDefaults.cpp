@@ -8,7 +8,8 @@ namespace BoardStart {
 void ApplyDefaults(SettingsStore& settings, Form1& board)
 {
     // The labels shown, in the backlight colours of the table.
-    for (Setting key : { Setting::Check1, Setting::Command5_0, Setting::Command5_1, Setting::Command5_2 })
+    for (Setting key : { Setting::ShowTicketLabels, Setting::LabelColourOff, Setting::LabelColourOn1,
+             Setting::LabelColourOn2 })
         settings.SetValue(key, SettingsStore::Def(key).defaultValue);
 
     // One built-in panel serves every backlight state.

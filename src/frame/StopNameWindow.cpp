@@ -104,10 +104,10 @@ StopNameWindow::~StopNameWindow() = default;
 
 void StopNameWindow::ApplyLook()
 {
-    scroller_->SetBackColor(static_cast<quint32>(settings_.Int(Setting::Command9_0)));
-    scroller_->SetForeColor(static_cast<quint32>(settings_.Int(Setting::Command9_1)));
-    scroller_->SetFontMode(static_cast<qint16>(settings_.Int(Setting::Combo3)));
-    scroller_->SetFontBold(settings_.Checked(Setting::Check4));
+    scroller_->SetBackColor(static_cast<quint32>(settings_.Int(Setting::ScrollerBackColour)));
+    scroller_->SetForeColor(static_cast<quint32>(settings_.Int(Setting::StopNameColour)));
+    scroller_->SetFontMode(static_cast<qint16>(settings_.Int(Setting::ScrollerFont)));
+    scroller_->SetFontBold(settings_.Checked(Setting::StopNamesBold));
     scroller_->SetSpeed(pace_.ScrollSpeed());
     scroller_->SetScrollStartWait(pace_.ScrollStartWait());
 }

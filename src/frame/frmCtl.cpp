@@ -474,9 +474,10 @@ void frmCtl::Option4_Click(int index)
     const quint32 color = static_cast<quint32>(settings_.Int(Settings::Command5[static_cast<size_t>(index)]));
     // The "ユーザーパネル" choice of each state's frame.
     static constexpr std::array<Setting, 3> userPanel
-        = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
+        = { Setting::PanelOffUser, Setting::PanelOn1User, Setting::PanelOn2User };
     QString failure;
-    if (settings_.Selected(Setting::Option3_1) && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
+    if (settings_.Selected(Setting::PanelsPerState)
+        && settings_.Selected(userPanel[static_cast<size_t>(index)])) {
         const QString path = settings_.Text(Settings::txtSelectPanel[static_cast<size_t>(index)]);
         if (PanelPicture::FileExists(path)) {
             const IoResult<QImage> loaded = PanelPicture::Load(path);

@@ -21,23 +21,24 @@ void SetProp(const SettingsStore& settings, IBoardAppearance& board, IPanelBackl
 {
     // Labels shown or hidden; they are composed and coloured either way,
     //    so they are right when switched on again.
-    board.SetLabelsVisible(settings.Int(Setting::Check1) != 0);
+    board.SetLabelsVisible(settings.Int(Setting::ShowTicketLabels) != 0);
     // Ticket-number header.
-    board.SetHeaderScheme(
-        static_cast<short>(settings.Int(Setting::Combo2)), static_cast<short>(settings.Int(Setting::Check2)));
+    board.SetHeaderScheme(static_cast<short>(settings.Int(Setting::LabelScheme)),
+        static_cast<short>(settings.Int(Setting::LabelZeroPrefix)));
     // Label colour of the current backlight, black when none is selected.
     const int lit = panel.BacklightIndex();
     board.SetLabelColor(
         lit >= 0 && lit < 3 ? Colour(settings, Settings::Command5[static_cast<size_t>(lit)]) : 0);
     // Cells, then the clock cells, in the same three colours.
-    const quint32 back = Colour(settings, Setting::Command8_0);
-    const quint32 baseFore = Colour(settings, Setting::Command8_1);
-    const quint32 degitFore = Colour(settings, Setting::Command8_2);
+    const quint32 back = Colour(settings, Setting::CellBackColour);
+    const quint32 baseFore = Colour(settings, Setting::SegmentOffColour);
+    const quint32 degitFore = Colour(settings, Setting::SegmentOnColour);
     board.SetCellColors(back, baseFore, degitFore);
     board.SetClockColors(back, baseFore, degitFore);
     // Scroller; an unselected font list passes -1, and only value 1 is bold.
-    board.SetScrollerLook(Colour(settings, Setting::Command9_0), Colour(settings, Setting::Command9_1),
-        static_cast<qint16>(settings.Int(Setting::Combo3)), settings.Int(Setting::Check4) == 1);
+    board.SetScrollerLook(Colour(settings, Setting::ScrollerBackColour),
+        Colour(settings, Setting::StopNameColour), static_cast<qint16>(settings.Int(Setting::ScrollerFont)),
+        settings.Int(Setting::StopNamesBold) == 1);
     // The backlight applied again.
     ApplyBacklight(panel);
 }

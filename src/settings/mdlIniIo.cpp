@@ -305,15 +305,15 @@ void mdlIniIo::Apply(const Parsed& parsed)
         return static_cast<quint32>(
             parsed.optionRead[i] ? parsed.image.options[i].toInt() : settings_.Int(key));
     };
-    const quint32 back = colour(Setting::Command8_0);
-    const quint32 base = colour(Setting::Command8_1);
-    const quint32 lit = colour(Setting::Command8_2);
+    const quint32 back = colour(Setting::CellBackColour);
+    const quint32 base = colour(Setting::SegmentOffColour);
+    const quint32 lit = colour(Setting::SegmentOnColour);
     for (int k = 1; k <= kCells; ++k)
         targets_.SetCell(k,
             k <= parsed.cellsRead ? image.cells[static_cast<size_t>(k - 1)] : targets_.GetCell(k), back, base,
             lit);
     targets_.SetClockColors(back, base, lit);
-    targets_.SetScrollerColors(colour(Setting::Command9_0), colour(Setting::Command9_1));
+    targets_.SetScrollerColors(colour(Setting::ScrollerBackColour), colour(Setting::StopNameColour));
     // Blocks A-F straight into the store, in the table's order; the options
     // dialog follows the store.
     for (const SettingDef& d : SettingsStore::Definitions())

@@ -92,7 +92,7 @@ void mdlM_Tape::PlayBeforeAnnouncement(int entry, const QString& slot)
     if (entry < 0)
         return;
     sound_.SndPlay(settings_.Text(Settings::txtSelectSound[static_cast<size_t>(entry)]), slot,
-        settings_.Selected(Setting::Option7_0));
+        settings_.Selected(Setting::AnnouncementSoundSync));
 }
 
 void mdlM_Tape::TapeNext()
@@ -102,7 +102,7 @@ void mdlM_Tape::TapeNext()
         return;
     }
     int entry = -1;
-    if (settings_.Selected(Setting::Option2_2)) {
+    if (settings_.Selected(Setting::AnnouncementSoundAlways)) {
         entry = Settings::SoundEntry::kBeforeAnnouncement;
     } else {
         const int flag = TapeSoundFlagAt(tapePos_);

@@ -130,8 +130,8 @@ void TestFareController::initTestCase()
 void TestFareController::init()
 {
     settings_ = new SettingsStore;
-    settings_->SetText(Setting::Text2_0, dir_.path());
-    settings_->SetText(Setting::Text2_1, QStringLiteral("/tape"));
+    settings_->SetText(Setting::FareFolder, dir_.path());
+    settings_->SetText(Setting::AnnouncementFolder, QStringLiteral("/tape"));
     for (int e : { 0, 1, 7, 8, 9, 10 })
         settings_->SetText(
             Settings::txtSelectSound[static_cast<size_t>(e)], QStringLiteral("/snd/%1.wav").arg(e));
@@ -149,21 +149,21 @@ void TestFareController::cleanup()
 void TestFareController::previewDrawnWhenSwitched()
 {
     // Before any route there is no stop to draw.
-    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    settings_->SetInt(Setting::UseTicketPreview, 1);
     QVERIFY(world_->log.lines.isEmpty());
-    settings_->SetInt(Setting::chkUseSeiriPrev, 0);
+    settings_->SetInt(Setting::UseTicketPreview, 0);
 
     SetRoute(QStringLiteral("12"), QStringLiteral("2"));
     ctl_->Command2Click(1);
     world_->log.lines.clear();
     const QString date = world_->clock.today.toString(QStringLiteral("MM-dd-yyyy"));
     const QString stop3 = QStringLiteral("preview 3 停3 3 [12] [%1]").arg(date);
-    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    settings_->SetInt(Setting::UseTicketPreview, 1);
     QCOMPARE(world_->log.lines, QStringList { stop3 });
-    settings_->SetText(Setting::txtSeiriPlgDir, QStringLiteral("/p/a.4SP"));
+    settings_->SetText(Setting::TicketPlugin, QStringLiteral("/p/a.4SP"));
     QCOMPARE(world_->log.lines, (QStringList { stop3, stop3 }));
     // Other settings wait for the next step, as before.
-    settings_->SetInt(Setting::Check3_0, 1);
+    settings_->SetInt(Setting::ShowStopOrder, 1);
     QCOMPARE(world_->log.lines.size(), 2);
 }
 
@@ -354,7 +354,7 @@ void TestFareController::ticketDate()
     QFETCH(QString, choice);
     QFETCH(QString, date);
     settings_->SetInt(*SettingsStore::Find(choice), -1);
-    settings_->SetText(Setting::Label10, QStringLiteral("2025/12/31"));
+    settings_->SetText(Setting::FixedPrintDate, QStringLiteral("2025/12/31"));
     SetRoute(QStringLiteral("12"), QStringLiteral("1"));
     QCOMPARE(ctl_->TicketDate(), date);
     QVERIFY(world_->log.lines.contains(QStringLiteral("preview 1 停1 1 [12] [%1]").arg(date)));
@@ -423,9 +423,9 @@ void TestFareController::steppingSounds()
     QFETCH(int, direction);
     QFETCH(QString, sound);
 
-    settings_->SetInt(fixed ? Setting::Option2_0 : Setting::Option2_1, -1);
-    settings_->SetInt(sync ? Setting::Option6_0 : Setting::Option6_1, -1);
-    settings_->SetInt(Setting::Combo1, column);
+    settings_->SetInt(fixed ? Setting::StepSoundAlways : Setting::StepSoundByColumn, -1);
+    settings_->SetInt(sync ? Setting::StepSoundSync : Setting::StepSoundAsync, -1);
+    settings_->SetInt(Setting::StepSoundColumn, column);
     SetRoute(QStringLiteral("12"), section);
     world_->log.Clear();
     ctl_->Command2Click(direction);
@@ -552,8 +552,8 @@ void TestFareController::informationDigits()
 
 void TestFareController::startSectionAbove126WritesNoFare()
 {
-    settings_->SetInt(Setting::Check3_0, 1);
-    settings_->SetInt(Setting::Combo4_0, 125);
+    settings_->SetInt(Setting::ShowStopOrder, 1);
+    settings_->SetInt(Setting::StopOrderCell, 125);
     SetRoute(QStringLiteral("30"), QStringLiteral("200"));
     const int from = world_->log.IndexOf(QStringLiteral("clear 1")) + 1;
     QCOMPARE(world_->log.lines.mid(from),
@@ -614,7 +614,7 @@ void TestFareController::routeFromAnotherFolder()
     QVERIFY(world_->log.lines.contains(QStringLiteral("tape [%1/] [7]").arg(other.path())));
     QVERIFY(world_->log.lines.contains(Cell(1, Fare(1, 1))));
     // The options' folders are left as they were.
-    QCOMPARE(settings_->Text(Setting::Text2_0), dir_.path());
+    QCOMPARE(settings_->Text(Setting::FareFolder), dir_.path());
     QCOMPARE(ctl_->FareFolder(), dir_.path() + QLatin1Char('/'));
 }
 

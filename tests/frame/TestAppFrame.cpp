@@ -115,8 +115,8 @@ void TestAppFrame::startUp()
     QCOMPARE(board.BoardPicture().size(), QSize(1017, 304));
     QCOMPARE(board.ImgRes(1), board.ImgRes(0));
     QCOMPARE(board.ImgRes(2), board.ImgRes(0));
-    QCOMPARE(app.Settings().Int(Setting::Check1), 1);
-    QCOMPARE(app.Settings().Int(Setting::Command5_1), 0xC0FFC0);
+    QCOMPARE(app.Settings().Int(Setting::ShowTicketLabels), 1);
+    QCOMPARE(app.Settings().Int(Setting::LabelColourOn1), 0xC0FFC0);
     // The header replaced the design texts (column numbers) with ticket numbers.
     QCOMPARE(board.lblSeiriNum[19]->text(), QStringLiteral("１９"));
 
@@ -375,7 +375,7 @@ void TestAppFrame::routeSettingAndStepping()
     AppFrame app(Isolated(), nullptr, &ends);
     const int& quits = ends.quits;
     app.StartUp();
-    app.Settings().SetText(Setting::Text2_0, dir.path());
+    app.Settings().SetText(Setting::FareFolder, dir.path());
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
     for (int key : { 10, 1, 2, 11, 1 })
@@ -454,8 +454,8 @@ void TestAppFrame::fareFolderOptionWinsOverBothFolders()
     RecordingEnds ends;
     AppFrame app(*command.start, nullptr, &ends);
     app.StartUp();
-    app.Settings().SetText(Setting::Text2_0, setFolder.path());
-    app.Settings().SetText(Setting::Text2_1, setFolder.path());
+    app.Settings().SetText(Setting::FareFolder, setFolder.path());
+    app.Settings().SetText(Setting::AnnouncementFolder, setFolder.path());
     for (int key : { 10, 1, 11, 1 }) // route 1, section 1
         app.Controller().CommandButton1Click(key);
     app.Controller().Command1Click(1);
@@ -471,8 +471,8 @@ void TestAppFrame::fareFolderOptionWinsOverBothFolders()
     QCOMPARE(Widgets(app.Panel()).cmdTapeNext()->isEnabled(), tape.SpeechAvailable());
 
     // The stored folders are left as they were.
-    QCOMPARE(app.Settings().Text(Setting::Text2_0), setFolder.path());
-    QCOMPARE(app.Settings().Text(Setting::Text2_1), setFolder.path());
+    QCOMPARE(app.Settings().Text(Setting::FareFolder), setFolder.path());
+    QCOMPARE(app.Settings().Text(Setting::AnnouncementFolder), setFolder.path());
 }
 
 void TestAppFrame::lampTestTakesNoQueuedKey()
@@ -484,7 +484,7 @@ void TestAppFrame::lampTestTakesNoQueuedKey()
     RecordingEnds appEnds;
     AppFrame app(Isolated(), nullptr, &appEnds);
     app.StartUp();
-    app.Settings().SetText(Setting::Text2_0, dir.path());
+    app.Settings().SetText(Setting::FareFolder, dir.path());
     frmCtl& panel = app.Panel();
     panel.Frame1DblClick(0);
     for (int key : { 10, 1, 2, 11, 1 })
@@ -521,7 +521,7 @@ void TestAppFrame::closeDuringWaitAskedAfter()
     AppFrame app(Isolated(), nullptr, &ends);
     const int& quits = ends.quits;
     app.StartUp();
-    app.Settings().SetText(Setting::Text2_0, dir.path());
+    app.Settings().SetText(Setting::FareFolder, dir.path());
     frmCtl& panel = app.Panel();
     QVERIFY(panel.windowHandle());
     QObject* target = toWindow ? static_cast<QObject*>(panel.windowHandle()) : &panel;
@@ -593,7 +593,7 @@ void TestAppFrame::optionsDialogAppliesAtOk()
     QVERIFY(dialog->isHidden());
     QVERIFY(board.isEnabled());
     QVERIFY(panel.isEnabled());
-    QCOMPARE(app.Settings().Int(Setting::Command8_0), 0x0000FF);
+    QCOMPARE(app.Settings().Int(Setting::CellBackColour), 0x0000FF);
     QCOMPARE(board.Degit[1]->BackColor(), 0x0000FFu);
     QCOMPARE(board.Degit[126]->BackColor(), 0x0000FFu);
     QCOMPARE(board.TimeDegit[0]->BackColor(), 0x0000FFu);
@@ -618,18 +618,18 @@ void TestAppFrame::optionsPreviewPageReachesPlugins()
     AppFrame app(Isolated(), nullptr, &ends);
     app.StartUp();
     frmOption* dialog = app.OptionDialog();
-    app.Settings().SetInt(Setting::chkUseSeiriPrev, 1);
-    app.Settings().SetText(Setting::txtSeiriPlgDir, QStringLiteral("/kept.4SP"));
+    app.Settings().SetInt(Setting::UseTicketPreview, 1);
+    app.Settings().SetText(Setting::TicketPlugin, QStringLiteral("/kept.4SP"));
     MessageBox::ResetHistory();
     MessageBox::setNextAnswer(QMessageBox::Ok);
     dialog->Get<QPushButton>(QStringLiteral("Command1"))->click();
     QCOMPARE(title, QStringLiteral("プラグインの選択"));
     QCOMPARE(MessageBox::Count(), 1);
     QCOMPARE(MessageBox::Last().title, QStringLiteral("プラグインロードエラー"));
-    QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QStringLiteral("/kept.4SP"));
+    QCOMPARE(app.Settings().Text(Setting::TicketPlugin), QStringLiteral("/kept.4SP"));
     QCOMPARE(app.Seiriken().SetPlgin(notPlugin.fileName()), 0);
     dialog->Get<QPushButton>(QStringLiteral("Command11"))->click();
-    QCOMPARE(app.Settings().Text(Setting::txtSeiriPlgDir), QString());
+    QCOMPARE(app.Settings().Text(Setting::TicketPlugin), QString());
 }
 
 void TestAppFrame::previewOpensOnScreen()
@@ -723,7 +723,7 @@ void TestAppFrame::routeWindowsFromPanelKeys()
     RecordingEnds ends;
     AppFrame app(Isolated(), nullptr, &ends);
     app.StartUp();
-    app.Settings().SetText(Setting::Text2_0, fares.path());
+    app.Settings().SetText(Setting::FareFolder, fares.path());
     frmCtl& panel = app.Panel();
     Form1& board = app.Board();
     // A key of the panel, as its shortcut takes it from any window of the program.
@@ -765,7 +765,7 @@ void TestAppFrame::routeWindowsFromPanelKeys()
     QVERIFY(Widgets(panel).Command2(1)->isEnabled());
     Widgets(panel).Command2(1)->click();
     QCOMPARE(app.Controller().Data().CurrentIndex, qint16(1));
-    QCOMPARE(app.Settings().Text(Setting::Text2_0), fares.path());
+    QCOMPARE(app.Settings().Text(Setting::FareFolder), fares.path());
 
     // The editor on route 12 of the options' folder.
     QVERIFY(press(Qt::Key_E));

@@ -34,7 +34,7 @@ QColor LabelColor(const Form1& board, int k)
 }
 
 // The per-state "user panel" option and path of each backlight state.
-const Setting kUserOption[3] = { Setting::Option3_6, Setting::Option3_2, Setting::Option3_5 };
+const Setting kUserOption[3] = { Setting::PanelOffUser, Setting::PanelOn1User, Setting::PanelOn2User };
 
 } // namespace
 
@@ -135,10 +135,10 @@ void TestBacklight::option4Click()
         board.SetImgRes(i, builtIn[i]);
     const QImage previous = Filled(9, 9, Qt::magenta);
     board.SetBoardPicture(previous);
-    settings.SetInt(Setting::Command5_0, 0x0000FF);
-    settings.SetInt(Setting::Command5_1, 0x00FF00);
-    settings.SetInt(Setting::Command5_2, 0xFF0000);
-    settings.SetInt(perState ? Setting::Option3_1 : Setting::Option3_0, -1);
+    settings.SetInt(Setting::LabelColourOff, 0x0000FF);
+    settings.SetInt(Setting::LabelColourOn1, 0x00FF00);
+    settings.SetInt(Setting::LabelColourOn2, 0xFF0000);
+    settings.SetInt(perState ? Setting::PanelsPerState : Setting::PanelsBuiltIn, -1);
     if (userPanel)
         settings.SetInt(kUserOption[index], -1);
     settings.SetText(

@@ -116,10 +116,10 @@ void TestStopNameWindow::lookFromTheOptions()
     board.ChimeiCtl->SetSpeed(9);
     board.ChimeiCtl->SetScrollStartWait(2500);
     StopNameWindow window(settings, board, board);
-    settings.SetInt(Setting::Command9_0, 0x112233);
-    settings.SetInt(Setting::Command9_1, 0x445566);
-    settings.SetInt(Setting::Combo3, combo3);
-    settings.SetInt(Setting::Check4, check4);
+    settings.SetInt(Setting::ScrollerBackColour, 0x112233);
+    settings.SetInt(Setting::StopNameColour, 0x445566);
+    settings.SetInt(Setting::ScrollerFont, combo3);
+    settings.SetInt(Setting::StopNamesBold, check4);
     window.SetChimei(QStringLiteral("市役所前"));
     ChimeiCtl_B& s = window.Scroller();
     QCOMPARE(s.BackColor(), 0x112233u);

@@ -89,7 +89,7 @@ struct Fixture {
             return std::make_unique<FakeSpeech>(log);
         };
         tape = std::make_unique<TapePanel>(settings, sound, panel.TapeGroup(), stepper, o);
-        settings.SetInt(Setting::Option2_3, -1); // sounds by the entries' flags (none here)
+        settings.SetInt(Setting::AnnouncementSoundByFlag, -1); // sounds by the entries' flags (none here)
         tape->Tape().TapeInit();
         panel.Load(tape->Tape());
     }

@@ -65,7 +65,7 @@ void TestBoardRender::sameAsTheProgram()
         options.settingsFile = in4;
         AppFrame frame(options);
         frame.StartUp();
-        frame.Settings().SetInt(Setting::Command8_2, litColour);
+        frame.Settings().SetInt(Setting::SegmentOnColour, litColour);
         frame.IniFile().SaveIni();
         QVERIFY(QFile::exists(in4));
     }

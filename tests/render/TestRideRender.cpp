@@ -133,9 +133,9 @@ void TestRideRender::framesAndSoundsOnTheTimetable()
     SettingsStore store;
     store.SetText(Settings::txtSelectSound[7], stepClick);
     store.SetText(Settings::txtSelectSound[4], tapeClick);
-    store.SetInt(Setting::Option2_0, -1); // the step sound always
-    store.SetInt(Setting::Option2_3, -1); // the announcement's sound by its entry
-    store.SetInt(synchronous ? Setting::Option6_0 : Setting::Option6_1, -1);
+    store.SetInt(Setting::StepSoundAlways, -1); // the step sound always
+    store.SetInt(Setting::AnnouncementSoundByFlag, -1); // the announcement's sound by its entry
+    store.SetInt(synchronous ? Setting::StepSoundSync : Setting::StepSoundAsync, -1);
     mdlIniIo::Image image;
     for (const SettingDef& d : SettingsStore::Definitions())
         image.options[static_cast<size_t>(d.key)] = store.Value(d.key);

@@ -104,9 +104,9 @@ void TestIniWindows::roundTrip()
         QVERIFY2(b.store.Value(d.key) == reference.store.Value(d.key), qPrintable(d.name));
     QCOMPARE(b.store.CustColors(), reference.store.CustColors());
 
-    const quint32 back = static_cast<quint32>(b.store.Int(Setting::Command8_0));
-    const quint32 base = static_cast<quint32>(b.store.Int(Setting::Command8_1));
-    const quint32 lit = static_cast<quint32>(b.store.Int(Setting::Command8_2));
+    const quint32 back = static_cast<quint32>(b.store.Int(Setting::CellBackColour));
+    const quint32 base = static_cast<quint32>(b.store.Int(Setting::SegmentOffColour));
+    const quint32 lit = static_cast<quint32>(b.store.Int(Setting::SegmentOnColour));
     for (int k = 1; k <= 126; ++k) {
         const M_Degit* cell = b.board.Degit[static_cast<size_t>(k)];
         const DegitCellInfo v = CellValues(k, cell->Keta());
@@ -123,17 +123,17 @@ void TestIniWindows::roundTrip()
         QCOMPARE(clock->BaseForeColor(), base);
         QCOMPARE(clock->DegitForeColor(), lit);
     }
-    QCOMPARE(b.board.ChimeiCtl->BackColor(), static_cast<quint32>(b.store.Int(Setting::Command9_0)));
-    QCOMPARE(b.board.ChimeiCtl->ForeColor(), static_cast<quint32>(b.store.Int(Setting::Command9_1)));
+    QCOMPARE(b.board.ChimeiCtl->BackColor(), static_cast<quint32>(b.store.Int(Setting::ScrollerBackColour)));
+    QCOMPARE(b.board.ChimeiCtl->ForeColor(), static_cast<quint32>(b.store.Int(Setting::StopNameColour)));
     QCOMPARE(b.panel.GetCtrlDataInfo(), panelState);
     QCOMPARE(b.panel.FrontFrame(), 1); // the digit lists were sent to the back
     QCOMPARE(b.panel.width(), (frmCtl::kOpenWidthTwips - frmCtl::kBorderTwips) / 15);
     QVERIFY(Widgets(b.panel).Check2()->isChecked());
     QCOMPARE(b.board.GetFormInfo(), (FormInfo { -300, 1200 }));
     QCOMPARE(b.board.lblSeiriNum[1]->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF,
-        qRgb(static_cast<int>(b.store.Int(Setting::Command5_2) & 0xFF),
-            static_cast<int>((b.store.Int(Setting::Command5_2) >> 8) & 0xFF),
-            static_cast<int>((b.store.Int(Setting::Command5_2) >> 16) & 0xFF))
+        qRgb(static_cast<int>(b.store.Int(Setting::LabelColourOn2) & 0xFF),
+            static_cast<int>((b.store.Int(Setting::LabelColourOn2) >> 8) & 0xFF),
+            static_cast<int>((b.store.Int(Setting::LabelColourOn2) >> 16) & 0xFF))
             & 0xFFFFFF);
     QCOMPARE(b.targets.applied, 1);
     QCOMPARE(b.targets.pluginsAdopted, 1);
@@ -174,14 +174,14 @@ OptionPickers AnsweringPickers(const SettingsStore& wanted, const quint32& pendi
 // worked shows there.
 void ChangeThroughControls(frmOption& dialog, SettingsStore& wanted, quint32& pending)
 {
-    wanted.SetText(Setting::Label10, kPickedDate);
+    wanted.SetText(Setting::FixedPrintDate, kPickedDate);
     // A box being cleared may disable the controls after it (Check1 those of
     // the labels): boxes are cleared last, and disabled controls tried again.
     std::vector<Setting> later;
     const auto work = [&](Setting key, bool lastRound) {
         const SettingDef& d = SettingsStore::Def(key);
         QWidget* w = dialog.Controls()(d.name);
-        if (!w->isEnabled() && key != Setting::Label10) {
+        if (!w->isEnabled() && key != Setting::FixedPrintDate) {
             if (!lastRound)
                 later.push_back(key);
             return;
@@ -205,7 +205,7 @@ void ChangeThroughControls(frmOption& dialog, SettingsStore& wanted, quint32& pe
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             combo->setCurrentIndex(wanted.Int(key));
             emit combo->activated(combo->currentIndex());
-        } else if (key == Setting::Label10) {
+        } else if (key == Setting::FixedPrintDate) {
             dialog.Command7Click(); // "日付選択..."
         }
     };
@@ -249,7 +249,7 @@ void TestIniWindows::wholeProgramRoundTrip()
     second.StartUp();
     SettingsStore expected(FixedDay);
     IniFixtures::ChangeEverything(expected);
-    expected.SetText(Setting::Label10, kPickedDate);
+    expected.SetText(Setting::FixedPrintDate, kPickedDate);
     const frmOption& dialog = *second.OptionDialog();
     int shown = 0;
     for (const SettingDef& d : SettingsStore::Definitions()) {
@@ -274,13 +274,14 @@ void TestIniWindows::wholeProgramRoundTrip()
             --shown;
     }
     QCOMPARE(shown, kSettingCount);
-    QCOMPARE(dialog.Preview()->BackColor(), static_cast<quint32>(expected.Int(Setting::Command8_0)));
-    QCOMPARE(dialog.Preview()->DegitForeColor(), static_cast<quint32>(expected.Int(Setting::Command8_2)));
+    QCOMPARE(dialog.Preview()->BackColor(), static_cast<quint32>(expected.Int(Setting::CellBackColour)));
+    QCOMPARE(
+        dialog.Preview()->DegitForeColor(), static_cast<quint32>(expected.Int(Setting::SegmentOnColour)));
     QCOMPARE(second.Settings().CustColors(), expected.CustColors());
     QCOMPARE(second.Panel().GetCtrlDataInfo(), panelState);
     QCOMPARE(second.Board().GetFormInfo(), (FormInfo { 450, 600 }));
     // SetProp ran: the labels are hidden as Check1 now says.
-    QCOMPARE(!second.Board().lblSeiriNum[1]->isHidden(), expected.Checked(Setting::Check1));
+    QCOMPARE(!second.Board().lblSeiriNum[1]->isHidden(), expected.Checked(Setting::ShowTicketLabels));
 }
 
 // The whole program, twice: an untouched first run comes back with the digit
@@ -331,8 +332,9 @@ void TestIniWindows::failuresLetTheProgramGoOn()
     QVERIFY(app.Board().isVisible());
     QVERIFY(app.Panel().isVisible());
     // What the cut file holds whole is used: its first fields are zeros.
-    QCOMPARE(app.Settings().Int(Setting::Check1), 0);
-    QCOMPARE(app.Settings().Text(Setting::Label10), app.Settings().TodayText()); // beyond the end: kept
+    QCOMPARE(app.Settings().Int(Setting::ShowTicketLabels), 0);
+    QCOMPARE(
+        app.Settings().Text(Setting::FixedPrintDate), app.Settings().TodayText()); // beyond the end: kept
 
     // The file's place is taken by a folder: the save fails, the exit goes on.
     QVERIFY(QFile::remove(options.settingsFile));

@@ -94,7 +94,8 @@ public:
     {
         calls << QStringLiteral("ApplyAppearance");
         if (store)
-            seenAtAppearance = QVariantList { store->Value(Setting::Text2_0), store->Value(Setting::Check1) };
+            seenAtAppearance
+                = QVariantList { store->Value(Setting::FareFolder), store->Value(Setting::ShowTicketLabels) };
     }
     void ShowError(const QString& text) override { errors << text; }
 
@@ -213,7 +214,7 @@ void TestMdlIniIo::defaultFile()
     QCOMPARE(bytes.mid(bytes.size() - 856, 2), Hex("01 00"));
 
     // All texts empty: 994 bytes exactly.
-    store.SetText(Setting::Label10, QString());
+    store.SetText(Setting::FixedPrintDate, QString());
     QCOMPARE(mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value().size(), 994);
 }
 
@@ -222,7 +223,7 @@ void TestMdlIniIo::japaneseText()
     SettingsStore store(FixedDay);
     FakeTargets t;
     const QString folder = QStringLiteral("/srv/運賃データ/路線");
-    store.SetText(Setting::Text2_0, folder);
+    store.SetText(Setting::FareFolder, folder);
     const QByteArray bytes = mdlIniIo::Encode(mdlIniIo(store, t, QString()).Collect()).value();
     // 6 ASCII characters and 7 full-width ones.
     QCOMPARE(bytes.left(2), Hex("14 00"));
@@ -277,16 +278,16 @@ void TestMdlIniIo::roundTrip()
     QCOMPARE(loaded.ctrl, t.ctrl);
     QCOMPARE(loaded.form, t.form);
     // Cells, clock cells and scroller take the block's colours; cells go blank.
-    const std::array<quint32, 3> cellColours = { static_cast<quint32>(store.Int(Setting::Command8_0)),
-        static_cast<quint32>(store.Int(Setting::Command8_1)),
-        static_cast<quint32>(store.Int(Setting::Command8_2)) };
+    const std::array<quint32, 3> cellColours = { static_cast<quint32>(store.Int(Setting::CellBackColour)),
+        static_cast<quint32>(store.Int(Setting::SegmentOffColour)),
+        static_cast<quint32>(store.Int(Setting::SegmentOnColour)) };
     for (int k = 1; k <= 126; ++k) {
         QCOMPARE(loaded.cellColours[static_cast<size_t>(k)], cellColours);
         QVERIFY(loaded.blanked[static_cast<size_t>(k)]);
     }
     QCOMPARE(loaded.clock, cellColours);
-    QCOMPARE(loaded.scroller[0], static_cast<quint32>(store.Int(Setting::Command9_0)));
-    QCOMPARE(loaded.scroller[1], static_cast<quint32>(store.Int(Setting::Command9_1)));
+    QCOMPARE(loaded.scroller[0], static_cast<quint32>(store.Int(Setting::ScrollerBackColour)));
+    QCOMPARE(loaded.scroller[1], static_cast<quint32>(store.Int(Setting::StopNameColour)));
     // Saving again gives the same bytes.
     const QString again = dir_.filePath(QStringLiteral("again.in4"));
     QVERIFY(mdlIniIo(fresh, loaded, again).SaveIni());
@@ -297,8 +298,8 @@ void TestMdlIniIo::loadAndSaveOrder()
 {
     SettingsStore store(FixedDay);
     FakeTargets t;
-    store.SetText(Setting::Text2_0, QStringLiteral("fares"));
-    store.SetInt(Setting::Check1, 0);
+    store.SetText(Setting::FareFolder, QStringLiteral("fares"));
+    store.SetInt(Setting::ShowTicketLabels, 0);
     const QString path = dir_.filePath(QStringLiteral("order.in4"));
     QVERIFY(mdlIniIo(store, t, path).SaveIni());
     QCOMPARE(t.calls, (QStringList { u"GetCell x126"_s, u"GetCtrlDataInfo"_s, u"GetFormInfo"_s }));
@@ -312,7 +313,7 @@ void TestMdlIniIo::loadAndSaveOrder()
             u"SetFormInfo"_s, u"ApplyAppearance"_s }));
     // The appearance is applied on a store that holds every block.
     QCOMPARE(loaded.seenAtAppearance.toList(), (QVariantList { u"fares"_s, 0 }));
-    QCOMPARE(fresh.Int(Setting::Check1), 0);
+    QCOMPARE(fresh.Int(Setting::ShowTicketLabels), 0);
 }
 
 // A file with every field changed, and where each of its fields ends.
@@ -478,7 +479,7 @@ void TestMdlIniIo::brokenFiles()
         const int size = f.Size();
         QCOMPARE(t.calls.last(), QStringLiteral("ApplyAppearance"));
         for (const SettingDef& d : SettingsStore::Definitions()) {
-            if (d.key == Setting::Text2_0 && bytes.size() > size)
+            if (d.key == Setting::FareFolder && bytes.size() > size)
                 continue; // the long-text row
             const bool whole = f.optionEnds[static_cast<size_t>(d.key)] <= read;
             const QVariant want = whole ? f.store.Value(d.key) : defaults.Value(d.key);
@@ -533,7 +534,7 @@ void TestMdlIniIo::saveFailures()
     } else if (kind == QLatin1String("parentfile")) {
         path = here.filePath(QStringLiteral("N47.in4/inside.in4"));
     } else if (kind == QLatin1String("longtext")) {
-        store.SetText(Setting::Text2_1, QString(40000, QChar(0x904B))); // 80000 bytes
+        store.SetText(Setting::AnnouncementFolder, QString(40000, QChar(0x904B))); // 80000 bytes
     } else if (kind == QLatin1String("fsize")) {
         // Root may write anywhere; a file-size limit still stops the write.
         std::signal(SIGXFSZ, SIG_IGN);

@@ -48,11 +48,13 @@ void TestSetProp::cases_data()
     using S = Changes;
     auto k = [](Setting s) { return static_cast<int>(s); };
     QTest::newRow("labels off are still composed and coloured")
-        << S { { k(Setting::Check1), 0 }, { k(Setting::Combo2), 7 }, { k(Setting::Check2), 1 } } << 0
+        << S { { k(Setting::ShowTicketLabels), 0 }, { k(Setting::LabelScheme), 7 },
+               { k(Setting::LabelZeroPrefix), 1 } }
+        << 0
         << QStringList { QStringLiteral("labels 0"), QStringLiteral("header 7 1"),
                QStringLiteral("labelColor ffffff") };
     QTest::newRow("ON1 colour and index")
-        << S { { k(Setting::Command5_1), 0x123456 } } << 1
+        << S { { k(Setting::LabelColourOn1), 0x123456 } } << 1
         << QStringList { QStringLiteral("labels 1"), QStringLiteral("header 0 0"),
                QStringLiteral("labelColor 123456") };
     QTest::newRow("ON2 colour") << S {} << 2
@@ -98,8 +100,8 @@ void TestSetProp::scroller()
     QFETCH(int, check4);
     QFETCH(QString, expected);
     SettingsStore settings;
-    settings.SetInt(Setting::Combo3, combo3);
-    settings.SetInt(Setting::Check4, check4);
+    settings.SetInt(Setting::ScrollerFont, combo3);
+    settings.SetInt(Setting::StopNamesBold, check4);
     Recorder r;
     SetProp(settings, r, r);
     QCOMPARE(r.log.at(5), expected);
@@ -109,11 +111,11 @@ void TestSetProp::scroller()
 void TestSetProp::clockFollowsCells()
 {
     SettingsStore settings;
-    settings.SetInt(Setting::Command8_0, 0x010203);
-    settings.SetInt(Setting::Command8_1, 0x040506);
-    settings.SetInt(Setting::Command8_2, 0x070809);
-    settings.SetInt(Setting::Command9_0, 0x0A0B0C);
-    settings.SetInt(Setting::Command9_1, 0x0D0E0F);
+    settings.SetInt(Setting::CellBackColour, 0x010203);
+    settings.SetInt(Setting::SegmentOffColour, 0x040506);
+    settings.SetInt(Setting::SegmentOnColour, 0x070809);
+    settings.SetInt(Setting::ScrollerBackColour, 0x0A0B0C);
+    settings.SetInt(Setting::StopNameColour, 0x0D0E0F);
     Recorder r;
     SetProp(settings, r, r);
     QCOMPARE(r.log.at(3), QStringLiteral("cells 010203 040506 070809"));

@@ -105,7 +105,8 @@ void TestSettingsStore::table()
         QCOMPARE(d.block, e.block);
         QCOMPARE(d.place, e.place);
         if (e.kind == K::Text)
-            QCOMPARE(store.Text(d.key), d.key == Setting::Label10 ? QStringLiteral("2026/03/07") : QString());
+            QCOMPARE(store.Text(d.key),
+                d.key == Setting::FixedPrintDate ? QStringLiteral("2026/03/07") : QString());
         else
             QCOMPARE(store.Int(d.key), e.def);
     }
@@ -125,32 +126,32 @@ void TestSettingsStore::radioClearsGroup()
 {
     QFETCH(int, written);
     SettingsStore s;
-    s.SetInt(Setting::Option4_2, written);
-    QCOMPARE(s.Int(Setting::Option4_0), 0);
-    QCOMPARE(s.Int(Setting::Option4_1), 0);
-    QCOMPARE(s.Int(Setting::Option4_2), -1);
+    s.SetInt(Setting::PrintDateFixed, written);
+    QCOMPARE(s.Int(Setting::PrintDateSystem), 0);
+    QCOMPARE(s.Int(Setting::PrintDateHeld), 0);
+    QCOMPARE(s.Int(Setting::PrintDateFixed), -1);
     // Another group is not touched.
-    QCOMPARE(s.Int(Setting::Option3_0), -1);
+    QCOMPARE(s.Int(Setting::PanelsBuiltIn), -1);
     // Option3 holds four groups under one control name.
-    s.SetInt(Setting::Option3_6, written);
-    QCOMPARE(s.Int(Setting::Option3_7), 0);
-    QCOMPARE(s.Int(Setting::Option3_3), -1);
-    QCOMPARE(s.Int(Setting::Option3_0), -1);
+    s.SetInt(Setting::PanelOffUser, written);
+    QCOMPARE(s.Int(Setting::PanelOffBuiltIn), 0);
+    QCOMPARE(s.Int(Setting::PanelOn1BuiltIn), -1);
+    QCOMPARE(s.Int(Setting::PanelsBuiltIn), -1);
     // Writing 0 clears nothing else.
-    s.SetInt(Setting::Option3_3, 0);
-    QCOMPARE(s.Int(Setting::Option3_2), 0);
+    s.SetInt(Setting::PanelOn1BuiltIn, 0);
+    QCOMPARE(s.Int(Setting::PanelOn1User), 0);
 }
 
 void TestSettingsStore::changeSignal()
 {
     SettingsStore s;
     QSignalSpy spy(&s, &SettingsStore::Changed);
-    s.SetText(Setting::Text2_0, QStringLiteral("/data"));
-    s.SetText(Setting::Text2_0, QStringLiteral("/data")); // same value: no signal
+    s.SetText(Setting::FareFolder, QStringLiteral("/data"));
+    s.SetText(Setting::FareFolder, QStringLiteral("/data")); // same value: no signal
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).value<Setting>(), Setting::Text2_0);
+    QCOMPARE(spy.at(0).at(0).value<Setting>(), Setting::FareFolder);
     spy.clear();
-    s.SetInt(Setting::Option6_0, -1);
+    s.SetInt(Setting::StepSoundSync, -1);
     QCOMPARE(spy.count(), 2); // Option6(1) cleared, Option6(0) set
 }
 
@@ -158,20 +159,20 @@ void TestSettingsStore::fixedDateDefault()
 {
     QDate today(2027, 1, 5); // one-digit month and day
     SettingsStore s([&today] { return today; });
-    QCOMPARE(s.Text(Setting::Label10), QStringLiteral("2027/01/05"));
+    QCOMPARE(s.Text(Setting::FixedPrintDate), QStringLiteral("2027/01/05"));
     today = QDate(2027, 11, 30);
     s.ResetDefaults();
-    QCOMPARE(s.Text(Setting::Label10), QStringLiteral("2027/11/30"));
+    QCOMPARE(s.Text(Setting::FixedPrintDate), QStringLiteral("2027/11/30"));
 }
 
 void TestSettingsStore::resetDefaults()
 {
     SettingsStore s;
-    s.SetInt(Setting::Combo3, 2);
-    s.SetText(Setting::txtSelectSound_7, QStringLiteral("x.wav"));
+    s.SetInt(Setting::ScrollerFont, 2);
+    s.SetText(Setting::SoundStep, QStringLiteral("x.wav"));
     s.ResetDefaults();
-    QCOMPARE(s.Int(Setting::Combo3), -1);
-    QCOMPARE(s.Text(Setting::txtSelectSound_7), QString());
+    QCOMPARE(s.Int(Setting::ScrollerFont), -1);
+    QCOMPARE(s.Text(Setting::SoundStep), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

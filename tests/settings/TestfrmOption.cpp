@@ -413,39 +413,39 @@ void TestfrmOption::storeAndControls()
     Fixture f;
     auto* text = f.Get<QLineEdit>(u"Text2"_s, 0);
     QTest::keyClicks(text, QStringLiteral("/data/fares"));
-    QCOMPARE(f.settings.Text(Setting::Text2_0), u"/data/fares"_s);
-    f.settings.SetText(Setting::Text2_1, u"/tape"_s);
+    QCOMPARE(f.settings.Text(Setting::FareFolder), u"/data/fares"_s);
+    f.settings.SetText(Setting::AnnouncementFolder, u"/tape"_s);
     QCOMPARE(f.Get<QLineEdit>(u"Text2"_s, 1)->text(), u"/tape"_s);
 
     auto* combo = f.Get<QComboBox>(u"Combo2"_s);
     QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(f.settings.Int(Setting::Combo2), 1);
-    f.settings.SetInt(Setting::Combo3, 4);
+    QCOMPARE(f.settings.Int(Setting::LabelScheme), 1);
+    f.settings.SetInt(Setting::ScrollerFont, 4);
     QCOMPARE(f.Get<QComboBox>(u"Combo3"_s)->currentIndex(), 4);
     // A loaded position past the list's end shows nothing and stays stored.
-    f.settings.SetInt(Setting::Combo4_0, 200);
+    f.settings.SetInt(Setting::StopOrderCell, 200);
     QCOMPARE(f.Get<QComboBox>(u"Combo4"_s, 0)->currentIndex(), -1);
-    QCOMPARE(f.settings.Int(Setting::Combo4_0), 200);
+    QCOMPARE(f.settings.Int(Setting::StopOrderCell), 200);
 
     f.Get<QCheckBox>(u"Check2"_s)->click();
-    QCOMPARE(f.settings.Int(Setting::Check2), 1);
-    f.settings.SetInt(Setting::Check4, 2);
+    QCOMPARE(f.settings.Int(Setting::LabelZeroPrefix), 1);
+    f.settings.SetInt(Setting::StopNamesBold, 2);
     QCOMPARE(f.Get<QCheckBox>(u"Check4"_s)->checkState(), Qt::PartiallyChecked);
     f.Get<QCheckBox>(u"Check4"_s)->click();
-    QCOMPARE(f.settings.Int(Setting::Check4), 1);
+    QCOMPARE(f.settings.Int(Setting::StopNamesBold), 1);
 
     f.Get<QRadioButton>(u"Option6"_s, 0)->click();
-    QCOMPARE(f.settings.Int(Setting::Option6_0), -1);
-    QCOMPARE(f.settings.Int(Setting::Option6_1), 0);
+    QCOMPARE(f.settings.Int(Setting::StepSoundSync), -1);
+    QCOMPARE(f.settings.Int(Setting::StepSoundAsync), 0);
     QVERIFY(!f.Get<QRadioButton>(u"Option6"_s, 1)->isChecked());
-    f.settings.SetInt(Setting::Option2_1, -1);
+    f.settings.SetInt(Setting::StepSoundByColumn, -1);
     QVERIFY(f.Get<QRadioButton>(u"Option2"_s, 1)->isChecked());
     QVERIFY(!f.Get<QRadioButton>(u"Option2"_s, 0)->isChecked());
     QVERIFY(f.Get<QRadioButton>(u"Option2"_s, 2)->isChecked()); // the other frame's group
 
-    f.settings.SetInt(Setting::Command9_1, 0x123456);
+    f.settings.SetInt(Setting::StopNameColour, 0x123456);
     QCOMPARE(f.Get<ColourButton>(u"Command9"_s, 1)->Colour(), 0x123456u);
-    f.settings.SetText(Setting::Label10, u"2027/01/02"_s);
+    f.settings.SetText(Setting::FixedPrintDate, u"2027/01/02"_s);
     QCOMPARE(f.Get<QLabel>(u"Label10"_s)->text(), u"2027/01/02"_s);
 }
 
@@ -462,22 +462,23 @@ void TestfrmOption::enablingRules_data()
     for (bool click : { false, true }) {
         const char* how = click ? "click" : "store";
         QTest::addRow("Check3(0) %s", how)
-            << k(Setting::Check3_0) << click << QStringList { u"Combo4(0)"_s, u"Check3(4)"_s }
+            << k(Setting::ShowStopOrder) << click << QStringList { u"Combo4(0)"_s, u"Check3(4)"_s }
             << QStringList { u"Combo4(1)"_s } << false;
-        QTest::addRow("Check3(1) %s", how) << k(Setting::Check3_1) << click << QStringList { u"Combo4(1)"_s }
-                                           << QStringList { u"Combo4(0)"_s } << false;
-        QTest::addRow("Check3(2) %s", how)
-            << k(Setting::Check3_2) << click << QStringList { u"Combo4(2)"_s } << QStringList {} << false;
+        QTest::addRow("Check3(1) %s", how)
+            << k(Setting::ShowTicketNumber) << click << QStringList { u"Combo4(1)"_s }
+            << QStringList { u"Combo4(0)"_s } << false;
+        QTest::addRow("Check3(2) %s", how) << k(Setting::ShowRouteNumber) << click
+                                           << QStringList { u"Combo4(2)"_s } << QStringList {} << false;
         QTest::addRow("Check3(3) %s", how)
-            << k(Setting::Check3_3) << click << QStringList { u"Combo4(3)"_s, u"Combo4(4)"_s }
+            << k(Setting::ShowDataColumn) << click << QStringList { u"Combo4(3)"_s, u"Combo4(4)"_s }
             << QStringList { u"Check3(4)"_s } << false;
-        QTest::addRow("Check3(4) %s", how)
-            << k(Setting::Check3_4) << click << QStringList {} << QStringList { u"Combo4(0)"_s } << false;
+        QTest::addRow("Check3(4) %s", how) << k(Setting::StopOrderFromZero) << click << QStringList {}
+                                           << QStringList { u"Combo4(0)"_s } << false;
         QTest::addRow("Option3(1) %s", how)
-            << k(Setting::Option3_1) << click
+            << k(Setting::PanelsPerState) << click
             << QStringList { u"Frame6(0)"_s, u"Frame6(1)"_s, u"Frame6(2)"_s } << QStringList {} << true;
         QTest::addRow("chkUseSeiriPrev %s", how)
-            << k(Setting::chkUseSeiriPrev) << click << QStringList { u"Frame10"_s, u"Frame7"_s }
+            << k(Setting::UseTicketPreview) << click << QStringList { u"Frame10"_s, u"Frame7"_s }
             << QStringList {} << true;
     }
 }
@@ -516,7 +517,7 @@ void TestfrmOption::enablingRules()
         if (click)
             other->click();
         else
-            f.settings.SetInt(Setting::Option3_0, -1);
+            f.settings.SetInt(Setting::PanelsBuiltIn, -1);
     } else if (click) {
         button->click();
     } else {
@@ -535,11 +536,11 @@ void TestfrmOption::radioClickKeepsSelection()
     f.Get<QRadioButton>(u"Option3"_s, 0)->click();
     f.Get<QRadioButton>(u"Option3"_s, 0)->click(); // the selected one again
     QVERIFY(f.Get<QRadioButton>(u"Option3"_s, 0)->isChecked());
-    QCOMPARE(f.settings.Int(Setting::Option3_0), -1);
+    QCOMPARE(f.settings.Int(Setting::PanelsBuiltIn), -1);
     f.Get<QRadioButton>(u"Option3"_s, 1)->click();
     QVERIFY(!builtIn->isChecked());
     QVERIFY(f.Get<QRadioButton>(u"Option3"_s, 6)->isChecked());
-    QCOMPARE(f.settings.Int(Setting::Option3_6), -1);
+    QCOMPARE(f.settings.Int(Setting::PanelOffUser), -1);
     QVERIFY(f.Get<QRadioButton>(u"Option3"_s, 3)->isChecked()); // the other pairs untouched
 }
 
@@ -586,7 +587,7 @@ void TestfrmOption::okOnlyCloses()
         QCoreApplication::sendEvent(f.dialog.windowHandle(), &request);
         openAfterClose = f.dialog.isVisible() && !request.isAccepted();
         boardUntouched = f.board.log.isEmpty();
-        f.settings.SetInt(Setting::Check1, 0);
+        f.settings.SetInt(Setting::ShowTicketLabels, 0);
         f.Get<QPushButton>(u"Command4"_s)->click();
     });
     QCOMPARE(result, int(QDialog::Accepted));
@@ -612,21 +613,20 @@ void TestfrmOption::pickers_data()
     const QString folder = u"folder フォルダーを選択してください"_s;
     const QString sound = u"file サウンドの選択 "_s + kSoundFilter;
     const QString panel = u"file パネル画像の選択 "_s + kPanelFilter;
-    QTest::newRow("fare folder") << "Command3" << 0 << u"/data/運賃"_s << k(Setting::Text2_0)
+    QTest::newRow("fare folder") << "Command3" << 0 << u"/data/運賃"_s << k(Setting::FareFolder)
                                  << u"/data/運賃"_s << folder << false;
     QTest::newRow("tape folder cancelled")
-        << "Command3" << 1 << QString() << k(Setting::Text2_1) << u"/old"_s << folder << false;
+        << "Command3" << 1 << QString() << k(Setting::AnnouncementFolder) << u"/old"_s << folder << false;
     QTest::newRow("folder outside code page 932")
-        << "Command3" << 0 << u"/data/한글"_s << k(Setting::Text2_0) << u"/old"_s << folder << true;
+        << "Command3" << 0 << u"/data/한글"_s << k(Setting::FareFolder) << u"/old"_s << folder << true;
     QTest::newRow("sound 7, upper-case ending")
-        << "cmdSelectSound" << 7 << u"/s/送り.WAV"_s << k(Setting::txtSelectSound_7) << u"/s/送り.WAV"_s
-        << sound << false;
+        << "cmdSelectSound" << 7 << u"/s/送り.WAV"_s << k(Setting::SoundStep) << u"/s/送り.WAV"_s << sound
+        << false;
     QTest::newRow("sound 0 cancelled")
-        << "cmdSelectSound" << 0 << QString() << k(Setting::txtSelectSound_0) << u"/old"_s << sound << false;
-    QTest::newRow("sound outside code page 932")
-        << "cmdSelectSound" << 10 << u"/s/café.wav"_s << k(Setting::txtSelectSound_10) << u"/old"_s << sound
-        << true;
-    QTest::newRow("panel ON2") << "Command6" << 2 << u"/p/on2.jpg"_s << k(Setting::txtSelectPanel_2)
+        << "cmdSelectSound" << 0 << QString() << k(Setting::SoundRouteSet) << u"/old"_s << sound << false;
+    QTest::newRow("sound outside code page 932") << "cmdSelectSound" << 10 << u"/s/café.wav"_s
+                                                 << k(Setting::SoundStepValue3) << u"/old"_s << sound << true;
+    QTest::newRow("panel ON2") << "Command6" << 2 << u"/p/on2.jpg"_s << k(Setting::PanelOn2File)
                                << u"/p/on2.jpg"_s << panel << false;
 }
 
@@ -643,7 +643,7 @@ void TestfrmOption::pickers()
     const Setting s = static_cast<Setting>(key);
     f.settings.SetText(s, u"/old"_s);
     f.answer = answer;
-    f.settings.SetInt(Setting::Option3_1, -1); // the per-state picture frames usable
+    f.settings.SetInt(Setting::PanelsPerState, -1); // the per-state picture frames usable
     MessageBox::setNextAnswer(QMessageBox::Ok);
     f.Get<QPushButton>(button, index)->click();
     QCOMPARE(f.asked, QStringList { asked });
@@ -694,8 +694,8 @@ void TestfrmOption::typedPaths()
     QFETCH(QString, stored);
     QFETCH(QString, refused);
     Fixture f;
-    f.settings.SetInt(Setting::Option3_1, -1); // the per-state picture frames usable
-    f.settings.SetInt(Setting::chkUseSeiriPrev, 1); // the plug-in frame usable
+    f.settings.SetInt(Setting::PanelsPerState, -1); // the per-state picture frames usable
+    f.settings.SetInt(Setting::UseTicketPreview, 1); // the plug-in frame usable
     auto* edit = f.Get<QLineEdit>(box, index);
     const Setting key = SettingsStore::Find(edit->objectName()).value();
     f.settings.SetText(key, start);
@@ -745,7 +745,7 @@ void TestfrmOption::colourPicker()
     QCOMPARE(offered, 0x969696u);
     QCOMPARE(table, &f.settings.CustColors());
     QCOMPARE(f.settings.CustColors()[16], 0x123456u);
-    QCOMPARE(f.settings.Int(Setting::Command8_1), 0x00FF00);
+    QCOMPARE(f.settings.Int(Setting::SegmentOffColour), 0x00FF00);
     QCOMPARE(f.Get<ColourButton>(u"Command8"_s, 1)->Colour(), 0x00FF00u);
     QCOMPARE(f.dialog.Preview()->BaseForeColor(), 0x00FF00u);
     QVERIFY(f.board.log.isEmpty());
@@ -753,10 +753,10 @@ void TestfrmOption::colourPicker()
     choose = false; // cancelled: the colour stays
     f.Get<QPushButton>(u"Command5"_s, 2)->click();
     QCOMPARE(offered, 0x80C0FFu);
-    QCOMPARE(f.settings.Int(Setting::Command5_2), 0x80C0FF);
+    QCOMPARE(f.settings.Int(Setting::LabelColourOn2), 0x80C0FF);
     choose = true;
     f.Get<QPushButton>(u"Command9"_s, 0)->click();
-    QCOMPARE(f.settings.Int(Setting::Command9_0), 0x00FF00);
+    QCOMPARE(f.settings.Int(Setting::ScrollerBackColour), 0x00FF00);
 }
 
 void TestfrmOption::datePicker()
@@ -772,21 +772,21 @@ void TestfrmOption::datePicker()
         return true;
     };
     QVERIFY(!f.Get<QPushButton>(u"Command7"_s)->isEnabled() || !f.Get<QWidget>(u"Frame7"_s)->isEnabled());
-    f.settings.SetInt(Setting::chkUseSeiriPrev, 1); // the date frame usable
+    f.settings.SetInt(Setting::UseTicketPreview, 1); // the date frame usable
     f.Get<QPushButton>(u"Command7"_s)->click();
     QCOMPARE(offered, QDate(2026, 12, 20));
-    QCOMPARE(f.settings.Text(Setting::Label10), u"2027/01/05"_s);
+    QCOMPARE(f.settings.Text(Setting::FixedPrintDate), u"2027/01/05"_s);
     QCOMPARE(f.Get<QLabel>(u"Label10"_s)->text(), u"2027/01/05"_s);
     answer = QDate(); // cancelled
     f.Get<QPushButton>(u"Command7"_s)->click();
     QCOMPARE(offered, QDate(2027, 1, 5));
-    QCOMPARE(f.settings.Text(Setting::Label10), u"2027/01/05"_s);
+    QCOMPARE(f.settings.Text(Setting::FixedPrintDate), u"2027/01/05"_s);
 }
 
 void TestfrmOption::openFolder()
 {
     Fixture f;
-    f.settings.SetText(Setting::Text2_1, u"/tape/データ"_s);
+    f.settings.SetText(Setting::AnnouncementFolder, u"/tape/データ"_s);
     f.Get<QPushButton>(u"Command10"_s, 1)->click();
     f.Get<QPushButton>(u"Command10"_s, 0)->click(); // empty: asked, nothing reported
     QCOMPARE(f.asked, QStringList({ u"open /tape/データ"_s, u"open "_s }));
@@ -822,8 +822,8 @@ void TestfrmOption::openFolderReasons()
 void TestfrmOption::followsLoadedStore()
 {
     Fixture f;
-    f.settings.SetInt(Setting::Command8_0, 0x0000FF);
-    f.settings.SetText(Setting::txtSeiriPlgDir, u"/p/a.4SP"_s);
+    f.settings.SetInt(Setting::CellBackColour, 0x0000FF);
+    f.settings.SetText(Setting::TicketPlugin, u"/p/a.4SP"_s);
     QCOMPARE(f.dialog.Preview()->BackColor(), 0x0000FFu);
     QCOMPARE(f.Get<QLineEdit>(u"txtSeiriPlgDir"_s)->text(), u"/p/a.4SP"_s);
     QVERIFY(f.board.log.isEmpty()); // nothing reaches the board before OK
@@ -849,8 +849,8 @@ void TestfrmOption::pagesAreBuiltWhenFirstShown()
     QVERIFY(!dialog.findChild<QWidget*>(u"Combo3"_s));
 
     // The store changes while the page is not built: the page shows it once built.
-    settings.SetInt(Setting::Combo3, 2);
-    settings.SetInt(Setting::Check4, 1);
+    settings.SetInt(Setting::ScrollerFont, 2);
+    settings.SetInt(Setting::StopNamesBold, 1);
     dialog.Get<QPushButton>(OptionControl::Option1, 3)->setEnabled(true);
     dialog.Get<QPushButton>(OptionControl::Option1, 3)->click();
     QVERIFY(dialog.PageBuilt(3));
@@ -860,11 +860,11 @@ void TestfrmOption::pagesAreBuiltWhenFirstShown()
     QCOMPARE(combo->currentIndex(), 2);
     QCOMPARE(dialog.Get<QCheckBox>(OptionControl::Check4)->isChecked(), true);
     // Bound both ways, once.
-    settings.SetInt(Setting::Combo3, 4);
+    settings.SetInt(Setting::ScrollerFont, 4);
     QCOMPARE(combo->currentIndex(), 4);
     combo->setCurrentIndex(1);
     emit combo->activated(1);
-    QCOMPARE(settings.Int(Setting::Combo3), 1);
+    QCOMPARE(settings.Int(Setting::ScrollerFont), 1);
 
     // A control asked for builds its page, with its handlers: the check box
     // enables its list.
@@ -873,7 +873,7 @@ void TestfrmOption::pagesAreBuiltWhenFirstShown()
     QVERIFY(!dialog.Control(OptionControl::Combo4, 1)->isEnabled());
     check->click();
     QVERIFY(dialog.Control(OptionControl::Combo4, 1)->isEnabled());
-    QCOMPARE(settings.Int(Setting::Check3_1), 1);
+    QCOMPARE(settings.Int(Setting::ShowTicketNumber), 1);
 }
 
 QTEST_MAIN(TestfrmOption)

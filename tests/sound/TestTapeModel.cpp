@@ -328,8 +328,8 @@ void TestTapeModel::Presses()
     QFETCH(QStringList, log);
     QFETCH(int, pos);
     Rig rig;
-    rig.settings.SetInt(always ? Setting::Option2_2 : Setting::Option2_3, -1);
-    rig.settings.SetInt(sync ? Setting::Option7_0 : Setting::Option7_1, -1);
+    rig.settings.SetInt(always ? Setting::AnnouncementSoundAlways : Setting::AnnouncementSoundByFlag, -1);
+    rig.settings.SetInt(sync ? Setting::AnnouncementSoundSync : Setting::AnnouncementSoundAsync, -1);
     rig.tape.TapeInit();
     if (table.isEmpty())
         rig.Load();
@@ -353,7 +353,7 @@ void TestTapeModel::Presses()
 void TestTapeModel::StatusMinusOneStopsAgain()
 {
     Rig rig(true, -1);
-    rig.settings.SetInt(Setting::Option2_3, -1);
+    rig.settings.SetInt(Setting::AnnouncementSoundByFlag, -1);
     rig.tape.TapeInit();
     rig.Load("a,0,0\r\n");
     rig.Take();

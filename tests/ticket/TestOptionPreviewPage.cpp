@@ -72,7 +72,7 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     QCOMPARE(filter,
         QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") + QChar(0) + QChar(0));
     QCOMPARE(title, QStringLiteral("プラグインの選択"));
-    QCOMPARE(settings.Text(Setting::txtSeiriPlgDir), sample);
+    QCOMPARE(settings.Text(Setting::TicketPlugin), sample);
     QCOMPARE(pathBox->text(), sample);
     QCOMPARE(list->count(), 10);
     QCOMPARE(list->item(9)->text(), QStringLiteral("社名切り替え:---> 可能"));
@@ -95,7 +95,7 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     QCOMPARE(MessageBox::Last().icon, QMessageBox::Critical);
     QCOMPARE(MessageBox::Last().title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(MessageBox::Last().text, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
-    QCOMPARE(settings.Text(Setting::txtSeiriPlgDir), sample);
+    QCOMPARE(settings.Text(Setting::TicketPlugin), sample);
     QCOMPARE(list->count(), 10);
     QCOMPARE(combo.count(), 0);
 
@@ -106,16 +106,16 @@ void TestOptionPreviewPage::pageThroughItsButtons()
     click("Command1");
     QCOMPARE(MessageBox::Count(), 1);
     QVERIFY(MessageBox::Last().text.contains(picked));
-    QCOMPARE(settings.Text(Setting::txtSeiriPlgDir), sample);
+    QCOMPARE(settings.Text(Setting::TicketPlugin), sample);
     QCOMPARE(list->count(), 10);
 
     // A loaded settings file's plug-in fills the page again.
-    settings.SetText(Setting::txtSeiriPlgDir, sample);
+    settings.SetText(Setting::TicketPlugin, sample);
     model.AdoptStoredPlugin();
     QCOMPARE(combo.count(), 3);
 
     click("Command11");
-    QVERIFY(settings.Text(Setting::txtSeiriPlgDir).isEmpty());
+    QVERIFY(settings.Text(Setting::TicketPlugin).isEmpty());
     QCOMPARE(list->count(), 0);
     QVERIFY(comment->toPlainText().isEmpty());
     QCOMPARE(combo.count(), 3);
@@ -133,7 +133,7 @@ void TestOptionPreviewPage::previewSwitchAndFixedDate()
     for (bool on : { true, false }) {
         preview->click();
         QCOMPARE(preview->isChecked(), on);
-        QCOMPARE(settings.Checked(Setting::chkUseSeiriPrev), on);
+        QCOMPARE(settings.Checked(Setting::UseTicketPreview), on);
         for (QWidget* f : frames) {
             QCOMPARE(f->isEnabled(), on);
             QCOMPARE(f->isVisibleTo(f->parentWidget()), on);
@@ -151,13 +151,13 @@ void TestOptionPreviewPage::previewSwitchAndFixedDate()
         date = answer;
         return true;
     };
-    QCOMPARE(settings.Text(Setting::Label10), QStringLiteral("2008/12/24"));
+    QCOMPARE(settings.Text(Setting::FixedPrintDate), QStringLiteral("2008/12/24"));
     dialog.Get<QPushButton>(QStringLiteral("Command7"))->click();
     QCOMPARE(offered, QDate(2008, 12, 24));
-    QCOMPARE(settings.Text(Setting::Label10), QStringLiteral("987/01/05"));
+    QCOMPARE(settings.Text(Setting::FixedPrintDate), QStringLiteral("987/01/05"));
     answer = QDate();
     dialog.Get<QPushButton>(QStringLiteral("Command7"))->click();
-    QCOMPARE(settings.Text(Setting::Label10), QStringLiteral("987/01/05"));
+    QCOMPARE(settings.Text(Setting::FixedPrintDate), QStringLiteral("987/01/05"));
 }
 
 QTEST_MAIN(TestOptionPreviewPage)

@@ -23,8 +23,8 @@ namespace {
 void WriteSettings(const QString& file, const QString& plugin)
 {
     SettingsStore store;
-    store.SetInt(Setting::chkUseSeiriPrev, 1);
-    store.SetText(Setting::txtSeiriPlgDir, plugin);
+    store.SetInt(Setting::UseTicketPreview, 1);
+    store.SetText(Setting::TicketPlugin, plugin);
     mdlIniIo::Image image;
     for (const SettingDef& d : SettingsStore::Definitions())
         image.options[static_cast<size_t>(d.key)] = store.Value(d.key);

@@ -354,9 +354,9 @@ void TestmdlSeiriken::drawingStep()
     QCOMPARE(model_->SetPlgin(path), 2);
     combo_->setCurrentIndex(company);
     settings_->SetInt(Settings::Option4[static_cast<size_t>(dateChoice)], -1);
-    settings_->SetText(Setting::Label10, QStringLiteral("2009/01/05"));
-    settings_->SetText(Setting::txtSeiriPlgDir, path);
-    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    settings_->SetText(Setting::FixedPrintDate, QStringLiteral("2009/01/05"));
+    settings_->SetText(Setting::TicketPlugin, path);
+    settings_->SetInt(Setting::UseTicketPreview, 1);
 
     FareRecord rec;
     rec.StopName = QStringLiteral("駅前");
@@ -371,22 +371,22 @@ void TestmdlSeiriken::previewOffStaysBlank()
 {
     const QString path = QStringLiteral(N47_SAMPLE "/plain.4SP");
     QCOMPARE(model_->SetPlgin(path), 2);
-    settings_->SetText(Setting::txtSeiriPlgDir, path);
+    settings_->SetText(Setting::TicketPlugin, path);
     FareRecord rec;
     rec.TicketNo = 5;
-    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    settings_->SetInt(Setting::UseTicketPreview, 1);
     model_->DrawPreview(1, rec, QStringLiteral("1"), {});
     QVERIFY(!AllWhite(image_));
     // Switched off: the next composition clears the ticket, and nothing draws again.
-    settings_->SetInt(Setting::chkUseSeiriPrev, 0);
+    settings_->SetInt(Setting::UseTicketPreview, 0);
     for (int n = 2; n <= 3; ++n) {
         model_->DrawPreview(n, rec, QStringLiteral("1"), {});
         QVERIFY(AllWhite(image_));
     }
     QCOMPARE(calls_->draws.size(), 1);
     // On again, with the path emptied: the call is still made, and the box stays blank.
-    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
-    settings_->SetText(Setting::txtSeiriPlgDir, QString());
+    settings_->SetInt(Setting::UseTicketPreview, 1);
+    settings_->SetText(Setting::TicketPlugin, QString());
     model_->DrawPreview(4, rec, QStringLiteral("1"), {});
     QCOMPARE(calls_->draws.size(), 2);
     QVERIFY(AllWhite(image_));
@@ -414,8 +414,8 @@ void TestmdlSeiriken::warmUpDrawsOffScreen()
     QFETCH(QStringList, warmUps);
 
     const QString path = QStringLiteral(N47_SAMPLE "/barcode.4SP");
-    settings_->SetText(Setting::txtSeiriPlgDir, path);
-    settings_->SetInt(Setting::chkUseSeiriPrev, onAtAdoption ? 1 : 0);
+    settings_->SetText(Setting::TicketPlugin, path);
+    settings_->SetInt(Setting::UseTicketPreview, onAtAdoption ? 1 : 0);
     QCOMPARE(model_->SetPlgin(path), 2);
     QVERIFY(calls_->warmUps.isEmpty()); // later, not during the adoption
     FareRecord rec;
@@ -428,7 +428,7 @@ void TestmdlSeiriken::warmUpDrawsOffScreen()
     QTest::qWait(wait);
     if (switchedOnLater) {
         QVERIFY(calls_->warmUps.isEmpty());
-        settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+        settings_->SetInt(Setting::UseTicketPreview, 1);
         QTest::qWait(wait);
     }
     QCOMPARE(calls_->warmUps, warmUps);
@@ -473,11 +473,11 @@ void TestmdlSeiriken::printDateAcrossMidnight()
         stops[static_cast<size_t>(i)].TicketNo = static_cast<qint16>(i + 1);
     }
     Write(QStringLiteral("12.hy3"), FareFileWriter::FileBytes(stops));
-    settings_->SetText(Setting::Text2_0, dir_->path());
+    settings_->SetText(Setting::FareFolder, dir_->path());
     settings_->SetInt(Settings::Option4[static_cast<size_t>(dateChoice)], -1);
-    settings_->SetText(Setting::Label10, QStringLiteral("2009/01/05"));
-    settings_->SetText(Setting::txtSeiriPlgDir, QStringLiteral(N47_SAMPLE "/barcode.4SP"));
-    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    settings_->SetText(Setting::FixedPrintDate, QStringLiteral("2009/01/05"));
+    settings_->SetText(Setting::TicketPlugin, QStringLiteral(N47_SAMPLE "/barcode.4SP"));
+    settings_->SetInt(Setting::UseTicketPreview, 1);
     FareController ctl(*settings_, ports);
 
     auto at = [&](const QDateTime& t) {
@@ -499,8 +499,8 @@ void TestmdlSeiriken::copyPutsThePictureOnTheClipboard()
 {
     const QString path = QStringLiteral(N47_SAMPLE "/barcode.4SP");
     QCOMPARE(model_->SetPlgin(path), 2);
-    settings_->SetText(Setting::txtSeiriPlgDir, path);
-    settings_->SetInt(Setting::chkUseSeiriPrev, 1);
+    settings_->SetText(Setting::TicketPlugin, path);
+    settings_->SetInt(Setting::UseTicketPreview, 1);
     FareRecord rec;
     rec.StopName = QStringLiteral("市民病院前");
     rec.TicketNo = 9;

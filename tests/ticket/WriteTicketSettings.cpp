@@ -18,8 +18,8 @@ int main(int argc, char** argv)
         return 2;
     }
     SettingsStore store;
-    store.SetInt(Setting::chkUseSeiriPrev, 1);
-    store.SetText(Setting::txtSeiriPlgDir, args[2]);
+    store.SetInt(Setting::UseTicketPreview, 1);
+    store.SetText(Setting::TicketPlugin, args[2]);
     mdlIniIo::Image image;
     for (const SettingDef& d : SettingsStore::Definitions())
         image.options[static_cast<size_t>(d.key)] = store.Value(d.key);

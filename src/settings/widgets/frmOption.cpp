@@ -264,7 +264,7 @@ void frmOption::AddComboItem()
     combo->addItems(mdlN47_000::Combo2Items());
     combo->setCurrentIndex(0);
     if (binding_)
-        binding_->Show(Setting::Combo2);
+        binding_->Show(Setting::LabelScheme);
 }
 
 void frmOption::ConnectHandlers()
@@ -277,7 +277,8 @@ void frmOption::ConnectHandlers()
     connect(Get<QPushButton>(O::Command4), &QPushButton::clicked, this, [this] { Command4Click(); });
     // The preview cell follows the three digit colours, whoever sets them.
     connect(&settings_, &SettingsStore::Changed, this, [this](Setting key) {
-        if (key == Setting::Command8_0 || key == Setting::Command8_1 || key == Setting::Command8_2)
+        if (key == Setting::CellBackColour || key == Setting::SegmentOffColour
+            || key == Setting::SegmentOnColour)
             SetPreviewColours();
     });
 }
@@ -361,9 +362,9 @@ void frmOption::SetPreviewColours()
 {
     if (!preview_)
         return; // shown when its page is built
-    preview_->SetBackColor(static_cast<quint32>(settings_.Int(Setting::Command8_0)));
-    preview_->SetBaseForeColor(static_cast<quint32>(settings_.Int(Setting::Command8_1)));
-    preview_->SetDegitForeColor(static_cast<quint32>(settings_.Int(Setting::Command8_2)));
+    preview_->SetBackColor(static_cast<quint32>(settings_.Int(Setting::CellBackColour)));
+    preview_->SetBaseForeColor(static_cast<quint32>(settings_.Int(Setting::SegmentOffColour)));
+    preview_->SetDegitForeColor(static_cast<quint32>(settings_.Int(Setting::SegmentOnColour)));
 }
 
 void frmOption::Option1Click(int i)
@@ -465,11 +466,11 @@ void frmOption::Command7Click()
 {
     if (!pickers_.date)
         return;
-    QDate date = QDate::fromString(settings_.Text(Setting::Label10), u"yyyy/MM/dd"_s);
+    QDate date = QDate::fromString(settings_.Text(Setting::FixedPrintDate), u"yyyy/MM/dd"_s);
     if (!date.isValid())
         date = QDate::currentDate();
     if (pickers_.date(this, date))
-        settings_.SetText(Setting::Label10,
+        settings_.SetText(Setting::FixedPrintDate,
             u"%1/%2/%3"_s.arg(date.year())
                 .arg(date.month(), 2, 10, QChar(u'0'))
                 .arg(date.day(), 2, 10, QChar(u'0')));

@@ -77,7 +77,7 @@ mdlSeiriken::mdlSeiriken(
     warmUpTimer_.setInterval(kWarmUpDelayMs);
     QObject::connect(&warmUpTimer_, &QTimer::timeout, &warmUpTimer_, [this] { WarmUp(); });
     QObject::connect(&settings_, &SettingsStore::Changed, &warmUpTimer_, [this](Setting key) {
-        if (key == Setting::chkUseSeiriPrev && !warm_)
+        if (key == Setting::UseTicketPreview && !warm_)
             warmUpTimer_.start();
     });
 }
@@ -124,7 +124,7 @@ void mdlSeiriken::FillPage(const QString& path, const Vor4PlgInfo& info)
 
 void mdlSeiriken::AdoptStoredPlugin()
 {
-    SetPlgin(settings_.Text(Setting::txtSeiriPlgDir));
+    SetPlgin(settings_.Text(Setting::TicketPlugin));
 }
 
 int mdlSeiriken::SetPlgin(const QString& path)
@@ -147,7 +147,7 @@ int mdlSeiriken::SetPlgin(const QString& path)
 
 void mdlSeiriken::WarmUp()
 {
-    if (warm_ || !settings_.Checked(Setting::chkUseSeiriPrev))
+    if (warm_ || !settings_.Checked(Setting::UseTicketPreview))
         return;
     calls_.WarmUp(adopted_, adoptedSize_.width(), adoptedSize_.height());
     warm_ = true;
@@ -178,10 +178,10 @@ void mdlSeiriken::Command11Click()
 
 QString mdlSeiriken::PrintDate(const QDateTime& now, const QString& ticketDate) const
 {
-    if (settings_.Selected(Setting::Option4_1))
+    if (settings_.Selected(Setting::PrintDateHeld))
         return ticketDate;
-    if (settings_.Selected(Setting::Option4_2))
-        return settings_.Text(Setting::Label10);
+    if (settings_.Selected(Setting::PrintDateFixed))
+        return settings_.Text(Setting::FixedPrintDate);
     return now.date().toString(QStringLiteral("MM-dd-yyyy"));
 }
 
@@ -191,17 +191,17 @@ void mdlSeiriken::DrawPreview(
     const QDateTime now = clock_.Now();
     const QString date = PrintDate(now, ticketDate);
     panel_.ClearPreview();
-    if (!settings_.Checked(Setting::chkUseSeiriPrev))
+    if (!settings_.Checked(Setting::UseTicketPreview))
         return;
     const int index = panel_.CompanyIndex();
     const auto to16 = [](int v) {
         return static_cast<qint16>(std::clamp(
             v, int { std::numeric_limits<qint16>::min() }, int { std::numeric_limits<qint16>::max() }));
     };
-    calls_.DrawSeiriken(settings_.Text(Setting::txtSeiriPlgDir), panel_.PreviewSurface(), record.StopName,
-        date, now.time().toString(QStringLiteral("HH:mm:ss")), FileLookup::NumberOf(routeText),
-        record.TicketNo, to16(stopNo), to16(index));
-    if (settings_.Text(Setting::txtSeiriPlgDir) == adopted_)
+    calls_.DrawSeiriken(settings_.Text(Setting::TicketPlugin), panel_.PreviewSurface(), record.StopName, date,
+        now.time().toString(QStringLiteral("HH:mm:ss")), FileLookup::NumberOf(routeText), record.TicketNo,
+        to16(stopNo), to16(index));
+    if (settings_.Text(Setting::TicketPlugin) == adopted_)
         warm_ = true; // a real drawing has paid the one-time costs
     panel_.RefreshPreview();
 }

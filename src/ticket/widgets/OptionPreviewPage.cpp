@@ -20,12 +20,12 @@ OptionPreviewPage::OptionPreviewPage(frmOption& dialog, SettingsStore& settings,
 
 QString OptionPreviewPage::PlgPath() const
 {
-    return settings_.Text(Setting::txtSeiriPlgDir);
+    return settings_.Text(Setting::TicketPlugin);
 }
 
 void OptionPreviewPage::SetPlgPath(const QString& path)
 {
-    settings_.SetText(Setting::txtSeiriPlgDir, path);
+    settings_.SetText(Setting::TicketPlugin, path);
 }
 
 void OptionPreviewPage::SetList1(const QStringList& lines)
