@@ -206,7 +206,9 @@ void TestFrmCtl::scrollBars()
     // bar's own backwards position.
     const QString name = Widgets(f.panel).Label3(bar)->text() + u' ' + QString::number(value);
     QCOMPARE(Widgets(f.panel).HScroll1(bar)->accessibleName(), name);
-    QCOMPARE(QAccessible::queryAccessibleInterface(Widgets(f.panel).HScroll1(bar))->valueInterface()->currentValue(),
+    QCOMPARE(QAccessible::queryAccessibleInterface(Widgets(f.panel).HScroll1(bar))
+                 ->valueInterface()
+                 ->currentValue(),
         QVariant(value));
     // Both values are sent whichever bar moved.
     QCOMPARE(int(f.board.ChimeiCtl->Speed()), speed);
