@@ -181,6 +181,13 @@ wait_gone() { # NAME-REGEX WHAT: the visible window of that name closes within 5
     done
     fail "$2"
 }
+twips_px() { echo $((($1 * 2 + 15) / 30)); } # TWIPS: pixels at 96 dpi
+click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: click a box's centre, in twips on the panel whose client origin is $px $py
+    local x y
+    x=$(twips_px $(($1 + $3 / 2)))
+    y=$(twips_px $(($2 + $4 / 2)))
+    xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 || fail "click at $x,$y"
+}
 geometry() { # WINDOW: client X Y WIDTH HEIGHT on the screen
     # xwininfo's absolute corner; xdotool's adds the frame offset once more
     # under a reparenting window manager.

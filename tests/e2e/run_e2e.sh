@@ -56,14 +56,6 @@ appear_in_place() {
 appear_in_place
 
 # --- input: controls by their twip boxes (left top width height) on the panel
-twips_px() { echo $((($1 * 2 + 15) / 30)); }
-click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: click the box's centre, in twips
-    local x y
-    x=$(twips_px $(($1 + $3 / 2)))
-    y=$(twips_px $(($2 + $4 / 2)))
-    xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 ||
-        fail "click at $x,$y"
-}
 # Keypad keys lie in the keypad frame, which sits at 30, -60.
 key_box=(
     "360 1755 450 405"                                    # 0

@@ -14,8 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 bin=$(cd "$(dirname "$n47")" && pwd)
 # Debian's own Python: pyatspi lives in its dist-packages.
-py=/usr/bin/python3
-if ! "$py" -c 'import pyatspi' 2>/dev/null || [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
+pyexe=/usr/bin/python3
+if ! "$pyexe" -c 'import pyatspi' 2>/dev/null || [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
     echo "SKIP: python3-pyatspi or at-spi2-core is missing (scripts/install-deps.sh installs them)"
     exit 77
 fi
@@ -23,7 +23,7 @@ source "$here/e2e_lib.sh"
 command -v dbus-daemon >/dev/null 2>&1 || { echo "SKIP: dbus-daemon is missing"; exit 77; }
 e2e_init "${2:-}"
 e2e_start_display
-atspi=("$py" "$here/atspi_probe.py")
+atspi=("$pyexe" "$here/atspi_probe.py")
 # The registry first (started through the run's session bus), so the program
 # finds it at start.
 timeout 20 "${atspi[@]}" ready || fail "the accessibility registry did not start"
@@ -37,17 +37,10 @@ e2e_start_n47 "$n47"
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
 find_window '^停名表示器$' 10 >/dev/null || fail "the stop-name window did not appear"
 wait_placed "$panel" corner || fail "panel not placed"
-read -r px py_ _ _ < <(geometry "$panel")
+read -r px py _ _ < <(geometry "$panel")
 board=$(find_window '^ルミナ' 10) || fail "no board window"
 read -r bx by bw bh < <(geometry "$board")
 
-twips_px() { echo $((($1 * 2 + 15) / 30)); }
-click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: the box's centre, in twips on the panel
-    local x y
-    x=$(twips_px $(($1 + $3 / 2)))
-    y=$(twips_px $(($2 + $4 / 2)))
-    xdotool mousemove $((px + x)) $((py_ + y)) click --repeat "${5:-1}" --delay 120 1 || fail "click at $x,$y"
-}
 # Fares of route 1 at stop N, ticket by ticket, as the fare file has them.
 fares_at() { # STOP
     "$bin/n47-farefile" dump "$root/data/sample/1.hy3" | awk -F, -v n="$1" 'NR == n { for (i = 3; i <= NF; i++) print $i }'
@@ -89,7 +82,7 @@ PY
 check_board() { # STOP NAME
     local out
     out=$(timeout 60 "${atspi[@]}" board) || fail "board not read: $out"
-    "$py" -c "$checker" "$bx" "$by" "$bw" "$bh" "$(fares_at "$1" | tr '\n' ' ')" <<<"$out" ||
+    "$pyexe" -c "$checker" "$bx" "$by" "$bw" "$bh" "$(fares_at "$1" | tr '\n' ' ')" <<<"$out" ||
         fail "the board read wrongly at stop $1"
     [ "$(tail -n1 <<<"$out")" = "stop $2" ] || fail "current stop read as $(tail -n1 <<<"$out"), not $2"
 }

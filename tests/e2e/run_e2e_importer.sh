@@ -38,7 +38,6 @@ read -r wx wy _ _ < <(geometry "$win")
 step "import window at $wx,$wy"
 
 # The bar lies at (4, 4) in the window; its controls are placed in twips.
-twips_px() { echo $((($1 * 2 + 15) / 30)); }
 click() { # LEFT TOP WIDTH HEIGHT of a bar control, in twips: click its centre
     xdotool mousemove $((wx + 4 + $(twips_px $(($1 + $3 / 2))))) $((wy + 4 + $(twips_px $(($2 + $4 / 2))))) click 1 ||
         fail "click at $1,$2"

@@ -43,13 +43,6 @@ start_program() { # ENGLISH(0/1)
     wait_placed "$panel" corner || fail "panel not placed"
     read -r px py _ _ < <(geometry "$panel")
 }
-twips_px() { echo $((($1 * 2 + 15) / 30)); }
-click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: the box's centre, in twips on the panel
-    local x y
-    x=$(twips_px $(($1 + $3 / 2)))
-    y=$(twips_px $(($2 + $4 / 2)))
-    xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 || fail "click at $x,$y"
-}
 set_route_1() {
     click_box 1030 2040 10 10 2                             # keypad in front
     click_box 840 1755 450 390; click_box 360 1335 450 390  # 系統 1

@@ -21,7 +21,6 @@ wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at 
 read -r bx by bw bh < <(geometry "$board")
 read -r px py pw ph < <(geometry "$panel")
 
-twips_px() { echo $((($1 * 2 + 15) / 30)); }
 click_at() { # WINDOW-X WINDOW-Y LEFT TOP WIDTH HEIGHT: click a twip box's centre
     local x y
     x=$(twips_px $(($3 + $5 / 2)))

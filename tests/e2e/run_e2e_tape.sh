@@ -39,13 +39,6 @@ wait_placed "$panel" corner || fail "panel frame ${ow}x${oh} at $ox,$oy, not at 
 read -r bx by _ _ < <(geometry "$board")
 read -r px py _ _ < <(geometry "$panel")
 
-twips_px() { echo $((($1 * 2 + 15) / 30)); }
-click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: the box's centre, in twips on the panel
-    local x y
-    x=$(twips_px $(($1 + $3 / 2)))
-    y=$(twips_px $(($2 + $4 / 2)))
-    xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 || fail "click at $x,$y"
-}
 key_box=("360 1755 450 405" "360 1335 450 390") # keypad 0, 1
 press_digit() { click_box ${key_box[$1]}; }
 press_route() { click_box 840 1755 450 390; }       # 系統

@@ -49,7 +49,6 @@ done
 [ "$("${probe[@]}" count $((box_x + 226)) "$box_y" 4 112 255 255 255 8)" -eq 0 ] ||
     fail "the preview box is wider than the plug-in's 224 pixels"
 
-twips_px() { echo $((($1 * 2 + 15) / 30)); }
 click_box() { # LEFT TOP WIDTH HEIGHT: click the box's centre, in twips
     xdotool mousemove $((px + $(twips_px $(($1 + $3 / 2))))) $((py + $(twips_px $(($2 + $4 / 2))))) click 1 ||
         fail "click"
