@@ -22,6 +22,11 @@ fi
 source "$here/e2e_lib.sh"
 command -v dbus-daemon >/dev/null 2>&1 || { echo "SKIP: dbus-daemon is missing"; exit 77; }
 e2e_init "${2:-}"
+# The accessibility bus's socket goes in the runtime folder (the cache folder
+# without one): a folder of the run's own, or two runs at once share a socket
+# that the first to end removes.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 e2e_start_display
 atspi=("$pyexe" "$here/atspi_probe.py")
 # The registry first (started through the run's session bus), so the program
