@@ -365,11 +365,11 @@ void Form1::CellPictureChanged(int k)
 
 void Form1::RepaintChangedCells()
 {
-    // A step usually changes every shown cell: then one region for all of
-    // them, instead of a union with the repaint area per cell.
+    // A step usually changes every shown fare cell: then one region for all
+    // cells (the clock's too), instead of a union with the repaint area per cell.
     bool all = true;
-    for (int k = 1; k <= kDrawn && all; ++k)
-        all = cellChanged_[static_cast<size_t>(k)] || Drawn(k)->isHidden();
+    for (int k = 1; k <= kCells && all; ++k)
+        all = cellChanged_[static_cast<size_t>(k)] || Degit[k]->isHidden();
     if (all) {
         cellChanged_.fill(false);
         update(CellArea());
