@@ -48,14 +48,11 @@ constexpr int kColumns = 18;
 constexpr int kRows = Form1::kCells / kColumns;
 
 // A child widget's place on the board, on the screen: the layers keep the
-// design places, the board may be drawn larger or smaller.
+// places at 100 %, the board draws them at its zoom (full screen too).
 QRect OnScreen(const Form1& board, const QRect& place)
 {
-    const double sx = double(board.width()) / Form1::kClientWidth;
-    const double sy = double(board.height()) / Form1::kClientHeight;
-    const QRect scaled(QPoint(qRound(place.x() * sx), qRound(place.y() * sy)),
-        QPoint(qRound((place.right() + 1) * sx) - 1, qRound((place.bottom() + 1) * sy) - 1));
-    return QRect(board.mapToGlobal(scaled.topLeft()), scaled.size());
+    const QRect zoomed = board.Zoomed(place);
+    return QRect(board.mapToGlobal(zoomed.topLeft()), zoomed.size());
 }
 
 Form1* BoardOf(QObject* o)
@@ -318,6 +315,7 @@ private:
 
 // The index k (1..126) of a cell or label, from its place among its layer's
 // children (made in index order from 0), or 0: its name may not be set yet.
+// The clock cells after the fare cells are no part of the table.
 int IndexIn(const QObject* o)
 {
     const qsizetype k = o->parent()->children().indexOf(o);

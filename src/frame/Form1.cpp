@@ -127,14 +127,18 @@ Form1::Form1(BoardHost& host)
         SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell);
     }
 
-    // Clock cells: present on the board model, hidden on this one.
+    // Clock cells: hidden until the ride shows them; drawn by the board
+    // like the fare cells, after them in their layer.
     const std::array<int, 2> clockLeft = { 5445, 5850 };
     for (int i = 0; i < 2; ++i) {
-        auto* cell = new M_Degit(this);
+        auto* cell = new M_Degit(cellLayer_);
         cell->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
         cell->setGeometry(Twips::Rect(clockLeft[i], 30, 390, 300));
         SavedLayout::Apply(QStringLiteral("Form1"), cell->objectName(), cell); // Keta 2
         cell->hide();
+        const int k = kCells + 1 + i;
+        connect(cell, &M_Degit::PictureChanged, this, [this, k] { CellPictureChanged(k); });
+        cell->installEventFilter(this);
         TimeDegit[i] = cell;
     }
 
@@ -187,8 +191,8 @@ void Form1::SetZoom(double zoom)
     setFixedSize(Zoomed(QRect(0, 0, kClientWidth, kClientHeight)).size());
     zoomedPicture_ = surface_.PictureAt(picture_, zoom_);
     cellArea_ = QRegion();
-    for (int k = 1; k <= kCells; ++k)
-        Degit[k]->SetPictureZoom(zoom_);
+    for (int k = 1; k <= kDrawn; ++k)
+        Drawn(k)->SetPictureZoom(zoom_);
     if (!mask().isEmpty())
         ApplyRegion();
     update();
@@ -340,9 +344,14 @@ constexpr int kFrameMs = 16;
 
 } // namespace
 
+M_Degit* Form1::Drawn(int k) const
+{
+    return k <= kCells ? Degit[static_cast<size_t>(k)] : TimeDegit[static_cast<size_t>(k - kCells - 1)];
+}
+
 void Form1::CellPictureChanged(int k)
 {
-    const QRect now = Degit[k]->geometry();
+    const QRect now = Drawn(k)->geometry();
     if (now != cellDrawn_[k]) {
         update(Zoomed(cellDrawn_[k]));
         cellArea_ = QRegion();
@@ -356,8 +365,8 @@ void Form1::CellPictureChanged(int k)
 
 void Form1::RepaintChangedCells()
 {
-    // A step usually changes every shown cell: then one region for all of
-    // them, instead of a union with the repaint area per cell.
+    // A step usually changes every shown fare cell: then one region for all
+    // cells (the clock's too), instead of a union with the repaint area per cell.
     bool all = true;
     for (int k = 1; k <= kCells && all; ++k)
         all = cellChanged_[static_cast<size_t>(k)] || Degit[k]->isHidden();
@@ -366,24 +375,24 @@ void Form1::RepaintChangedCells()
         update(CellArea());
         return;
     }
-    for (int k = 1; k <= kCells; ++k)
+    for (int k = 1; k <= kDrawn; ++k)
         if (std::exchange(cellChanged_[static_cast<size_t>(k)], false))
-            update(Zoomed(Degit[k]->geometry()));
+            update(Zoomed(Drawn(k)->geometry()));
 }
 
 const QRegion& Form1::CellArea()
 {
     if (cellArea_.isEmpty())
-        for (int k = 1; k <= kCells; ++k)
-            if (!Degit[k]->isHidden())
-                cellArea_ += Zoomed(Degit[k]->geometry());
+        for (int k = 1; k <= kDrawn; ++k)
+            if (!Drawn(k)->isHidden())
+                cellArea_ += Zoomed(Drawn(k)->geometry());
     return cellArea_;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
-    // A fare cell shown or hidden: the board draws it, or the panel under it.
+    // A fare or clock cell shown or hidden: the board draws it, or the panel under it.
     if (t == QEvent::ShowToParent || t == QEvent::HideToParent)
         if (auto* cell = qobject_cast<M_Degit*>(watched)) {
             cellArea_ = QRegion();
@@ -464,10 +473,10 @@ int Form1::LabelAt(const QPoint& pos) const
     return 0;
 }
 
-int Form1::CellAt(const QPoint& pos) const
+int Form1::CellAt(const QPoint& pos, int last) const
 {
-    for (int k = 1; k <= kCells; ++k)
-        if (!Degit[k]->isHidden() && Zoomed(Degit[k]->geometry()).contains(pos))
+    for (int k = 1; k <= last; ++k)
+        if (!Drawn(k)->isHidden() && Zoomed(Drawn(k)->geometry()).contains(pos))
             return k;
     return 0;
 }
@@ -483,8 +492,8 @@ void Form1::paintEvent(QPaintEvent* event)
     const BoardSurface::Target target = surface_.Begin(*this, p, region, CellArea());
     surface_.PaintSurface(
         p, target, region - CellArea(), [this](const QRegion& within) { return LookWithin(within); });
-    for (int k = 1; k <= kCells; ++k) {
-        const M_Degit* cell = Degit[k];
+    for (int k = 1; k <= kDrawn; ++k) {
+        const M_Degit* cell = Drawn(k);
         const QRect r = cell->geometry();
         const QRect place = Zoomed(r);
         if (cell->isHidden() || (!target.image && !region.intersects(place)))
@@ -510,7 +519,8 @@ void Form1::mousePressEvent(QMouseEvent* event)
     // Only the panel surface drags: cells and labels are not handles.
     const QPoint at = event->position().toPoint();
     // Full screen (inside another window) the board stays where it is.
-    if (event->button() != Qt::LeftButton || !isWindow() || CellAt(at) || LabelAt(at) || childAt(at)) {
+    if (event->button() != Qt::LeftButton || !isWindow() || CellAt(at, kDrawn) || LabelAt(at)
+        || childAt(at)) {
         QWidget::mousePressEvent(event);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The fare board: a borderless window with the panel picture, 126 fare cells
-// in 7 rows of 18 with a ticket-number label above each, and the hidden clock
-// cells and stop-name scroller.
+// in 7 rows of 18 with a ticket-number label above each, two clock cells the
+// ride may show, and the hidden stop-name scroller.
 #include "fare/Ports.h"
 #include "frame/BoardPorts.h"
 #include "frame/BoardSurface.h"
@@ -142,8 +142,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The fare cell (1..126) shown at a point of the board, or 0.
-    int CellAt(const QPoint& pos) const;
+    // The cells the board draws: the fare cells 1..126, then the clock cells.
+    static constexpr int kDrawn = kCells + 2;
+    M_Degit* Drawn(int k) const;
+    // The shown cell (1..last of the drawn) at a point of the board, or 0.
+    int CellAt(const QPoint& pos, int last = kCells) const;
     // The shown ticket-number label (1..126) at a point of the board, or 0.
     int LabelAt(const QPoint& pos) const;
     std::vector<LabelLook> LabelLooks(const QRegion& within) const; // the shown labels that reach into it
@@ -162,13 +165,14 @@ private:
     // The fare cells live in a layer that is never shown: the board draws
     // their pictures itself, so a step is one paint of the board instead of
     // 126 widget paints. The cells keep their properties, places and signals.
+    // The clock cells live there too, after the fare cells.
     QWidget* cellLayer_ = nullptr;
     QWidget* labelLayer_ = nullptr;
-    std::array<QRect, kCells + 1> cellDrawn_ {}; // where each cell was last drawn
+    std::array<QRect, kDrawn + 1> cellDrawn_ {}; // where each cell was last drawn
     QRegion cellArea_; // all shown cells; empty when to be worked out
     // Changed cells are repainted together, at most once a frame: a run of
     // quick steps shows its last one without painting every one between.
-    std::array<bool, kCells + 1> cellChanged_ {};
+    std::array<bool, kDrawn + 1> cellChanged_ {};
     QTimer repaintTimer_;
     QElapsedTimer sincePaint_;
     BoardSurface surface_;

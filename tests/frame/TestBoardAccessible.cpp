@@ -3,10 +3,13 @@
 #include "controls/widgets/ChimeiCtl_B.h"
 #include "controls/widgets/M_Degit.h"
 #include "frame/BoardAccessible.h"
+#include "frame/BoardKiosk.h"
 #include "frame/Form1.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +20,8 @@ private slots:
     void cellName_data();
     void cellName();
     void table();
+    void placesAtTheZoom_data();
+    void placesAtTheZoom();
     void currentStop();
 };
 
@@ -87,6 +92,45 @@ void TestBoardAccessible::table()
     QVERIFY(label->rect().isValid() && iface->rect().contains(label->rect()));
     board.SetLabelsVisible(false);
     QVERIFY(label->state().invisible);
+}
+
+void TestBoardAccessible::placesAtTheZoom_data()
+{
+    QTest::addColumn<double>("zoom"); // 0: full screen, at the zoom that fits
+    QTest::newRow("200 %") << 2.0;
+    QTest::newRow("67 %") << 0.67;
+    QTest::newRow("full screen") << 0.0;
+}
+
+void TestBoardAccessible::placesAtTheZoom()
+{
+    // A cell's and a label's rectangles are where the zoomed board draws them.
+    QFETCH(double, zoom);
+    Form1 board;
+    BoardKiosk kiosk(board);
+    board.move(40, 30);
+    if (zoom > 0)
+        board.SetZoom(zoom);
+    else
+        kiosk.Enter(QGuiApplication::primaryScreen());
+    board.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(board.window()));
+    QVERIFY(board.Zoom() != 1.0);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&board);
+    const auto onScreen = [&](const QWidget* w) {
+        const QRect zoomed = board.Zoomed(w->geometry());
+        return QRect(board.mapToGlobal(zoomed.topLeft()), zoomed.size());
+    };
+    for (const int k : { 1, 12, 77, 126 }) {
+        QAccessibleInterface* cell = iface->child(k - 1);
+        QCOMPARE(cell->rect(), onScreen(board.Degit[size_t(k)]));
+        const QPoint inside = cell->rect().bottomRight();
+        QCOMPARE(iface->childAt(inside.x(), inside.y()), cell);
+        QCOMPARE(iface->child(Form1::kCells + k - 1)->rect(), onScreen(board.lblSeiriNum[size_t(k)]));
+    }
+    const QRect strip = board.Zoomed(QRect(0, 0, Form1::kClientWidth, 20));
+    QCOMPARE(
+        iface->child(2 * Form1::kCells)->rect(), QRect(board.mapToGlobal(strip.topLeft()), strip.size()));
 }
 
 // The current stop is the board's status child (its change is announced

@@ -33,6 +33,8 @@ private slots:
     void init();
     void clockCellsShowTheRideTime_data();
     void clockCellsShowTheRideTime();
+    void clockCellsAtTheBoardsZoom_data();
+    void clockCellsAtTheBoardsZoom();
     void stopNameWindowShowsNextStopAndTime();
     void announcesTheNextStopAtEachDeparture_data();
     void announcesTheNextStopAtEachDeparture();
@@ -84,21 +86,28 @@ std::unique_ptr<AppFrame> TestFrameRide::Start(int speed, int from)
     return app;
 }
 
-// A clock cell's pixels on the board against a cell of the same look drawn
-// on its own with `value`.
-static bool CellShows(Form1& board, int i, int value)
+// A cell of the same look as clock cell i, drawn on its own with `value` at
+// the board's zoom.
+static QImage ClockDrawn(const Form1& board, int i, const QVariant& value)
 {
-    M_Degit* cell = board.TimeDegit[static_cast<size_t>(i)];
+    const M_Degit* cell = board.TimeDegit[static_cast<size_t>(i)];
     M_Degit reference;
     reference.LoadLayout(cell->SaveLayout());
     reference.resize(cell->size());
+    reference.SetPictureZoom(board.Zoom());
     reference.SetBackColor(cell->BackColor());
     reference.SetBaseForeColor(cell->BaseForeColor());
     reference.SetDegitForeColor(cell->DegitForeColor());
     reference.SetValue(value);
-    const QImage drawn = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return reference.Picture().convertToFormat(QImage::Format_RGB32);
+}
+
+// A clock cell's pixels on the board against that cell drawn on its own.
+static bool CellShows(Form1& board, int i, int value)
+{
+    const M_Degit* cell = board.TimeDegit[static_cast<size_t>(i)];
     const QImage shown = board.grab(cell->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
-    return !cell->isHidden() && drawn == shown;
+    return !cell->isHidden() && ClockDrawn(board, i, value) == shown;
 }
 
 void TestFrameRide::clockCellsShowTheRideTime_data()
@@ -143,6 +152,52 @@ void TestFrameRide::clockCellsShowTheRideTime()
     QVERIFY(board.TimeDegit[0]->isHidden());
     QVERIFY(board.TimeDegit[1]->isHidden());
     QVERIFY(!board.Timer1.isActive());
+}
+
+void TestFrameRide::clockCellsAtTheBoardsZoom_data()
+{
+    QTest::addColumn<double>("zoom"); // 0: full screen, at the zoom that fits
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("300 %") << 3.0;
+    QTest::newRow("full screen") << 0.0;
+}
+
+void TestFrameRide::clockCellsAtTheBoardsZoom()
+{
+    // The clock cells sit at their places on the zoomed board, drawn at the
+    // zoomed size, on the screen, whether zoomed before or after they show.
+    QFETCH(double, zoom);
+    const auto app = Start(1);
+    Form1& board = app->Board();
+    if (zoom > 0)
+        board.SetZoom(zoom);
+    else
+        app->ToggleFullScreen(QString());
+    app->RideFrame().SetBoardClock(true);
+    QWidget* window = board.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const auto place
+        = [&](int i) { return board.Zoomed(board.TimeDegit[static_cast<size_t>(i)]->geometry()); };
+    const auto onScreen = [&](int i) {
+        const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+        return screen.convertToFormat(QImage::Format_RGB32)
+            .copy(place(i).translated(board.mapTo(window, QPoint())));
+    };
+    const auto shows = [&](int i) {
+        const QVariant value = board.TimeDegit[static_cast<size_t>(i)]->Value();
+        const bool same = ClockDrawn(board, i, value) == onScreen(i);
+        // (The minute may turn meanwhile: then the next try.)
+        return same && board.TimeDegit[static_cast<size_t>(i)]->Value() == value;
+    };
+    QVERIFY(board.Zoom() != 1.0);
+    QTRY_VERIFY(shows(0) && shows(1));
+    board.SetZoom(board.Zoom() * 0.9);
+    QTRY_VERIFY(shows(0) && shows(1));
+    // Off again, their places show the board under them.
+    app->RideFrame().SetBoardClock(false);
+    QVERIFY(!board.Timer1.isActive());
+    const QImage surface = Form1::DrawSurface(board.Surface());
+    QTRY_VERIFY(onScreen(0) == surface.copy(place(0)) && onScreen(1) == surface.copy(place(1)));
 }
 
 void TestFrameRide::stopNameWindowShowsNextStopAndTime()
