@@ -2,6 +2,7 @@
 // 126 new fares written into the cells and the board repainted at once,
 // against a bare widget repainting the same 126 boxes with plain fills.
 //   bench_board [ZOOM]   the board at ZOOM per cent (100 by default)
+#include "BoardTiming.h"
 #include "controls/widgets/mdlN47_000.h"
 #include "fare/FareFileWriter.h"
 #include "frame/AppFrame.h"
@@ -41,42 +42,9 @@ public:
     }
 };
 
-// Counts the paints a widget receives.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-// Runs the event loop until `counter` has seen one more paint (or 1 s passed).
-void UntilPainted(PaintCounter& counter)
-{
-    const int before = counter.paints;
-    QElapsedTimer t;
-    t.start();
-    while (counter.paints == before && t.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-}
-
-// Median and 95th percentile of `runs` timings of f, in microseconds. The
-// runs are a frame apart and more, as a user's steps are, so every run pays
-// its own repaint.
-template <typename F> std::pair<double, double> Time(int runs, F&& f)
-{
-    std::vector<double> us;
-    for (int i = 0; i < runs; ++i) {
-        QThread::msleep(20);
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        us.push_back(double(t.nsecsElapsed()) / 1e3);
-    }
-    std::sort(us.begin(), us.end());
-    return { us[us.size() / 2], us[us.size() * 95 / 100] };
-}
+// The runs are a frame apart and more, as a user's steps are, so every run
+// pays its own repaint.
+constexpr unsigned long kGapMs = 20;
 
 } // namespace
 
@@ -117,7 +85,7 @@ int main(int argc, char** argv)
     };
     for (int i = 0; i < 50; ++i)
         step(i);
-    const auto [med, p95] = Time(300, step);
+    const auto [med, p95] = Time(300, kGapMs, step);
     auto fill = [&](int i) {
         fills.step = i;
         for (int k = 1; k <= 126; ++k)
@@ -126,7 +94,7 @@ int main(int argc, char** argv)
     };
     for (int i = 0; i < 50; ++i)
         fill(i);
-    const auto [fmed, fp95] = Time(300, fill);
+    const auto [fmed, fp95] = Time(300, kGapMs, fill);
     // The same fares again: nothing to draw.
     auto same = [&](int) {
         for (int k = 1; k <= Form1::kCells; ++k)
@@ -134,7 +102,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     };
     same(0);
-    const auto [smed, sp95] = Time(300, same);
+    const auto [smed, sp95] = Time(300, kGapMs, same);
 
     // The whole program's step: "データ送り" on the panel with a 301-stop
     // route whose every fare changes, all its ports real (sound, scroller,
@@ -173,7 +141,7 @@ int main(int argc, char** argv)
             ->click(); // forward, then back
         UntilPainted(framePaints);
     };
-    const auto [wmed, wp95] = Time(300, whole);
+    const auto [wmed, wp95] = Time(300, kGapMs, whole);
 
     std::printf(
         "board step in process (126 cells written, board repainted), offscreen, zoom %.0f %%:\n", zoom * 100);

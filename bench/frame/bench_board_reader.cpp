@@ -3,6 +3,7 @@
 // through the board's accessible table after each step, against the step
 // itself (126 new fares written and the board repainted) in the same run.
 // The bus's own cost (D-Bus messages to the reader) is not in these figures.
+#include "BoardTiming.h"
 #include "controls/widgets/mdlN47_000.h"
 #include "frame/ApplyDefaults.h"
 #include "frame/Form1.h"
@@ -18,43 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-void UntilPainted(PaintCounter& counter)
-{
-    const int before = counter.paints;
-    QElapsedTimer t;
-    t.start();
-    while (counter.paints == before && t.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-}
-
-// Median and 95th percentile of `runs` timings of f, in microseconds.
-template <typename F> std::pair<double, double> Time(int runs, F&& f)
-{
-    std::vector<double> us;
-    for (int i = 0; i < runs; ++i) {
-        QThread::msleep(5);
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        us.push_back(double(t.nsecsElapsed()) / 1e3);
-    }
-    std::sort(us.begin(), us.end());
-    return { us[us.size() / 2], us[us.size() * 95 / 100] };
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -93,7 +57,7 @@ int main(int argc, char** argv)
         step(i);
         read(i);
     }
-    const auto [smed, sp95] = Time(200, step);
+    const auto [smed, sp95] = Time(200, 5, step);
     // The read after each step, timed alone (the step before it untimed).
     std::vector<double> us;
     for (int i = 0; i < 200; ++i) {

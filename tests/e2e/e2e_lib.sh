@@ -188,6 +188,23 @@ click_box() { # LEFT TOP WIDTH HEIGHT [CLICKS]: click a box's centre, in twips o
     y=$(twips_px $(($2 + $4 / 2)))
     xdotool mousemove $((px + x)) $((py + y)) click --repeat "${5:-1}" --delay 120 1 || fail "click at $x,$y"
 }
+# The board's cells, read from the screen; the board's client origin is $bx $by.
+lit_first() { # N: cells 1 … N lit, the rest dark
+    local s
+    s=$(printf '%*s' "$1" '' | tr ' ' 1)
+    printf '%s%s' "$s" "$(printf '%*s' $((126 - $1)) '' | tr ' ' 0)"
+}
+cells() { "${probe[@]}" cells "$bx" "$by"; }
+expect_cells() { # PATTERN SECONDS WHAT: wait until the board shows PATTERN
+    local deadline=$((SECONDS + $2)) got
+    while :; do
+        got=$(cells) || fail "screenshot failed"
+        [ "$got" = "$1" ] && return 0
+        [ $SECONDS -ge $deadline ] && break
+        sleep 0.1
+    done
+    fail "$3: expected $1, saw $got"
+}
 geometry() { # WINDOW: client X Y WIDTH HEIGHT on the screen
     # xwininfo's absolute corner; xdotool's adds the frame offset once more
     # under a reparenting window manager.

@@ -72,22 +72,6 @@ press_clear() { click_box 2130 75 1275 375; }    # Check1 "表示消去"
 press_light() { click_box $((3465 + 90 + $1 * 525)) $((60 + 240)) 480 390; } # Option4(i) in Frame2
 
 # --- board checks
-lit_first() { # N: cells 1 … N lit, the rest dark
-    local s
-    s=$(printf '%*s' "$1" '' | tr ' ' 1)
-    printf '%s%s' "$s" "$(printf '%*s' $((126 - $1)) '' | tr ' ' 0)"
-}
-cells() { "${probe[@]}" cells "$bx" "$by"; }
-expect_cells() { # PATTERN SECONDS WHAT: wait until the board shows PATTERN
-    local deadline=$((SECONDS + $2)) got
-    while :; do
-        got=$(cells) || fail "screenshot failed"
-        [ "$got" = "$1" ] && return 0
-        [ $SECONDS -ge $deadline ] && break
-        sleep 0.1
-    done
-    fail "$3: expected $1, saw $got"
-}
 expect_still() { # PATTERN WHAT: after a pause, the board still shows PATTERN
     sleep 0.8
     local got

@@ -14,29 +14,20 @@ editor=${1:?usage: run_e2e_editor.sh path/to/route_editor path/to/n47-farefile [
 farefile=${2:?usage: run_e2e_editor.sh path/to/route_editor path/to/n47-farefile [--wm]}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e_lib.sh"
+source "$here/route_windows.sh"
 e2e_init "${3:-}"
 e2e_start_display
 
 routes="$work/routes"
 mkdir -p "$routes" "$work/config"
-(
-    cd "$work" || exit 1
-    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI
-    XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb exec "$editor" --fare-folder "$routes"
-) >>"$work/n47.log" 2>&1 &
-n47_pid=$!
+start_route_window "$editor" --fare-folder "$routes"
 
 win=$(find_window '^運賃表の編集' 20) || fail "the editor window did not appear"
 focus_window "$win"
 read -r wx wy _ _ < <(geometry "$win")
 step "editor window at $wx,$wy: $(xdotool getwindowname "$win")"
 
-# The command bar lies at (4, 4) in the window; its controls are placed in twips.
-click() { # LEFT TOP WIDTH HEIGHT of a bar control, in twips: click its centre
-    xdotool mousemove $((wx + 4 + $(twips_px $(($1 + $3 / 2))))) $((wy + 4 + $(twips_px $(($2 + $4 / 2))))) click 1 ||
-        fail "click at $1,$2"
-    sleep 0.3
-}
+# The command bar's controls, placed in twips.
 route_box() { click 510 60 1100 330; }
 open_button() { click 1680 60 900 330; }
 new_button() { click 2640 60 900 330; }
@@ -50,17 +41,9 @@ language_button() { click 1680 900 1380 330; }
 start_box() { click 3900 900 1100 330; }
 interval_box() { click 6100 900 900 330; }
 times_button() { click 7100 900 1500 330; }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
-type_text() { xdotool type --delay 40 "$1"; sleep 0.2; }
+type_delay=40
 replace_with() { keys ctrl+a; type_text "$1"; } # the focused box's text
 
-title_is() { # TEXT SECONDS
-    for _ in $(seq $(($2 * 10))); do
-        [ "$(xdotool getwindowname "$win")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "title \"$(xdotool getwindowname "$win")\", wanted \"$1\""
-}
 saved_file_equals() { # CSV: 5.hy3 is what the fare-file tool builds from it
     printf '%s' "$1" >"$work/expected.csv"
     "$farefile" build "$work/expected.csv" "$work/expected.hy3" >/dev/null || fail "the tool refused the table"

@@ -47,19 +47,6 @@ press_reset() { click_box 360 2190 1380 315; }      # Command1(1)
 press_tape_next() { click_box $((2085 + 660)) $((1260 + 270)) 540 450; } # cmdTapeNext in grpM_Tape
 press_tape_stop() { click_box $((2085 + 90)) $((1260 + 780)) 540 390; }  # cmdTapeStop
 
-lit_first() {
-    printf '%s%s' "$(printf '%*s' "$1" '' | tr ' ' 1)" "$(printf '%*s' $((126 - $1)) '' | tr ' ' 0)"
-}
-expect_cells() { # PATTERN SECONDS WHAT
-    local deadline=$((SECONDS + $2)) got
-    while :; do
-        got=$("${probe[@]}" cells "$bx" "$by") || fail "screenshot failed"
-        [ "$got" = "$1" ] && return 0
-        [ $SECONDS -ge $deadline ] && break
-        sleep 0.1
-    done
-    fail "$3: expected $1, saw $got"
-}
 expect_still() { # PATTERN WHAT
     sleep 1
     expect_cells "$1" 0 "$2"

@@ -15,6 +15,7 @@ farefile=${2:?$usage}
 feed_src=${3:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/e2e_lib.sh"
+source "$here/route_windows.sh"
 e2e_init "${4:-}"
 e2e_start_display
 [ -x "$n47" ] || fail "no executable at $n47"
@@ -22,10 +23,7 @@ e2e_start_display
 routes="$work/routes"
 mkdir -p "$routes" "$work/tool"
 cp "$feed_src" "$work/feed.zip" || fail "no feed at $feed_src"
-trip=$("$farefile" gtfs "$work/feed.zip" | sed -n 's/^  --trip \([^ ]*\) .*/\1/p' | sed -n 6p)
-[ -n "$trip" ] || fail "the tool listed no sixth pattern"
-"$farefile" gtfs "$work/feed.zip" --trip "$trip" --route-number 7 --out "$work/tool" >/dev/null ||
-    fail "the tool did not write the route"
+tool_route_7 "$farefile" "$work/feed.zip"
 # The ticket numbers of the first two stops, as the tool's fare file has them.
 read -r t1 t2 < <("$farefile" dump "$work/tool/7.hy3" | sed -n '1,2p' | cut -d, -f2 | tr '\n' ' ')
 [ -n "$t1" ] && [ -n "$t2" ] || fail "the tool's file has no two stops"
@@ -34,22 +32,6 @@ e2e_start_n47 "$n47" --settings "$work/N47.in4" --fare-folder "$routes"
 panel=$(find_window '^集中操作盤$' 20) || fail "operation panel did not appear"
 board=$(find_window '^ルミナ - 型番:N47$' 10) || fail "board window did not appear"
 read -r bx by _ _ < <(geometry "$board")
-lit_first() { # N: cells 1 … N lit, the rest dark
-    local s
-    s=$(printf '%*s' "$1" '' | tr ' ' 1)
-    printf '%s%s' "$s" "$(printf '%*s' $((126 - $1)) '' | tr ' ' 0)"
-}
-cells() { "${probe[@]}" cells "$bx" "$by"; }
-expect_cells() { # PATTERN SECONDS WHAT: wait until the board shows PATTERN
-    local deadline=$((SECONDS + $2)) got
-    while :; do
-        got=$(cells) || fail "screenshot failed"
-        [ "$got" = "$1" ] && return 0
-        [ $SECONDS -ge $deadline ] && break
-        sleep 0.1
-    done
-    fail "$3: expected $1, saw $got"
-}
 expect_cells "$(lit_first 0)" 5 "board at start"
 
 # --- the key I on the panel opens the window
@@ -59,53 +41,7 @@ win=$(find_window '^路線データの取り込み$' 20) || fail "the import win
 focus_window "$win"
 read -r wx wy _ _ < <(geometry "$win")
 step "import window at $wx,$wy"
-# The bar lies at (4, 4) in the window; its controls are placed in twips.
-click() { # LEFT TOP WIDTH HEIGHT of a bar control, in twips: click its centre
-    xdotool mousemove $((wx + 4 + $(twips_px $(($1 + $3 / 2))))) $((wy + 4 + $(twips_px $(($2 + $4 / 2))))) click 1 ||
-        fail "click at $1,$2"
-    sleep 0.3
-}
-feed_box() { click 1200 60 5400 330; }
-filter_box() { click 1200 480 2400 330; }
-route_box() { click 4620 480 1100 330; }
-import_button() { click 11040 480 1380 330; }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
-type_text() { xdotool type --delay 20 "$1"; sleep 0.2; }
-title_is() { # TEXT SECONDS
-    for _ in $(seq $(($2 * 10))); do
-        [ "$(xdotool getwindowname "$win")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "title \"$(xdotool getwindowname "$win")\", wanted \"$1\""
-}
-
-# --- the feed read: its name comes into the title when it is listed
-feed_box
-type_text "$work/feed.zip"
-keys Return
-title_is "路線データの取り込み - feed.zip" 30
-step "feed read"
-
-# --- the pattern by its first trip, route 7, written
-filter_box
-type_text "$trip"
-keys Return
-route_box
-keys ctrl+a
-type_text 7
-keys Tab
-import_button
-box=
-for _ in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --name '^路線データの取り込み$' 2>/dev/null); do
-        [ "$id" != "$win" ] && box=$id
-    done
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "no question whether to set the route on the board"
-focus_window "$box"
-keys Return # yes, the default
+import_route_7 "$work/feed.zip"
 cmp "$routes/7.hy3" "$work/tool/7.hy3" || fail "7.hy3 is not what n47-farefile gtfs writes"
 cmp "$routes/7tp.csv" "$work/tool/7tp.csv" || fail "7tp.csv is not what n47-farefile gtfs writes"
 step "route 7 written as the tool writes trip $trip"
